@@ -1,0 +1,68 @@
+#include "engine/platform/app_identity.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/durable_file.h"
+#include "engine/platform/log.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+void read_links(const json& doc, const std::string& where, AppSettings& settings, Log& log) {
+  auto it = doc.find("links");
+  if (it == doc.end()) {
+    log.warning("app settings: " + where + " has no \"links\"");
+    return;
+  }
+  if (!it->is_object()) {
+    log.warning("app settings: \"links\" in " + where + " is not an object");
+    return;
+  }
+  for (const auto& [name, url] : it->items()) {
+    if (url.is_string()) {
+      settings.links[name] = url.get<std::string>();
+    } else {
+      log.warning("app settings: link \"" + name + "\" in " + where + " is not a string");
+    }
+  }
+}
+
+}  // namespace
+
+std::string AppSettings::link(const std::string& name) const {
+  auto it = links.find(name);
+  return it == links.end() ? std::string() : it->second;
+}
+
+AppSettings load_app_settings(const std::filesystem::path& path, Log& log) {
+  AppSettings settings;
+  const std::string where = path.string();
+  std::string text, error;
+  switch (read_whole_file(path, text, error)) {
+    case ReadStatus::absent:
+      log.warning("app settings: " + where + " not found");
+      return settings;
+    case ReadStatus::failed:
+      log.warning("app settings: " + error);
+      return settings;
+    case ReadStatus::ok:
+      break;
+  }
+  json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    log.warning("app settings: " + where + " is not a JSON object");
+    return settings;
+  }
+  auto id = doc.find("app_id");
+  if (id != doc.end() && id->is_string()) {
+    settings.app_id = id->get<std::string>();
+  } else {
+    log.warning("app settings: " + where + " has no string \"app_id\"");
+  }
+  read_links(doc, where, settings, log);
+  return settings;
+}
+
+}  // namespace engine

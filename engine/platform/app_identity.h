@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Log;
+
+// Who the application is and where its menu links go, from a small JSON file:
+//   {"app_id": "org.example.game", "links": {"follow": "https://..."}}
+struct AppSettings {
+  std::string app_id;
+  std::map<std::string, std::string> links;
+
+  // Empty when there is no link of that name.
+  std::string link(const std::string& name) const;
+};
+
+// Never fails: a missing or broken file, or a missing or wrong-typed entry,
+// gives empty values and one warning per problem.
+AppSettings load_app_settings(const std::filesystem::path& path, Log& log);
+
+}  // namespace engine

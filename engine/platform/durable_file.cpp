@@ -1,0 +1,108 @@
+#include "engine/platform/durable_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+std::string describe(const char* what, const std::filesystem::path& path, int err) {
+  return std::string(what) + " " + path.string() + ": " +
+         std::generic_category().message(err);
+}
+
+bool write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+int fsync_retrying(int fd) {
+  int rc;
+  do {
+    rc = ::fsync(fd);
+  } while (rc != 0 && errno == EINTR);
+  return rc;
+}
+
+// Makes the rename itself durable. Some file systems cannot fsync a folder;
+// the new file is complete by then either way, so this is best effort.
+void sync_folder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync_retrying(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::filesystem::path durable_temp_path(const std::filesystem::path& file) {
+  std::filesystem::path temp = file;
+  temp += ".tmp";
+  return temp;
+}
+
+bool replace_file_durably(const std::filesystem::path& file, std::string_view contents,
+                          std::string& error) {
+  const std::filesystem::path temp = durable_temp_path(file);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = describe("cannot create", temp, errno);
+    return false;
+  }
+  if (!write_all(fd, contents) || fsync_retrying(fd) != 0) {
+    error = describe("cannot write", temp, errno);
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // close() can report a deferred write error (NFS and the like).
+  if (::close(fd) != 0) {
+    error = describe("cannot write", temp, errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (::rename(temp.c_str(), file.c_str()) != 0) {
+    error = describe("cannot replace", file, errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  sync_folder(file.parent_path());
+  return true;
+}
+
+ReadStatus read_whole_file(const std::filesystem::path& file, std::string& contents,
+                           std::string& error) {
+  contents.clear();
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadStatus::absent;
+    error = describe("cannot open", file, errno);
+    return ReadStatus::failed;
+  }
+  char buffer[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = describe("cannot read", file, errno);
+      ::close(fd);
+      contents.clear();
+      return ReadStatus::failed;
+    }
+    contents.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ReadStatus::ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Replaces `file` so that a crash at any moment leaves either the old
+// contents or the new ones: write a temporary beside it, fsync, rename over,
+// fsync the folder. On failure the temporary is removed, the old file is
+// untouched and `error` says why.
+bool replace_file_durably(const std::filesystem::path& file, std::string_view contents,
+                          std::string& error);
+
+// The temporary that replace_file_durably() writes beside `file`; a process
+// killed mid-write may leave it behind.
+std::filesystem::path durable_temp_path(const std::filesystem::path& file);
+
+enum class ReadStatus { ok, absent, failed };
+
+ReadStatus read_whole_file(const std::filesystem::path& file, std::string& contents,
+                           std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Log;
+
+// UTF-8 percent escaping for link parts: A-Z a-z 0-9 - _ . ~ stay, a space
+// becomes "+", every other byte becomes %XX in upper-case hex.
+std::string escape_url(std::string_view text);
+
+// Why a link may not be opened; empty when it may. Only http, https and
+// mailto are handed on, and nothing with control characters (C0, DEL or C1
+// as UTF-8), so a content mistake cannot reach some other handler.
+std::string link_refusal(std::string_view url);
+
+// Hands links to whatever opens them on this platform. Never a shell.
+class LinkOpener {
+ public:
+  virtual ~LinkOpener() = default;
+  // False when the link was refused or could not be handed over.
+  virtual bool open(const std::string& url) = 0;
+};
+
+// Checks the link, logs a warning when it is refused; true when it may be opened.
+// Every opener calls this first.
+bool screen_link(const std::string& url, Log& log);
+
+// For headless runs and tests: remembers the links it was asked to open.
+class RecordingLinkOpener : public LinkOpener {
+ public:
+  explicit RecordingLinkOpener(Log& log) : log_(&log) {}
+  bool open(const std::string& url) override;
+  const std::vector<std::string>& opened() const { return opened_; }
+
+ private:
+  Log* log_;
+  std::vector<std::string> opened_;
+};
+
+}  // namespace engine
