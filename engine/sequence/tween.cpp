@@ -92,8 +92,8 @@ void TweenRunner::step(TweenState& t, float dt) {
   }
   if (t.delay_left > 0) {
     t.delay_left -= dt;
-    if (t.delay_left > 0) return;
-    dt = -t.delay_left;
+    if (t.delay_left > 1e-5f) return;
+    dt = std::max(0.0f, -t.delay_left);
     t.delay_left = 0;
   }
   if (!t.started) {
@@ -102,14 +102,17 @@ void TweenRunner::step(TweenState& t, float dt) {
   }
   t.elapsed += dt;
   float d = std::max(t.duration, 1e-6f);
-  int loop = static_cast<int>(std::floor(t.elapsed / d));
+  // Frame lengths summed in floats fall a hair short of round times; a
+  // 2 s tween must end on the frame that reaches 2 s.
+  constexpr float kEpsilon = 1e-5f;
+  int loop = static_cast<int>(std::floor((t.elapsed + kEpsilon) / d));
   bool finished = t.loops >= 0 && loop >= t.loops;
   float local;
   if (finished) {
     loop = t.loops - 1;
     local = 1.0f;
   } else {
-    local = (t.elapsed - loop * d) / d;
+    local = std::clamp((t.elapsed - loop * d) / d, 0.0f, 1.0f);
   }
   float p = local;
   if (t.loop_type == LoopType::Yoyo && loop % 2 == 1) p = 1.0f - local;

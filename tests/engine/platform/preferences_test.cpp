@@ -24,6 +24,9 @@ using Values = std::map<std::string, int>;
 
 // What a fresh process would find on disk.
 Values values_on_disk(const fs::path& file) {
+  // Not through a symlink: a store renamed from a broken temporary is a fault.
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << file;
+  if (!fs::is_regular_file(fs::symlink_status(file))) return {};
   nlohmann::json doc = nlohmann::json::parse(read_text(file), nullptr, false);
   EXPECT_TRUE(doc.is_object()) << file << " holds: " << read_text(file);
   if (!doc.is_object()) return {};

@@ -102,6 +102,13 @@ TEST(Random, RangeFloatStaysInItsClosedRange) {
   }
 }
 
+// Each end comes up once in 2^24 + 1 draws, too rarely to wait for; these
+// seeds were found by searching for a first draw that lands exactly on one.
+TEST(Random, RangeFloatReachesBothEndsExactly) {
+  EXPECT_EQ(Random(15115159).range_float(0.25f, 1.f), 0.25f);
+  EXPECT_EQ(Random(8280086).range_float(0.25f, 1.f), 1.f);
+}
+
 TEST(Random, DegenerateRangesGiveTheirMinimum) {
   Random r(1);
   EXPECT_EQ(r.range_int(5, 5), 5);
