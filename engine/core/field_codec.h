@@ -1,6 +1,8 @@
 #pragma once
 // How each kind of component field is read from and written to content JSON.
 // References are written as object paths (inside the same file) and asset ids.
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -77,9 +79,14 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
   static const char* kind() { return "int"; }
   static bool load(T& v, const nlohmann::json& j, FieldContext&, std::string& err) {
     if (j.is_number_integer()) { v = j.get<T>(); return true; }
-    if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-      v = static_cast<T>(j.get<double>());
-      return true;
+    if (j.is_number_float()) {
+      // 3.0 is a whole number; 3.5, NaN and values out of the field's range are not.
+      double d = j.get<double>();
+      if (d == std::floor(d) && d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+          d <= static_cast<double>(std::numeric_limits<T>::max())) {
+        v = static_cast<T>(d);
+        return true;
+      }
     }
     err = "expected a whole number";
     return false;

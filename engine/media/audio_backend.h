@@ -12,6 +12,8 @@ class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
   virtual int open_channel() = 0;
+  // The channel's owner is gone; the backend may reuse the channel.
+  virtual void close_channel(int channel) { stop(channel); }
   // Plays the clip from its start, replacing what the channel played.
   virtual void play(int channel, const AudioClip& clip, bool loop) = 0;
   virtual void stop(int channel) = 0;

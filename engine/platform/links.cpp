@@ -65,8 +65,9 @@ std::string link_refusal(std::string_view url) {
   if (has_control_character(url)) return "it holds a control character";
   std::string scheme = scheme_of(url);
   if (scheme.empty()) return "it has no scheme";
-  if (scheme != "http" && scheme != "https" && scheme != "mailto") {
-    return "its scheme \"" + scheme + "\" is not http, https or mailto";
+  // market: is the phone's app store page, which the rating panel opens.
+  if (scheme != "http" && scheme != "https" && scheme != "mailto" && scheme != "market") {
+    return "its scheme \"" + scheme + "\" is not http, https, mailto or market";
   }
   return {};
 }

@@ -12,8 +12,8 @@ class Log;
 // becomes "+", every other byte becomes %XX in upper-case hex.
 std::string escape_url(std::string_view text);
 
-// Why a link may not be opened; empty when it may. Only http, https and
-// mailto are handed on, and nothing with control characters (C0, DEL or C1
+// Why a link may not be opened; empty when it may. Only http, https,
+// mailto and market (the app store page) are handed on, and nothing with control characters (C0, DEL or C1
 // as UTF-8), so a content mistake cannot reach some other handler.
 std::string link_refusal(std::string_view url);
 

@@ -25,13 +25,14 @@ TEST(Link, EscapeUrl) {
   for (const Case& c : cases) EXPECT_EQ(escape_url(c.text), c.escaped) << "text: " << c.text;
 }
 
-TEST(Link, OpenerHandsOnWebAndMailLinks) {
+TEST(Link, OpenerHandsOnWebMailAndStoreLinks) {
   Log log(false);
   RecordingLinkOpener opener(log);
   const std::vector<std::string> good = {
       "https://example.org/garden?lang=ar",
       "HTTP://EXAMPLE.ORG",
       "mailto:hello@example.org?subject=Deficiencies%20in%20Lemon%20Drop%20Garden",
+      "market://details?id=garden.lemondrop.alphabet",
   };
   for (const std::string& url : good) EXPECT_TRUE(opener.open(url)) << url;
   EXPECT_EQ(opener.opened(), good);

@@ -1,0 +1,180 @@
+#include "engine/scene/scene_list.h"
+
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include "engine/core/asset.h"
+#include "engine/platform/log.h"
+#include "engine/scene/content_json.h"
+#include "engine/scene/content_loader.h"
+
+namespace engine {
+
+namespace {
+struct Scene {
+  std::string name;
+  std::string file;
+  SceneList::Builder build;
+};
+
+struct Job {
+  std::shared_ptr<SceneLoad> load;
+  std::jthread thread;
+};
+}  // namespace
+
+struct SceneList::State {
+  explicit State(World& w) : world(w), next_scene_id(w.current_scene() + 1) {}
+
+  World& world;
+  std::vector<Scene> scenes;
+  int active = -1;
+  std::string active_name;
+  int next_scene_id;
+  bool quit = false;
+  std::shared_ptr<SceneLoad> pending;
+  std::vector<Job> jobs;
+  PreloadHook hook;
+  std::vector<ContentError> last_errors;
+
+  bool in_range(int index, const char* what) const {
+    if (index >= 0 && index < static_cast<int>(scenes.size())) return true;
+    log().warning(std::string(what) + ": no scene at build index " + std::to_string(index) + " (the build has " +
+                  std::to_string(scenes.size()) + ")");
+    return false;
+  }
+
+  std::string path_of(const Scene& s) const {
+    std::filesystem::path p(s.file);
+    const std::string& root = AssetStore::instance().root();
+    return p.is_absolute() || root.empty() ? s.file : (std::filesystem::path(root) / p).string();
+  }
+
+  void supersede_pending() {
+    if (!pending) return;
+    pending->mark_superseded();
+    for (Job& j : jobs)
+      if (j.load == pending) j.thread.request_stop();
+    pending.reset();
+  }
+
+  // Threads whose work is over are joined; this never waits on a running one.
+  void reap_jobs() {
+    std::erase_if(jobs, [](Job& j) {
+      if (!j.load->read_finished()) return false;
+      if (j.thread.joinable()) j.thread.join();
+      return true;
+    });
+  }
+
+  void activate(int index, std::optional<nlohmann::json> document, std::vector<ContentError> errors) {
+    Scene scene = scenes[index];  // a copy: the builder may add scenes
+    for (Object* root : world.roots())
+      if (!root->kept_across_loads()) world.destroy(root);
+    world.set_current_scene(next_scene_id++);
+    // Set before building, so a load asked for by a creation callback has the last word.
+    active = index;
+    active_name = scene.name;
+    last_errors = std::move(errors);
+    if (scene.build) {
+      world.begin_batch();
+      scene.build(world);
+      world.end_batch();
+    } else if (document) {
+      ContentLoader loader(world);
+      ContentLoad built = loader.load(*document, path_of(scene));
+      last_errors.insert(last_errors.end(), built.errors.begin(), built.errors.end());
+    }
+  }
+
+  void on_scene_switch() {
+    reap_jobs();
+    if (!pending || !pending->read_finished()) return;
+    std::shared_ptr<SceneLoad> load = std::move(pending);
+    pending.reset();
+    activate(load->index(), load->take_document(), load->take_errors());
+    load->mark_done();
+  }
+};
+
+SceneList::SceneList(World& world) : state_(std::make_shared<State>(world)) {
+  std::weak_ptr<State> weak = state_;
+  world.add_hook(FramePhase::SceneSwitch, [weak] {
+    if (auto s = weak.lock()) s->on_scene_switch();
+  });
+}
+
+SceneList::~SceneList() {
+  // Stop the loading threads before the state goes; jthread joins them.
+  if (state_->pending) state_->pending->mark_superseded();
+  for (Job& j : state_->jobs) j.thread.request_stop();
+}
+
+int SceneList::add_file_scene(std::string name, std::string file) {
+  state_->scenes.push_back({std::move(name), std::move(file), nullptr});
+  return count() - 1;
+}
+
+int SceneList::add_code_scene(std::string name, Builder build) {
+  state_->scenes.push_back({std::move(name), "", std::move(build)});
+  return count() - 1;
+}
+
+int SceneList::count() const { return static_cast<int>(state_->scenes.size()); }
+
+const std::string& SceneList::name_of(int index) const {
+  static const std::string none;
+  return index >= 0 && index < count() ? state_->scenes[index].name : none;
+}
+
+int SceneList::active_index() const { return state_->active; }
+const std::string& SceneList::active_name() const { return state_->active_name; }
+
+void SceneList::load(int index) {
+  State& s = *state_;
+  if (!s.in_range(index, "scene load")) return;
+  s.supersede_pending();
+  const Scene& scene = s.scenes[index];
+  ContentErrors errors;
+  std::optional<nlohmann::json> document;
+  if (!scene.build) {
+    if (scene.file.empty()) errors.add("", "", "", "scene \"" + scene.name + "\" has no file");
+    else document = read_content_file(s.path_of(scene), errors);
+  }
+  s.activate(index, std::move(document), errors.take());
+}
+
+std::shared_ptr<SceneLoad> SceneList::load_async(int index) {
+  State& s = *state_;
+  if (!s.in_range(index, "asynchronous scene load")) return nullptr;
+  s.supersede_pending();
+  const Scene& scene = s.scenes[index];
+  auto load = std::make_shared<SceneLoad>(index, scene.name);
+  if (scene.build) {
+    load->finish_reading(std::nullopt, {});  // nothing to read: activates at the next switch
+  } else if (scene.file.empty()) {
+    ContentErrors errors;
+    errors.add("", "", "", "scene \"" + scene.name + "\" has no file");
+    load->finish_reading(std::nullopt, errors.take());
+  } else {
+    std::string path = s.path_of(scene);
+    PreloadHook hook = s.hook;
+    s.jobs.push_back({load, std::jthread([load, path, hook](std::stop_token stop) {
+                        read_scene(*load, path, hook, stop);
+                      })});
+  }
+  s.pending = load;
+  return load;
+}
+
+std::shared_ptr<SceneLoad> SceneList::pending() const { return state_->pending; }
+
+const std::vector<ContentError>& SceneList::last_errors() const { return state_->last_errors; }
+
+void SceneList::quit() { state_->quit = true; }
+bool SceneList::quit_requested() const { return state_->quit; }
+
+void SceneList::set_preload_hook(PreloadHook hook) { state_->hook = std::move(hook); }
+
+}  // namespace engine

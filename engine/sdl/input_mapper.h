@@ -1,0 +1,40 @@
+#pragma once
+// SDL events to the game's Input: mouse and the first finger drive the one
+// primary pointer (in output pixels, y up from the bottom), keys by name,
+// the wheel as an axis. App-level events come back as flags for the window.
+#include <optional>
+
+#include <SDL.h>
+
+#include "engine/core/math.h"
+#include "engine/ui/input.h"
+
+namespace engine {
+
+struct EventEffects {
+  bool quit = false;
+  std::optional<bool> background;  // set when the app went to (true) or came back from (false) the background
+  bool toggle_fullscreen = false;
+  bool resized = false;            // re-read the output size
+};
+
+class InputMapper {
+ public:
+  // Sizes of the window in its own coordinates (mouse events) and of the
+  // output in pixels; they differ on high-density screens.
+  void set_sizes(Vec2 window_size, Vec2 output_size) {
+    window_size_ = window_size;
+    output_size_ = output_size;
+  }
+
+  EventEffects handle(const SDL_Event& event, Input& input);
+
+ private:
+  Vec2 from_window(float x, float y) const;
+  Vec2 from_normalised(float x, float y) const;
+
+  Vec2 window_size_{1, 1}, output_size_{1, 1};
+  std::optional<SDL_FingerID> finger_;  // the finger that is the pointer
+};
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/sdl/fill_geometry.h"
+#include "engine/sdl/screen_mapping.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color to_sdl(Color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
+
+void draw_triangles(SDL_Renderer* r, SDL_Texture* texture, const std::vector<FillVertex>& tris, SDL_Color color) {
+  if (tris.empty()) return;
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(tris.size());
+  for (const FillVertex& v : tris) {
+    vertices.push_back({{v.position.x, v.position.y}, color, {v.uv.x, v.uv.y}});
+  }
+  SDL_RenderGeometry(r, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+Vec2 unit_or(Vec2 v, Vec2 fallback) {
+  float l = v.length();
+  return l > 1e-6f ? v / l : fallback;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string font_root)
+    : renderer_(renderer), text_(std::move(font_root)), sprites_(renderer), labels_(renderer, text_) {}
+
+Vec2 SdlRenderer::output_size() const {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return {};
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderer::draw(const DrawList& list) {
+  if (!renderer_) return;
+  SDL_Color clear = to_sdl(list.clear_color);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  ScreenMapping map = ScreenMapping::of(list, output_size());
+  for (const DrawItem& item : list.items) {
+    if (item.kind == DrawItem::Kind::Image) draw_image(item.image, map);
+    else draw_text(item.text, map);
+  }
+  labels_.end_frame();
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::draw_image(const DrawImage& image, const ScreenMapping& map) {
+  SDL_Texture* texture = nullptr;
+  if (!image.sprite_id.empty()) {
+    texture = sprites_.get(image.sprite_id);
+    if (!texture) return;  // a missing sprite shows nothing, not a coloured box
+  }
+  Vec2 quad[4];
+  for (int i = 0; i < 4; ++i) quad[i] = map.to_screen(image.corners[i]);
+  FillSpec fill{image.fill, image.fill_origin, image.fill_clockwise, image.fill_amount};
+  draw_triangles(renderer_, texture, fill_triangles(quad, fill), to_sdl(image.tint));
+}
+
+void SdlRenderer::draw_text(const DrawText& text, const ScreenMapping& map) {
+  if (text.text.empty() || text.color.a <= 0) return;
+  Vec2 bl = map.to_screen(text.corners[0]), br = map.to_screen(text.corners[1]),
+       tl = map.to_screen(text.corners[3]);
+  float width = distance(bl, br), height = distance(bl, tl);
+  TextStyle style;
+  style.family = text.font;
+  style.pixel_size = static_cast<int>(std::lround(text.size * map.pixel_scale()));
+  style.align = text.align;
+  style.wrap_width = text.wrap ? std::max(1, static_cast<int>(std::floor(width))) : 0;
+  if (style.pixel_size <= 0) return;
+  SDL_Color color = to_sdl(text.color);
+  const TextTexture& label = labels_.get(text.text, style, color);
+  if (!label.texture) return;
+
+  // Place the block in the label's own axes: x along its top edge, y down
+  // its side; aligned across, centred down.
+  Vec2 ex = unit_or(br - bl, {1, 0}), ey = unit_or(bl - tl, {0, 1});
+  float bw = static_cast<float>(label.width), bh = static_cast<float>(label.height);
+  float x0 = text.align == TextAlign::Left ? 0.0f : text.align == TextAlign::Right ? width - bw : (width - bw) * 0.5f;
+  float y0 = (height - bh) * 0.5f;
+  Vec2 origin = tl + ex * x0 + ey * y0;
+  if (std::fabs(ex.y) < 1e-4f && std::fabs(ey.x) < 1e-4f && ex.x > 0 && ey.y > 0) {
+    origin = {std::round(origin.x), std::round(origin.y)};  // upright text: whole pixels stay crisp
+  }
+  Vec2 quad[4] = {origin + ey * bh, origin + ex * bw + ey * bh, origin + ex * bw, origin};
+  draw_triangles(renderer_, label.texture.get(), fill_triangles(quad, FillSpec{}),
+                 SDL_Color{255, 255, 255, color.a});
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// Turns the scene tree into one frame's draw list: the active tree in tree
+// order (parents before children, children in order), one item per enabled
+// image and text label, so later items lie on top. Branches under a hidden
+// object are left out.
+#include "engine/core/math.h"
+#include "engine/ui/draw_list.h"
+
+namespace engine {
+
+class World;
+class Camera;
+
+DrawList build_draw_list(World& world, const Camera& camera, Vec2 screen_size);
+// With the main camera, or the default view when the world has none.
+DrawList build_draw_list(World& world, Vec2 screen_size);
+
+}  // namespace engine

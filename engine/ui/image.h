@@ -1,0 +1,36 @@
+#pragma once
+// A picture on a UI rectangle: a sprite (or a plain rectangle when none),
+// tinted, optionally filled only in part, as timers and progress bars do.
+#include "engine/core/asset.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/sprite.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+
+class Image : public Component {
+ public:
+  AssetRef<Sprite> sprite;
+  Color color{1, 1, 1, 1};  // tint
+  FillMethod fill_method = FillMethod::None;
+  int fill_origin = 0;  // see DrawImage
+  bool fill_clockwise = true;
+  float fill_amount = 1;  // 0..1
+  bool preserve_aspect = false;  // draw the sprite at its own aspect, centred in the rectangle
+  bool raycast_target = true;    // whether a press over it reaches its button or scroll view
+
+  static void describe(TypeBuilder<Image>& t);
+
+  void set_fill_amount(float amount);
+  // Makes the rectangle the sprite's native size; nothing without a sprite.
+  void set_native_size();
+  // The rectangle the picture covers, in the object's own space.
+  LocalRect drawn_rect() const;
+};
+
+}  // namespace engine

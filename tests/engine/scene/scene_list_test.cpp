@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/core/world.h"
+#include "engine/scene/scene_list.h"
+#include "tests/engine/scene/scene_test_support.h"
+
+namespace engine {
+namespace {
+
+using scene_testing::Blob;
+using scene_testing::describe;
+using scene_testing::Gate;
+using scene_testing::Probe;
+using scene_testing::SceneFixture;
+
+constexpr float kFrame = 1.0f / 60;
+
+// Opens the gate when the test ends, so that a failed check never leaves the
+// loading thread waiting while the scene list joins it.
+struct OpenOnExit {
+  Gate& gate;
+  ~OpenOnExit() { gate.open(); }
+};
+
+class SceneLoading : public SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    AssetStore& store = AssetStore::instance();
+    store.set_root(folder.path());
+    for (const char* id : {"blobs/1", "blobs/2", "blobs/3"}) scene_testing::add_blob_entry(id);
+    folder.write("scenes/menu.json", R"({"objects": [
+      {"name": "MenuCanvas", "components": [{"type": "SceneTestProbe", "fields": {"count": 1}}]}]})");
+    folder.write("scenes/play.json", R"({"objects": [
+      {"name": "PlayCanvas", "components": [{"type": "SceneTestProbe", "fields": {"blob": "blobs/1"}}],
+       "children": [
+         {"template": "Boards/Panel", "name": "Board"},
+         {"name": "Pieces", "components": [{"type": "SceneTestProbe", "fields": {"blob": "blobs/2", "target": "PlayCanvas/Board"}}]}]}]})");
+    store.add_entry({"Boards/Panel", "template",
+                     folder.write("templates/panel.json", R"({"objects": [
+      {"name": "Panel", "components": [{"type": "SceneTestProbe", "fields": {"blob": "blobs/3"}}]}]})")});
+    scene_testing::blob_decodes() = 0;
+  }
+
+  // Menu (0) and Play (1) from files, Code (2) built by a function.
+  void add_scenes(SceneList& scenes) {
+    scenes.add_file_scene("Menu", "scenes/menu.json");
+    scenes.add_file_scene("Play", "scenes/play.json");
+    scenes.add_code_scene("Code", [](World& w) {
+      Object* o = w.create_object("CodeRoot");
+      o->add_component<Probe>()->count = 8;  // set after creation, before the batch ends
+    });
+  }
+};
+
+TEST_F(SceneLoading, SynchronousLoadSwitchesIndexNameAndSceneAndKeepsOnlyKeptObjects) {
+  World w;
+  SceneList scenes(w);
+  add_scenes(scenes);
+  EXPECT_EQ(scenes.count(), 3);
+  EXPECT_EQ(scenes.active_index(), -1);
+  EXPECT_EQ(scenes.active_name(), "");
+
+  scenes.load(0);
+  EXPECT_EQ(scenes.active_index(), 0);
+  EXPECT_EQ(scenes.active_name(), "Menu");
+  Object* menu = w.find_by_path("MenuCanvas");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->get_component<Probe>()->awoke);
+  const int menu_scene = w.current_scene();
+  EXPECT_EQ(menu->scene(), menu_scene);
+
+  // The game's long-lived objects are kept; what the scene's code made is not.
+  Object* manager = w.create_object("GameManager");
+  Object* manager_child = w.create_object("Child", manager);
+  manager_child->keep_across_loads();  // marks the whole tree
+  ObjectRef made_by_code = w.create_object("Spawned");
+  ObjectRef menu_ref = menu;
+
+  scenes.load(1);
+  EXPECT_EQ(scenes.active_index(), 1);
+  EXPECT_EQ(scenes.active_name(), "Play");
+  EXPECT_NE(w.current_scene(), menu_scene);
+  EXPECT_EQ(menu_ref.get(), nullptr);
+  EXPECT_EQ(made_by_code.get(), nullptr);
+  EXPECT_EQ(w.find_by_path("GameManager/Child"), manager_child);
+  EXPECT_FALSE(manager->destroyed());
+  Object* play = w.find_by_path("PlayCanvas");
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(play->scene(), w.current_scene());
+  EXPECT_EQ(w.find_by_path("PlayCanvas/Pieces")->get_component<Probe>()->target.get(), play->find("Board"));
+
+  // Loading the same scene again builds a fresh copy.
+  scenes.load(1);
+  EXPECT_EQ(ObjectRef(play).get(), nullptr);
+  EXPECT_NE(w.find_by_path("PlayCanvas"), nullptr);
+  EXPECT_EQ(w.roots().size(), 2u);  // the kept manager and the new canvas
+  w.step(kFrame);
+}
+
+TEST_F(SceneLoading, IndexOutOfRangeDoesNothingButWarn) {
+  World w;
+  SceneList scenes(w);
+  add_scenes(scenes);
+  scenes.load(0);
+  for (int index : {-1, 3, 100}) {
+    log().take_lines();
+    scenes.load(index);
+    EXPECT_EQ(scenes.load_async(index), nullptr);
+    w.step(kFrame);
+    EXPECT_EQ(scenes.active_index(), 0) << index;
+    EXPECT_NE(w.find_by_path("MenuCanvas"), nullptr) << index;
+    EXPECT_EQ(scenes.pending(), nullptr);
+    EXPECT_TRUE(logged_warning("no scene at build index " + std::to_string(index))) << index;
+  }
+}
+
+TEST_F(SceneLoading, AsynchronousLoadReportsProgressOffTheMainThreadAndActivatesAtTheSceneSwitch) {
+  Gate gate;
+  World w;
+  SceneList scenes(w);
+  OpenOnExit opener{gate};
+  add_scenes(scenes);
+  scenes.load(0);
+  scenes.set_preload_hook([&gate](const std::string&) { gate.pass(); });
+  // What the frame's drawing sees: the old scene until the frame is over.
+  bool drawn_with_new_scene = false;
+  w.add_hook(FramePhase::Render, [&] { drawn_with_new_scene = w.find_by_path("PlayCanvas") != nullptr; });
+
+  std::shared_ptr<SceneLoad> op = scenes.load_async(1);
+  ASSERT_NE(op, nullptr);
+  EXPECT_EQ(scenes.pending(), op);
+  std::vector<float> seen;
+  // One template and three assets; the thread waits before each.
+  for (int arrivals = 1; arrivals <= 4; ++arrivals) {
+    gate.wait_for_arrivals(arrivals);
+    w.step(kFrame);
+    seen.push_back(op->progress());
+    EXPECT_FALSE(op->done());
+    EXPECT_LE(op->progress(), SceneLoad::kLoadedProgress);
+    EXPECT_EQ(scenes.active_index(), 0);
+    EXPECT_NE(w.find_by_path("MenuCanvas"), nullptr);
+    EXPECT_EQ(w.find_by_path("PlayCanvas"), nullptr);
+    gate.let_one_through();
+  }
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
+  EXPECT_GT(seen.front(), 0.0f);
+
+  op->wait_until_read();
+  // Everything the scene refers to was decoded on the loading thread before activation.
+  EXPECT_EQ(scene_testing::blob_decodes(), 3);
+  EXPECT_FLOAT_EQ(op->progress(), SceneLoad::kLoadedProgress);
+  EXPECT_FALSE(op->done());
+  EXPECT_EQ(w.find_by_path("PlayCanvas"), nullptr);
+
+  w.step(kFrame);
+  EXPECT_FALSE(drawn_with_new_scene);
+  EXPECT_TRUE(op->done());
+  EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+  EXPECT_EQ(scenes.active_index(), 1);
+  EXPECT_EQ(scenes.active_name(), "Play");
+  EXPECT_EQ(scenes.pending(), nullptr);
+  EXPECT_EQ(w.find_by_path("MenuCanvas"), nullptr);
+  ASSERT_NE(w.find_by_path("PlayCanvas/Board"), nullptr);
+  EXPECT_TRUE(scenes.last_errors().empty()) << describe(scenes.last_errors());
+  for (const char* id : {"blobs/1", "blobs/2", "blobs/3"}) {
+    Blob* b = AssetStore::instance().find<Blob>(id);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(b->decoded_on, std::this_thread::get_id()) << id;
+  }
+  EXPECT_EQ(scene_testing::blob_decodes(), 3);
+  w.step(kFrame);
+  EXPECT_TRUE(drawn_with_new_scene);
+}
+
+TEST_F(SceneLoading, LaterRequestWinsOverOneStillLoading) {
+  Gate gate;
+  World w;
+  SceneList scenes(w);
+  OpenOnExit opener{gate};
+  add_scenes(scenes);
+  scenes.load(0);
+  scenes.set_preload_hook([&gate](const std::string&) { gate.pass(); });
+
+  std::shared_ptr<SceneLoad> first = scenes.load_async(1);
+  gate.wait_for_arrivals(1);
+  std::shared_ptr<SceneLoad> second = scenes.load_async(2);
+  EXPECT_TRUE(first->superseded());
+  EXPECT_EQ(scenes.pending(), second);
+  w.step(kFrame);
+  EXPECT_TRUE(second->done());
+  EXPECT_EQ(scenes.active_name(), "Code");
+
+  // The first one's thread ends early and its scene never appears.
+  gate.open();
+  first->wait_until_read();
+  EXPECT_LT(scene_testing::blob_decodes(), 3);
+  for (int i = 0; i < 3; ++i) w.step(kFrame);
+  EXPECT_FALSE(first->done());
+  EXPECT_EQ(scenes.active_index(), 2);
+  EXPECT_EQ(w.find_by_path("PlayCanvas"), nullptr);
+  EXPECT_NE(w.find_by_path("CodeRoot"), nullptr);
+}
+
+TEST_F(SceneLoading, SynchronousLoadTakesThePlaceOfAPendingAsynchronousOne) {
+  World w;
+  SceneList scenes(w);
+  add_scenes(scenes);
+  scenes.load(0);
+  std::shared_ptr<SceneLoad> op = scenes.load_async(1);
+  scenes.load(2);
+  EXPECT_TRUE(op->superseded());
+  op->wait_until_read();
+  w.step(kFrame);
+  w.step(kFrame);
+  EXPECT_FALSE(op->done());
+  EXPECT_EQ(scenes.active_name(), "Code");
+  EXPECT_EQ(w.find_by_path("PlayCanvas"), nullptr);
+}
+
+TEST_F(SceneLoading, CodeSceneIsBuiltAsABatchSoCreationCallbacksSeeItsSettings) {
+  World w;
+  SceneList scenes(w);
+  add_scenes(scenes);
+  scenes.load(2);
+  Object* root = w.find_by_path("CodeRoot");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->get_component<Probe>()->count_at_awake, 8);
+
+  // Asynchronously it has nothing to read and activates at the frame's scene switch.
+  scenes.load(0);
+  std::shared_ptr<SceneLoad> op = scenes.load_async(2);
+  EXPECT_FALSE(op->done());
+  EXPECT_EQ(w.find_by_path("CodeRoot"), nullptr);
+  w.step(kFrame);
+  EXPECT_TRUE(op->done());
+  EXPECT_EQ(scenes.active_name(), "Code");
+  EXPECT_NE(w.find_by_path("CodeRoot"), nullptr);
+  EXPECT_EQ(w.find_by_path("MenuCanvas"), nullptr);
+}
+
+TEST_F(SceneLoading, BrokenSceneFileStillSwitchesAndReportsItsProblems) {
+  folder.write("scenes/broken.json", "{\"objects\": [ {\"name\": \"A\" ");
+  folder.write("scenes/flawed.json", R"({"objects": [
+    {"name": "Fine", "components": [{"type": "SceneTestProbe", "fields": {"count": "x", "label": "kept"}}]}]})");
+  World w;
+  SceneList scenes(w);
+  add_scenes(scenes);
+  const int broken = scenes.add_file_scene("Broken", "scenes/broken.json");
+  const int flawed = scenes.add_file_scene("Flawed", "scenes/flawed.json");
+  const int missing = scenes.add_file_scene("Missing", "scenes/none.json");
+  scenes.load(0);
+
+  for (bool async : {false, true}) {
+    for (int index : {broken, missing}) {
+      scenes.load(0);
+      if (async) {
+        auto op = scenes.load_async(index);
+        op->wait_until_read();
+        w.step(kFrame);
+        EXPECT_TRUE(op->done());
+      } else {
+        scenes.load(index);
+      }
+      EXPECT_EQ(scenes.active_index(), index);
+      EXPECT_EQ(w.find_by_path("MenuCanvas"), nullptr);
+      ASSERT_EQ(scenes.last_errors().size(), 1u) << describe(scenes.last_errors());
+      EXPECT_NE(scenes.last_errors()[0].file.find("scenes/"), std::string::npos);
+    }
+  }
+  scenes.load(flawed);
+  ASSERT_EQ(scenes.last_errors().size(), 1u);
+  EXPECT_EQ(scenes.last_errors()[0].object_path, "Fine");
+  EXPECT_EQ(scenes.last_errors()[0].field, "SceneTestProbe.count");
+  EXPECT_EQ(w.find_by_path("Fine")->get_component<Probe>()->label, "kept");
+}
+
+TEST_F(SceneLoading, QuitOnlySetsTheFlag) {
+  World w;
+  SceneList scenes(w);
+  add_scenes(scenes);
+  scenes.load(0);
+  EXPECT_FALSE(scenes.quit_requested());
+  scenes.quit();
+  EXPECT_TRUE(scenes.quit_requested());
+  w.step(kFrame);
+  EXPECT_NE(w.find_by_path("MenuCanvas"), nullptr);
+}
+
+TEST_F(SceneLoading, WorldOutlivingTheListKeepsRunning) {
+  World w;
+  std::shared_ptr<SceneLoad> op;
+  {
+    SceneList scenes(w);
+    add_scenes(scenes);
+    scenes.load(0);
+    op = scenes.load_async(1);  // the list joins its thread when it goes
+  }
+  EXPECT_TRUE(op->read_finished());
+  w.step(kFrame);
+  w.step(kFrame);
+  EXPECT_FALSE(op->done());
+  EXPECT_NE(w.find_by_path("MenuCanvas"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/sdl/mixer_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/asset.h"
+#include "engine/media/audio_clip.h"
+#include "engine/platform/log.h"
+#include "engine/sdl/clip_length.h"
+#include "sdl_test_support.h"
+
+namespace engine {
+namespace {
+
+// The dummy driver plays in real time without hardware, so these waits are
+// real: they check that a sound lasts as long as it should.
+class SdlAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testing::write_sine_wav(folder_.file("beep.wav"), 0.3);
+    AssetStore::instance().set_root(folder_.path().string());
+  }
+  void TearDown() override { AssetStore::instance().set_root(""); }
+
+  // Seconds until the channel stops, or `limit` when it does not.
+  static double seconds_until_stopped(const MixerAudio& audio, int channel, double limit) {
+    Uint64 start = SDL_GetTicks64();
+    while (audio.is_playing(channel)) {
+      double t = (SDL_GetTicks64() - start) / 1000.0;
+      if (t >= limit) return limit;
+      SDL_Delay(5);
+    }
+    return (SDL_GetTicks64() - start) / 1000.0;
+  }
+
+  testing::TempFolder folder_;
+  AudioClip beep_{"beep.wav", 0.3};
+};
+
+TEST_F(SdlAudio, PlaysAGeneratedClipForItsLengthAndStops) {
+  MixerAudio audio;
+  ASSERT_TRUE(audio.has_device());
+  int ch = audio.open_channel();
+  EXPECT_FALSE(audio.is_playing(ch));
+  audio.play(ch, beep_, false);
+  ASSERT_NE(audio.chunk("beep.wav"), nullptr);
+  EXPECT_TRUE(audio.is_playing(ch));
+  double lasted = seconds_until_stopped(audio, ch, 2.0);
+  EXPECT_GT(lasted, 0.2);  // it really played, it did not fail at once
+  EXPECT_LT(lasted, 1.0);
+
+  audio.play(ch, beep_, false);
+  EXPECT_TRUE(audio.is_playing(ch));
+  audio.stop(ch);
+  EXPECT_FALSE(audio.is_playing(ch));
+}
+
+TEST_F(SdlAudio, LoopingKeepsPlayingUntilLoopingIsTurnedOff) {
+  MixerAudio audio;
+  int ch = audio.open_channel();
+  audio.play(ch, beep_, true);
+  SDL_Delay(500);
+  EXPECT_TRUE(audio.is_playing(ch));
+  audio.set_loop(ch, false);
+  EXPECT_TRUE(audio.is_playing(ch));  // the current pass finishes
+  EXPECT_LT(seconds_until_stopped(audio, ch, 2.0), 0.6);
+}
+
+TEST_F(SdlAudio, ChannelsAreIndependent) {
+  MixerAudio audio;
+  int a = audio.open_channel(), b = audio.open_channel(), c = audio.open_channel();
+  EXPECT_EQ(b, a + 1);
+  EXPECT_EQ(c, b + 1);
+  EXPECT_GE(Mix_AllocateChannels(-1), c + 1);
+  audio.play(a, beep_, true);
+  audio.play(b, beep_, true);
+  audio.stop(a);
+  EXPECT_FALSE(audio.is_playing(a));
+  EXPECT_TRUE(audio.is_playing(b));
+  EXPECT_FALSE(audio.is_playing(c));
+  EXPECT_FALSE(audio.is_playing(42));  // no such channel: nothing happens
+  audio.play(42, beep_, false);
+  audio.stop(-1);
+}
+
+TEST_F(SdlAudio, VolumeMapsOntoTheMixerScale) {
+  MixerAudio audio;
+  int ch = audio.open_channel();
+  const std::pair<float, int> cases[] = {{1.0f, 128}, {0.5f, 64}, {0.0f, 0}, {2.0f, 128}, {-1.0f, 0}};
+  for (auto [volume, mixer] : cases) {
+    audio.set_volume(ch, volume);
+    EXPECT_EQ(Mix_Volume(ch, -1), mixer) << volume;
+  }
+}
+
+TEST_F(SdlAudio, PausedSoundsWaitAndStillCountAsPlaying) {
+  MixerAudio audio;
+  int ch = audio.open_channel();
+  audio.play(ch, beep_, false);
+  audio.pause_all(true);
+  EXPECT_EQ(Mix_Paused(ch), 1);
+  SDL_Delay(500);  // longer than the clip
+  EXPECT_TRUE(audio.is_playing(ch));
+  audio.pause_all(false);
+  EXPECT_EQ(Mix_Paused(ch), 0);
+  EXPECT_GT(seconds_until_stopped(audio, ch, 2.0), 0.1);  // the rest of it plays after the pause
+}
+
+TEST_F(SdlAudio, AnUnreadableClipKeepsItsTimingSilently) {
+  log().take_lines();
+  MixerAudio audio;
+  int ch = audio.open_channel();
+  AudioClip missing{"missing.ogg", 0.25};
+  audio.play(ch, missing, false);
+  EXPECT_TRUE(log().contains("missing.ogg"));
+  EXPECT_TRUE(audio.is_playing(ch));
+  double lasted = seconds_until_stopped(audio, ch, 2.0);
+  EXPECT_GT(lasted, 0.15);
+  EXPECT_LT(lasted, 1.0);
+  audio.play(ch, missing, true);
+  SDL_Delay(300);
+  EXPECT_TRUE(audio.is_playing(ch));
+  audio.stop(ch);
+  EXPECT_FALSE(audio.is_playing(ch));
+}
+
+TEST_F(SdlAudio, FallsBackToTheDummyDriverWhenTheDeviceFails) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = before ? before : "";
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  log().take_lines();
+  {
+    MixerAudio audio;
+    EXPECT_TRUE(audio.has_device());
+    EXPECT_EQ(audio.driver(), "dummy");
+    EXPECT_TRUE(log().contains("dummy"));
+    int ch = audio.open_channel();
+    audio.play(ch, beep_, false);
+    EXPECT_TRUE(audio.is_playing(ch));
+  }
+  ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+}
+
+TEST_F(SdlAudio, ClipLengthComesFromTheDecodedSound) {
+  struct Case {
+    double seconds;
+    int rate, channels;
+  };
+  for (Case c : {Case{0.3, 22050, 1}, Case{0.5, 44100, 2}, Case{1.25, 48000, 1}, Case{0.05, 8000, 2}}) {
+    std::string path = folder_.file("len.wav");
+    testing::write_sine_wav(path, c.seconds, c.rate, c.channels);
+    EXPECT_NEAR(clip_length_seconds(path), c.seconds, 0.003) << c.rate << " Hz, " << c.channels << " ch";
+  }
+  log().take_lines();
+  EXPECT_EQ(clip_length_seconds(folder_.file("nothing.wav")), 0.0);
+  EXPECT_TRUE(log().contains("nothing.wav"));
+  testing::write_file(folder_.file("junk.wav"), "this is not a sound");
+  EXPECT_EQ(clip_length_seconds(folder_.file("junk.wav")), 0.0);
+}
+
+TEST_F(SdlAudio, ClipLengthWorksWhileTheGameHoldsTheMixer) {
+  MixerAudio audio;
+  int ch = audio.open_channel();
+  audio.play(ch, beep_, true);
+  EXPECT_NEAR(clip_length_seconds(folder_.file("beep.wav")), 0.3, 0.003);
+  EXPECT_TRUE(audio.is_playing(ch));  // measuring did not close the game's device
+}
+
+}  // namespace
+}  // namespace engine
