@@ -240,6 +240,7 @@ void World::step(float real_seconds) {
   time_.unscaled_time += dt;
   ++time_.frame;
   tweens_->begin_frame();
+  sequences_->begin_frame();
 
   run_hooks(FramePhase::Events);
   run_starts();

@@ -119,6 +119,9 @@ void MixerAudio::pause_all(bool paused) {
   }
   paused_ = paused;
   if (!device_->open()) return;
+  // The mixer stamps a pause with SDL's millisecond clock and reads 0 as "not
+  // paused", so a pause in SDL's first millisecond would be lost.
+  if (paused && SDL_GetTicks64() == 0) SDL_Delay(1);
   if (paused) Mix_Pause(-1);
   else Mix_Resume(-1);
 }

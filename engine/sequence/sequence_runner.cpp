@@ -75,7 +75,6 @@ void SequenceRunner::run_timed(double now) { resume_matching(now, false); }
 
 void SequenceRunner::run_end_of_frame(double now) {
   resume_matching(now, true);
-  ++frame_;
 }
 
 void SequenceRunner::stop_all(HandleId owner) {

@@ -14,6 +14,8 @@ class SequenceRunner {
   ~SequenceRunner();
   // Takes a sequence that has run its first step; finished ones are dropped.
   void adopt(HandleId owner, Sequence sequence, double now);
+  // A new frame begins: sequences that waited for the next frame may go on.
+  void begin_frame() { ++frame_; }
   // Resumes sequences waiting on time (due by `now`) or on the next frame.
   void run_timed(double now);
   // Resumes sequences waiting for the end of the frame.

@@ -12,15 +12,15 @@ namespace {
 
 float cross2(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
+// A shown image takes presses like a sheet of paper: a panel over the menu
+// keeps taps from reaching the buttons under it. Decorations that should let
+// taps through turn raycast_target off.
 bool image_takes_press(const Object& o) {
-  bool image = false, target = false;
   for (Component* c : o.components()) {
     if (!c->enabled()) continue;
-    if (auto* i = dynamic_cast<Image*>(c)) image = image || i->raycast_target;
-    if (auto* b = dynamic_cast<Button*>(c)) target = target || b->interactable;
-    if (dynamic_cast<ScrollView*>(c)) target = true;
+    if (auto* i = dynamic_cast<Image*>(c); i && i->raycast_target) return true;
   }
-  return image && target;
+  return false;
 }
 
 void pick_in(Object* o, const View& view, Vec2 p, Object*& best) {

@@ -22,7 +22,7 @@ class Image : public Component {
   bool fill_clockwise = true;
   float fill_amount = 1;  // 0..1
   bool preserve_aspect = false;  // draw the sprite at its own aspect, centred in the rectangle
-  bool raycast_target = true;    // whether a press over it reaches its button or scroll view
+  bool raycast_target = true;    // whether it takes presses (and keeps them from what lies under it)
 
   static void describe(TypeBuilder<Image>& t);
 

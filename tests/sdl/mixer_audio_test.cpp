@@ -68,6 +68,22 @@ TEST_F(SdlAudio, LoopingKeepsPlayingUntilLoopingIsTurnedOff) {
   EXPECT_LT(seconds_until_stopped(audio, ch, 2.0), 0.6);
 }
 
+TEST_F(SdlAudio, LoopingTurnedOnDuringASinglePassCarriesOn) {
+  MixerAudio audio;
+  int ch = audio.open_channel();
+  audio.play(ch, beep_, false);
+  audio.set_loop(ch, true);
+  Uint64 start = SDL_GetTicks64();
+  while (SDL_GetTicks64() - start < 700) {  // past two passes, with frames ticking
+    audio.advance(0.005f);
+    ASSERT_TRUE(audio.is_playing(ch));
+    SDL_Delay(5);
+  }
+  audio.stop(ch);
+  audio.advance(0.005f);
+  EXPECT_FALSE(audio.is_playing(ch));
+}
+
 TEST_F(SdlAudio, ChannelsAreIndependent) {
   MixerAudio audio;
   int a = audio.open_channel(), b = audio.open_channel(), c = audio.open_channel();

@@ -110,16 +110,22 @@ TEST_F(ButtonClick, NoClickWhenReleasedElsewhereOrNotInteractableOrHidden) {
   EXPECT_EQ(journal.count("ping"), 1);
 }
 
-TEST_F(ButtonClick, ANonInteractableButtonLetsThePressReachWhatIsBeneath) {
+TEST_F(ButtonClick, ANonInteractableButtonStillCoversWhatIsBeneathUnlessItsImageLetsPressesThrough) {
   Object* under = rect("Under", {0, 0}, {300, 120});
   under->set_sibling_index(0);
   auto* under_button = under->add_component<Button>();
   under->add_component<Image>();
-  int under_clicks = 0;
+  int under_clicks = 0, top_clicks = 0;
   under_button->add_click_handler([&] { ++under_clicks; });
+  button->add_click_handler([&] { ++top_clicks; });
   tap({0, 0});
   EXPECT_EQ(under_clicks, 0);  // the top button takes it
+  EXPECT_EQ(top_clicks, 1);
   button->interactable = false;
+  tap({0, 0});  // a greyed-out button is still a sheet over the one below
+  EXPECT_EQ(under_clicks, 0);
+  EXPECT_EQ(top_clicks, 1);
+  button->object().get_component<Image>()->raycast_target = false;
   tap({0, 0});
   EXPECT_EQ(under_clicks, 1);
 }
