@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/media/audio_backend.h"
 #include "engine/platform/links.h"
 #include "engine/platform/log.h"
 #include "engine/platform/preferences.h"
