@@ -1,0 +1,39 @@
+#pragma once
+// What every cooking stage gets and gives back. A stage reads source content
+// under content_dir, writes cooked files under out_dir, and returns the
+// catalogue entries of what it made. Stages skip work whose outputs are
+// newer than their inputs, so a rebuild only redoes what changed.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/cooker/letters_table.h"
+
+namespace cooker {
+
+struct CookedAsset {
+  std::string id;
+  std::string kind;   // "sprite", "clip", "animation", "state_machine", "template", "video"
+  std::string file;   // relative to out_dir
+  int width = 0, height = 0;
+  double length = 0;  // seconds
+};
+
+struct CookContext {
+  std::filesystem::path content_dir;
+  std::filesystem::path out_dir;
+  const LettersTable* letters = nullptr;
+  bool force = false;  // redo everything
+};
+
+// A fatal content problem: the cooker stops and names the file and row.
+struct CookError {
+  std::string file;
+  int row = 0;        // 1-based line, 0 when not about a line
+  std::string message;
+};
+
+// True when `output` exists and is newer than every input (and the cooker itself).
+bool up_to_date(const std::filesystem::path& output, const std::vector<std::filesystem::path>& inputs);
+
+}  // namespace cooker
