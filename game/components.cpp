@@ -1,0 +1,16 @@
+#include "game/components.h"
+
+#include "game/registration.h"
+
+namespace game {
+
+void register_game_types() {
+  register_state_types();
+  register_audio_types();
+  register_screen_types();
+  register_letter_puzzle_types();
+  register_picture_puzzle_types();
+  register_character_types();
+}
+
+}  // namespace game

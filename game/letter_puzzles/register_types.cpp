@@ -1,0 +1,9 @@
+#include "engine/core/type_registry.h"
+#include "game/registration.h"
+
+namespace game {
+
+// Adds this subsystem's component types to the type registry.
+void register_letter_puzzle_types() {}
+
+}  // namespace game

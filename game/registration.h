@@ -1,0 +1,12 @@
+#pragma once
+// One registration function per subsystem; each lives in its own folder.
+namespace game {
+
+void register_state_types();           // game/state/
+void register_audio_types();           // game/audio/
+void register_screen_types();          // game/screens/
+void register_letter_puzzle_types();   // game/letter_puzzles/
+void register_picture_puzzle_types();  // game/picture_puzzles/
+void register_character_types();       // game/characters/
+
+}  // namespace game
