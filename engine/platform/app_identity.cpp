@@ -29,6 +29,17 @@ void read_links(const json& doc, const std::string& where, AppSettings& settings
   }
 }
 
+// Optional: only a value of the wrong type is worth a warning.
+void read_feedback_address(const json& doc, const std::string& where, AppSettings& settings, Log& log) {
+  auto it = doc.find("feedback_address");
+  if (it == doc.end()) return;
+  if (it->is_string()) {
+    settings.feedback_address = it->get<std::string>();
+  } else {
+    log.warning("app settings: \"feedback_address\" in " + where + " is not a string");
+  }
+}
+
 }  // namespace
 
 std::string AppSettings::link(const std::string& name) const {
@@ -62,6 +73,7 @@ AppSettings load_app_settings(const std::filesystem::path& path, Log& log) {
     log.warning("app settings: " + where + " has no string \"app_id\"");
   }
   read_links(doc, where, settings, log);
+  read_feedback_address(doc, where, settings, log);
   return settings;
 }
 

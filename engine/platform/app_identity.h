@@ -9,10 +9,13 @@ namespace engine {
 class Log;
 
 // Who the application is and where its menu links go, from a small JSON file:
-//   {"app_id": "org.example.game", "links": {"follow": "https://..."}}
+//   {"app_id": "org.example.game", "links": {"follow": "https://..."},
+//    "feedback_address": "feedback@example.org"}
+// "feedback_address" is optional: older files without it stay valid.
 struct AppSettings {
   std::string app_id;
   std::map<std::string, std::string> links;
+  std::string feedback_address;  // where players' feedback mail goes; empty when not set
 
   // Empty when there is no link of that name.
   std::string link(const std::string& name) const;

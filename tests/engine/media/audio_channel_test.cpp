@@ -165,7 +165,7 @@ TEST_F(AudioChannelTest, DestroyedChannelGivesItsBackendChannelBack) {
   EXPECT_TRUE(b->is_playing());
 }
 
-// With no audio system (tests of other parts, tools) a channel stays silent
+// Without an AudioSystem (tests of other parts, tools) a channel stays silent
 // but still answers as if it played, by the world's clock.
 class AudioWithoutSystem : public MediaFixture {};
 

@@ -1,0 +1,228 @@
+#include "app/control.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <system_error>
+#include <vector>
+
+#include "app/state_dump.h"
+#include "engine/engine.h"
+#include "engine/sdl/offscreen_target.h"
+#include "engine/ui/input.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::string_view kSpace = " \t\r\n\v\f";
+
+std::string_view trim(std::string_view s) {
+  auto b = s.find_first_not_of(kSpace);
+  if (b == std::string_view::npos) return {};
+  auto e = s.find_last_not_of(kSpace);
+  return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string_view> split(std::string_view s) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (true) {
+    i = s.find_first_not_of(kSpace, i);
+    if (i == std::string_view::npos) break;
+    std::size_t e = s.find_first_of(kSpace, i);
+    if (e == std::string_view::npos) e = s.size();
+    out.push_back(s.substr(i, e - i));
+    i = e;
+  }
+  return out;
+}
+
+// Takes the last word off `s` (already trimmed) and returns it.
+std::string_view pop_last_word(std::string_view& s) {
+  auto i = s.find_last_of(kSpace);
+  std::string_view word = i == std::string_view::npos ? s : s.substr(i + 1);
+  s = i == std::string_view::npos ? std::string_view{} : trim(s.substr(0, i));
+  return word;
+}
+
+std::optional<int> parse_count(std::string_view t) {
+  int v = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc{} || end != t.data() + t.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<float> parse_number(std::string_view t) {
+  float v = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc{} || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+Json error(std::string message) { return {{"ok", false}, {"error", std::move(message)}}; }
+
+std::string in_quotes(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+std::optional<Vec2> parse_point(std::string_view x, std::string_view y, std::string& why) {
+  auto px = parse_number(x), py = parse_number(y);
+  if (!px || !py) {
+    why = "expected two finite numbers (canvas units), got " + in_quotes(x) + " " + in_quotes(y);
+    return std::nullopt;
+  }
+  if (std::fabs(*px) > ControlSession::kMaxCoordinate || std::fabs(*py) > ControlSession::kMaxCoordinate) {
+    why = "coordinates beyond +-1e6 canvas units";
+    return std::nullopt;
+  }
+  return Vec2{*px, *py};
+}
+
+// Only an object's own path names it: the engine's lookup also takes
+// "Canvas/" or "Canvas//Menu", which a script should not rely on.
+Object* find_exact(const Harness& h, std::string_view path) {
+  Object* o = h.find(path);
+  return o && o->path() == path ? o : nullptr;
+}
+
+bool known_key(std::string_view k) { return k == kKeyBack || k == kKeyLeftControl || k == kKeyLeftAlt; }
+
+const char* kVerbs = "frames, seconds, press, move, release, tap, drag, key, screenshot, state, prefs, quit";
+
+}  // namespace
+
+ControlSession::ControlSession(Engine& engine) : engine_(engine), harness_(engine) {}
+ControlSession::~ControlSession() = default;
+
+Json ControlSession::done() { return {{"ok", true}, {"frame", engine_.world().time().frame}}; }
+
+Json ControlSession::handle(std::string_view raw) {
+  const std::string_view line = trim(raw);
+  const auto words = split(line);
+  if (words.empty()) return error("empty command (commands: " + std::string(kVerbs) + ")");
+  const std::string_view verb = words[0];
+  const std::string_view rest = trim(line.substr(verb.size()));
+  const std::size_t args = words.size() - 1;
+  auto wrong_count = [&](const char* usage) { return error(std::string(verb) + ": usage: " + usage); };
+
+  if (verb == "frames") {
+    if (args != 1) return wrong_count("frames N");
+    auto n = parse_count(words[1]);
+    if (!n || *n < 0 || *n > kMaxFrames) {
+      return error("frames: expected a whole number from 0 to " + std::to_string(kMaxFrames) + ", got " +
+                   in_quotes(words[1]));
+    }
+    harness_.frames(*n);
+    return done();
+  }
+  if (verb == "seconds") {
+    if (args != 1) return wrong_count("seconds S");
+    auto s = parse_number(words[1]);
+    // The frame count is checked the way Harness::seconds rounds it.
+    const double frames = s ? std::ceil(*s / engine_.frame_seconds() - 1e-4) : 0;
+    if (!s || *s < 0 || frames > kMaxFrames) {
+      return error("seconds: expected a finite number of seconds from 0 to " +
+                   std::to_string(kMaxFrames * engine_.frame_seconds()) + ", got " + in_quotes(words[1]));
+    }
+    harness_.seconds(*s);
+    return done();
+  }
+  if (verb == "press" || verb == "move") {
+    if (args != 2) return wrong_count(verb == "press" ? "press X Y" : "move X Y");
+    std::string why;
+    auto p = parse_point(words[1], words[2], why);
+    if (!p) return error(std::string(verb) + ": " + why);
+    if (verb == "press") harness_.press(*p);
+    else harness_.move(*p);
+    return done();
+  }
+  if (verb == "release") {
+    if (args != 0) return wrong_count("release");
+    harness_.release();
+    return done();
+  }
+  if (verb == "tap") {
+    if (rest.empty()) return wrong_count("tap PATH");
+    Object* o = find_exact(harness_, rest);
+    if (!o) return error("tap: no object at " + in_quotes(rest));
+    Vec2 at = Harness::centre_of(*o);
+    harness_.tap(rest);
+    Json j = done();
+    j["at"] = {at.x, at.y};
+    return j;
+  }
+  if (verb == "drag") {
+    std::string_view path = rest;
+    if (args < 3) return wrong_count("drag PATH X Y");
+    std::string_view y = pop_last_word(path);
+    std::string_view x = pop_last_word(path);
+    std::string why;
+    auto to = parse_point(x, y, why);
+    if (!to) return error("drag: " + why);
+    Object* o = find_exact(harness_, path);
+    if (!o) return error("drag: no object at " + in_quotes(path));
+    Vec2 from = Harness::centre_of(*o);
+    harness_.drag(path, *to, kDragSteps);
+    Json j = done();
+    j["from"] = {from.x, from.y};
+    j["to"] = {to->x, to->y};
+    return j;
+  }
+  if (verb == "key") {
+    if (args != 1) return wrong_count("key NAME");
+    if (!known_key(words[1])) {
+      return error("key: unknown key " + in_quotes(words[1]) + " (keys: " + std::string(kKeyBack) + ", " +
+                   std::string(kKeyLeftControl) + ", " + std::string(kKeyLeftAlt) + ")");
+    }
+    harness_.key(words[1]);
+    return done();
+  }
+  if (verb == "screenshot") {
+    if (rest.empty()) return wrong_count("screenshot FILE");
+    return screenshot(std::string(rest));
+  }
+  if (verb == "state") {
+    if (args != 0) return wrong_count("state");
+    return dump_state(engine_, harness_, engine_.log().take_lines());
+  }
+  if (verb == "prefs") {
+    if (args != 0) return wrong_count("prefs");
+    return {{"ok", true}, {"prefs", dump_prefs(engine_.prefs())}};
+  }
+  if (verb == "quit") {
+    if (args != 0) return wrong_count("quit");
+    finished_ = true;
+    return {{"ok", true}, {"quit", true}};
+  }
+  return error("unknown command " + in_quotes(verb) + " (commands: " + kVerbs + ")");
+}
+
+Json ControlSession::screenshot(const std::string& file) {
+  // The picture of the state as it is now: drawing runs no frame.
+  Vec2 size = engine_.input().screen_size;
+  int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
+  if (!target_ || target_->width() != w || target_->height() != h) target_ = std::make_unique<OffscreenTarget>(w, h);
+  if (!target_->ok()) return error("screenshot: cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " picture");
+  target_->draw(engine_.draw_list());
+  if (!target_->save_png(file)) return error("screenshot: cannot write " + in_quotes(file));
+  Json j = done();
+  j["file"] = file;
+  j["width"] = w;
+  j["height"] = h;
+  return j;
+}
+
+int run_control(Engine& engine, std::istream& in, std::ostream& out) {
+  ControlSession session(engine);
+  std::string line;
+  while (std::getline(in, line)) {
+    out << json_line(session.handle(line)) << '\n' << std::flush;
+    if (session.finished()) break;
+  }
+  return 0;
+}
+
+}  // namespace engine

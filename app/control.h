@@ -1,0 +1,51 @@
+#pragma once
+// The control mode: automated play over a pipe. One command per line in,
+// one JSON object per line out, always {"ok": true|false, ...}; a command
+// that is wrong in any way is refused with {"ok": false, "error": ...} and
+// changes nothing. The protocol is described in the README.
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/harness/harness.h"
+
+namespace engine {
+
+class Engine;
+class OffscreenTarget;
+
+class ControlSession {
+ public:
+  // Frame counts above this are refused, so one typo cannot hang the run.
+  static constexpr int kMaxFrames = 100000;
+  // Canvas coordinates beyond this are refused.
+  static constexpr float kMaxCoordinate = 1e6f;
+  static constexpr int kDragSteps = 10;
+
+  explicit ControlSession(Engine& engine);
+  ~ControlSession();
+  ControlSession(const ControlSession&) = delete;
+  ControlSession& operator=(const ControlSession&) = delete;
+
+  nlohmann::json handle(std::string_view line);
+  // True once `quit` was answered.
+  bool finished() const { return finished_; }
+
+ private:
+  nlohmann::json done();
+  nlohmann::json screenshot(const std::string& file);
+
+  Engine& engine_;
+  Harness harness_;
+  std::unique_ptr<OffscreenTarget> target_;
+  bool finished_ = false;
+};
+
+// Answers commands from `in` on `out` until `quit` or the end of the input;
+// returns the exit code.
+int run_control(Engine& engine, std::istream& in, std::ostream& out);
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "app/game_setup.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/demo_scene.h"
+#include "engine/platform/random.h"
+#include "engine/scene/scene_list.h"
+
+namespace engine {
+
+GameSetup start_game(const Options& options, Vec2 screen_size, std::unique_ptr<AudioBackend> audio,
+                     std::unique_ptr<LinkOpener> links) {
+  GameSetup out;
+  const std::string catalogue = options.catalogue.value_or("");
+  std::error_code ec;
+  if (!catalogue.empty() && !std::filesystem::is_regular_file(catalogue, ec)) {
+    out.error = "--catalogue: no such file '" + catalogue + "'";
+    return out;
+  }
+  if (options.seed) random().seed(*options.seed);
+
+  EngineOptions eo;
+  eo.catalogue = catalogue;
+  eo.preferences_folder = options.data.value_or("");
+  eo.screen_size = screen_size;
+  eo.audio = std::move(audio);
+  eo.links = std::move(links);
+  auto engine = std::make_unique<Engine>(std::move(eo));
+  register_demo_types();
+
+  SceneList& scenes = engine->scenes();
+  if (scenes.count() == 0) {
+    log().info(catalogue.empty() ? "no cooked catalogue found: playing the built-in demo scene"
+                                 : "the catalogue lists no scenes: playing the built-in demo scene");
+    add_demo_scene(scenes);
+  }
+  const int index = options.scene.value_or(0);
+  if (index >= scenes.count()) {
+    out.error = "--scene " + std::to_string(index) + ": the build list has " + std::to_string(scenes.count()) +
+                " scene(s), 0 to " + std::to_string(scenes.count() - 1);
+    return out;
+  }
+  scenes.load(index);
+  out.engine = std::move(engine);
+  return out;
+}
+
+}  // namespace engine

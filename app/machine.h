@@ -1,0 +1,18 @@
+#pragma once
+// What this machine offers the app: a display, the per-user folder, a
+// cooked catalogue nearby.
+#include "app/options.h"
+
+namespace engine {
+
+// DISPLAY or WAYLAND_DISPLAY set, or SDL's video starts on a real driver.
+bool display_available();
+// SDL's per-user folder for the game; "" when SDL cannot give one.
+std::string user_data_folder();
+// content/catalogue.json beside the executable, one folder up, or under the
+// working folder; "" when there is none.
+std::string find_catalogue();
+
+MachineProbe machine_probe();
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include <iostream>
+
+#include <SDL.h>
+
+#include "app/game_setup.h"
+#include "app/run_modes.h"
+#include "app/screenshots.h"
+#include "engine/media/audio_system.h"
+#include "engine/sdl/mixer_audio.h"
+#include "engine/sdl/sdl_link_opener.h"
+#include "engine/sdl/sdl_window.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kPacedFrameSeconds = 1.0 / 60;
+// A frame this short means vsync is not really holding the loop back
+// (virtual displays report it anyway), so pace it by hand.
+constexpr double kNoVsyncSeconds = 0.002;
+
+bool reports_vsync(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  return r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
+class Clock {
+ public:
+  Clock() : frequency_(static_cast<double>(SDL_GetPerformanceFrequency())), last_(SDL_GetPerformanceCounter()) {}
+  // Seconds since the last call (or reset).
+  double lap() {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double s = static_cast<double>(now - last_) / frequency_;
+    last_ = now;
+    return s;
+  }
+  void reset() { last_ = SDL_GetPerformanceCounter(); }
+  double since_lap() const { return static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency_; }
+
+ private:
+  double frequency_;
+  Uint64 last_;
+};
+
+}  // namespace
+
+int run_window(const Options& options) {
+  WindowOptions wo;
+  wo.width = static_cast<int>(options.size->x);
+  wo.height = static_cast<int>(options.size->y);
+  wo.vsync = true;
+  std::unique_ptr<SdlWindow> window = SdlWindow::create(wo);
+  if (!window) return kNoWindow;
+
+  GameSetup setup = start_game(options, window->output_size(), std::make_unique<MixerAudio>(),
+                               std::make_unique<SdlLinkOpener>(log()));
+  if (!setup.engine) {
+    std::cerr << "lemon-drop-garden: " << setup.error << "\n";
+    return kExitBadFlags;
+  }
+  Engine& engine = *setup.engine;
+
+  bool quit = false, background = false;
+  engine.set_event_source([&](Input& in) { window->poll_events(in, quit, background); });
+  CapturingRenderer renderer(&window->renderer());
+  engine.set_renderer(&renderer);
+
+  const std::optional<long long> last = options.frames ? std::optional<long long>(*options.frames) : std::nullopt;
+  ScreenshotPlan plan(options.screenshot, options.screenshot_every, last);
+  bool pace = !reports_vsync(window->renderer().sdl_renderer());
+  bool paused = false, saved_all = true;
+  long long frame = 0;
+  Clock clock;
+  while (!quit && !engine.quit_requested() && !(last && frame >= *last)) {
+    if (paused) {
+      // In the background: sleep until the system has something to say,
+      // and let none of that time count as game time.
+      SDL_WaitEvent(nullptr);
+      clock.reset();
+    }
+    const double dt = clock.lap();
+    ++frame;
+    const bool shot = plan.wanted(frame);
+    renderer.arm(shot);
+    engine.step(static_cast<float>(dt));
+    if (shot) saved_all = renderer.save(plan.files_for(frame)) && saved_all;
+    if (background != paused) {
+      paused = background;
+      engine.audio().pause_all(paused);
+      log().info(paused ? "window: in the background, paused" : "window: back, playing");
+    }
+    const double busy = clock.since_lap();
+    if (!pace && !paused && busy < kNoVsyncSeconds) pace = true;
+    if (pace && !paused && busy < kPacedFrameSeconds) {
+      SDL_Delay(static_cast<Uint32>((kPacedFrameSeconds - busy) * 1000));
+    }
+  }
+  if (plan.enabled() && !(last && frame >= *last)) {
+    // Closed before the frame count (or none was given): the picture of
+    // the state it closed in.
+    renderer.capture(engine.draw_list());
+    saved_all = renderer.save({plan.path()}) && saved_all;
+  }
+  engine.set_renderer(nullptr);
+  return saved_all ? 0 : 1;
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#include "game/state/utilities.h"
+
+#include "engine/engine.h"
+#include "engine/platform/preferences.h"
+
+namespace game {
+
+void Utilities::SetBool(const std::string& name, bool booleanValue) {
+  engine::Engine* e = engine::Engine::current();
+  if (!e) return;
+  e->prefs().set_int(name, booleanValue ? 1 : 0);
+}
+
+bool Utilities::GetBool(const std::string& name) {
+  engine::Engine* e = engine::Engine::current();
+  if (!e) return false;
+  return e->prefs().get_int(name) == 1;
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+// A sound recipe, content/sounds/<name>.tsv: how sox makes one effect or
+// music loop. Each line is a step name, a tab, and the step's arguments
+// separated by spaces (sox arguments never hold spaces):
+//   kind   sfx | music                  the id becomes <kind>/<name>
+//   rate   44100                        sample rate (optional)
+//   layer  synth 0.1 sine 880 fade ...  one mono layer: the sox effects after "sox -n"
+//   mix    lowpass 5000 reverb 20       effects on the layers mixed together (optional)
+//   loop   0.5 [h|q]                    render this much extra and cross-fade it into the head
+//                                       (h: equal gain, for tones; q: equal power, for noise)
+//   level  -16 -3                       loudness (RMS dBFS) to aim for, and the highest peak allowed
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cooker {
+
+struct RecipeStep {
+  int line = 0;
+  std::vector<std::string> args;
+};
+
+struct SoundRecipe {
+  std::filesystem::path file;
+  std::string name;  // the file's stem
+  std::string kind;  // "sfx" or "music"
+  int rate = 44100;
+  std::vector<RecipeStep> layers;
+  RecipeStep mix;  // line 0 when there is none
+  double loop_seconds = 0;
+  char loop_curve = 'h';
+  int loop_line = 0;
+  double target_rms_db = -16;
+  double peak_db = -3;
+
+  std::string id() const { return kind + "/" + name; }
+};
+
+// Throws CookError naming the file and line of what is wrong.
+SoundRecipe read_sound_recipe(const std::filesystem::path& file);
+
+}  // namespace cooker

@@ -1,0 +1,183 @@
+#include "tools/cooker/audio/voice_cook.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <system_error>
+
+#include "tools/cooker/audio/arabic_text.h"
+#include "tools/cooker/audio/parallel_jobs.h"
+#include "tools/cooker/audio/program_runner.h"
+#include "tools/cooker/audio/sound_file.h"
+
+namespace cooker {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* extension(VoiceFormat f) { return f == VoiceFormat::ogg ? ".ogg" : ".wav"; }
+
+fs::path recorded_file(const fs::path& dir, const VoiceLine& line) {
+  if (dir.empty()) return {};
+  for (const char* ext : {".ogg", ".wav"}) {
+    fs::path p = dir / line.lang / (line.name + ext);
+    std::error_code ec;
+    if (fs::is_regular_file(p, ec)) return p;
+  }
+  return {};
+}
+
+// A clip switched between recorded and synthesised (or between formats)
+// leaves its old file behind; it must not linger next to the new one.
+void remove_other_formats(const fs::path& dir, const std::string& name, const fs::path& kept) {
+  for (const char* ext : {".ogg", ".wav"}) {
+    fs::path p = dir / (name + ext);
+    std::error_code ec;
+    if (p != kept) fs::remove(p, ec);
+  }
+}
+
+std::vector<std::string> synth_argv(const VoiceSettings& v, const fs::path& wav, const VoiceLine& line) {
+  std::string text = line.lang == "ar" ? arabic_for_speech(line.text) : line.text;
+  if (!text.empty() && text[0] == '-') text.insert(0, " ");  // never taken for an option
+  return {"espeak-ng", "-b", "1", "-z", "-v", v.voice, "-s", std::to_string(v.speed), "-p", std::to_string(v.pitch),
+          "-g", std::to_string(v.word_gap), "-w", wav.string(), text};
+}
+
+// Trims the silence espeak leaves at both ends, softens the cut edges so they
+// do not click, and brings every clip to the same peak level.
+std::vector<std::string> finish_argv(const fs::path& in, const fs::path& out, VoiceFormat format) {
+  std::vector<std::string> argv = {"sox", "-R", in.string()};
+  if (format == VoiceFormat::ogg) argv.insert(argv.end(), {"-C", "4"});
+  argv.insert(argv.end(), {out.string(), "silence", "1", "0.01", "1%", "reverse", "silence", "1", "0.01", "1%",
+                           "reverse", "fade", "t", "0.005", "-0", "0.02", "gain", "-n", "-3"});
+  return argv;
+}
+
+CookedAsset clip_asset(const VoiceLine& line, const fs::path& file, const fs::path& out_dir, double length) {
+  CookedAsset a;
+  a.id = line.id();
+  a.kind = "clip";
+  a.file = file.lexically_relative(out_dir).generic_string();
+  a.length = length;
+  return a;
+}
+
+struct Cooked {
+  CookedAsset asset;
+  bool made = false;
+};
+
+Cooked copy_recording(const VoiceLine& line, const fs::path& recorded, const fs::path& dir,
+                      const VoiceCookOptions& o) {
+  fs::path out = dir / (line.name + recorded.extension().string());
+  bool made = false;
+  if (o.force || !up_to_date(out, {recorded})) {
+    fs::path part = dir / (line.name + ".part" + recorded.extension().string());
+    std::error_code ec;
+    fs::copy_file(recorded, part, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(part, out, ec);
+    if (ec) throw CookError{recorded.string(), 0, "cannot copy the recording: " + ec.message()};
+    made = true;
+  }
+  remove_other_formats(dir, line.name, out);
+  auto length = sound_file_seconds(out);
+  if (!length || *length <= 0)
+    throw CookError{recorded.string(), 0, "cannot read this recording's length (it must be Ogg Vorbis or PCM WAV)"};
+  return {clip_asset(line, out, o.out_dir, *length), made};
+}
+
+Cooked synthesise(const VoiceLine& line, const VoiceSettings& v, const fs::path& dir, const VoiceCookOptions& o) {
+  fs::path out = dir / (line.name + extension(o.format));
+  if (!o.force && up_to_date(out, line.inputs)) {
+    if (auto length = sound_file_seconds(out); length && *length > 0) {
+      remove_other_formats(dir, line.name, out);
+      return {clip_asset(line, out, o.out_dir, *length), false};
+    }
+  }
+  fs::path raw = dir / (line.name + ".espeak.wav");
+  fs::path part = dir / (line.name + ".part" + extension(o.format));
+  auto fail = [&](const std::string& what) {
+    std::error_code ec;
+    fs::remove(raw, ec);
+    fs::remove(part, ec);
+    throw CookError{line.table.string(), line.row, line.id() + ": " + what};
+  };
+  ProgramRun run = run_program(synth_argv(v, raw, line));
+  if (!run.ok()) fail(run.failure);
+  run = run_program(finish_argv(raw, part, o.format));
+  if (!run.ok()) fail(run.failure);
+  auto length = sound_file_seconds(part);
+  if (!length || *length <= 0) fail("the clip came out silent");
+  std::error_code ec;
+  fs::remove(raw, ec);
+  fs::rename(part, out, ec);
+  if (ec) fail("cannot write " + out.string() + ": " + ec.message());
+  remove_other_formats(dir, line.name, out);
+  return {clip_asset(line, out, o.out_dir, *length), true};
+}
+
+}  // namespace
+
+VoiceFormat probe_voice_format(const fs::path& scratch_dir) {
+  std::error_code ec;
+  fs::create_directories(scratch_dir, ec);
+  fs::path probe = scratch_dir / ".probe.ogg";
+  ProgramRun run = run_program({"sox", "-R", "-n", "-r", "22050", "-c", "1", probe.string(), "synth", "0.05", "sine", "440"});
+  bool ogg = run.ok() && ogg_vorbis_seconds(probe).value_or(0) > 0;
+  fs::remove(probe, ec);
+  return ogg ? VoiceFormat::ogg : VoiceFormat::wav;
+}
+
+std::vector<CookedAsset> cook_voice_lines(const VoiceTables& tables, const std::vector<VoiceLine>& lines,
+                                          const VoiceCookOptions& options) {
+  // Folders first, so the workers never race to make them.
+  std::set<std::string> langs;
+  for (const auto& line : lines) langs.insert(line.lang);
+  for (const auto& lang : langs) {
+    std::error_code ec;
+    fs::create_directories(options.out_dir / "voice" / lang, ec);
+    if (ec) throw CookError{(options.out_dir / "voice" / lang).string(), 0, "cannot make the folder: " + ec.message()};
+  }
+  std::vector<Cooked> cooked(lines.size());
+  run_parallel(
+      lines.size(),
+      [&](std::size_t i) {
+        const VoiceLine& line = lines[i];
+        fs::path dir = options.out_dir / "voice" / line.lang;
+        fs::path recorded = recorded_file(options.recorded_dir, line);
+        if (!recorded.empty()) {
+          cooked[i] = copy_recording(line, recorded, dir, options);
+          return;
+        }
+        const VoiceSettings* v = tables.settings_for(line.lang);
+        if (!v) throw CookError{line.table.string(), line.row, "no voice for language " + line.lang};
+        cooked[i] = synthesise(line, *v, dir, options);
+      },
+      options.workers);
+  std::vector<CookedAsset> out;
+  out.reserve(cooked.size());
+  for (auto& c : cooked) out.push_back(std::move(c.asset));
+  return out;
+}
+
+std::vector<fs::path> unused_recordings(const fs::path& recorded_dir, const std::vector<VoiceLine>& lines) {
+  std::set<std::pair<std::string, std::string>> known;
+  for (const auto& line : lines) known.insert({line.lang, line.name});
+  std::vector<fs::path> unused;
+  std::error_code ec;
+  for (const auto& lang_dir : fs::directory_iterator(recorded_dir, ec)) {
+    if (!lang_dir.is_directory()) continue;
+    std::string lang = lang_dir.path().filename().string();
+    for (const auto& f : fs::directory_iterator(lang_dir.path(), ec)) {
+      std::string ext = f.path().extension().string();
+      if (ext != ".ogg" && ext != ".wav") continue;
+      if (!known.count({lang, f.path().stem().string()})) unused.push_back(f.path());
+    }
+  }
+  std::sort(unused.begin(), unused.end());
+  return unused;
+}
+
+}  // namespace cooker

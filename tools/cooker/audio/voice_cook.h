@@ -1,0 +1,35 @@
+#pragma once
+// Turning voice lines into clips: a recorded file when there is one,
+// otherwise espeak-ng, trimmed and levelled by sox.
+#include <filesystem>
+#include <vector>
+
+#include "tools/cooker/audio/voice_tables.h"
+#include "tools/cooker/cook_context.h"
+
+namespace cooker {
+
+enum class VoiceFormat { ogg, wav };
+
+struct VoiceCookOptions {
+  std::filesystem::path recorded_dir;  // <lang>/<name>.ogg or .wav here overrides the synthesised clip
+  std::filesystem::path out_dir;       // clips go to voice/<lang>/<name>.<ext> under it
+  VoiceFormat format = VoiceFormat::ogg;
+  bool force = false;
+  unsigned workers = 0;  // 0: one per hardware thread
+};
+
+// Ogg Vorbis when this machine's sox writes it, else WAV (which the game plays too).
+VoiceFormat probe_voice_format(const std::filesystem::path& scratch_dir);
+
+// Cooks `lines` in parallel, skipping clips newer than their inputs, and
+// returns their catalogue entries in the order of `lines`. Throws the
+// CookError of the first failing line, naming its table and row.
+std::vector<CookedAsset> cook_voice_lines(const VoiceTables& tables, const std::vector<VoiceLine>& lines,
+                                          const VoiceCookOptions& options);
+
+// Recorded files under `recorded_dir` that match no line (misspelt names).
+std::vector<std::filesystem::path> unused_recordings(const std::filesystem::path& recorded_dir,
+                                                     const std::vector<VoiceLine>& lines);
+
+}  // namespace cooker

@@ -1,0 +1,22 @@
+#pragma once
+// Writing catalogue.json: every cooked asset and the scene build list.
+#include <filesystem>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/cooker/cook_context.h"
+
+namespace cooker {
+
+// The scene build list from content/scenes/build_list.json: either a list of
+// {"name", "file"} or an object holding one under "scenes". An empty list when
+// the file does not exist; a CookError naming the file when it is malformed.
+nlohmann::json read_build_list(const std::filesystem::path& content_dir);
+
+// Assets in the order given; a second entry with an id already written is a
+// CookError (two stages making one asset is a cooker fault worth stopping for).
+void write_catalogue(const std::filesystem::path& file, const std::vector<CookedAsset>& assets,
+                     const nlohmann::json& scenes);
+
+}  // namespace cooker

@@ -1,0 +1,69 @@
+// cooker --content <dir> --out <dir> [--force]
+// Turns the source content into the cooked assets and catalogue.json.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "tools/cooker/catalogue_writer.h"
+#include "tools/cooker/stages.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: cooker --content <dir> --out <dir> [--force]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cooker::CookContext ctx;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--content") && i + 1 < argc) ctx.content_dir = argv[++i];
+    else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) ctx.out_dir = argv[++i];
+    else if (!std::strcmp(argv[i], "--force")) ctx.force = true;
+    else return usage();
+  }
+  if (ctx.content_dir.empty() || ctx.out_dir.empty()) return usage();
+
+  const auto started = std::chrono::steady_clock::now();
+  if (TTF_Init() != 0) {
+    std::fprintf(stderr, "cooker: cannot start the font library: %s\n", TTF_GetError());
+    return 1;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  int status = 0;
+  try {
+    cooker::LettersTable letters;
+    cooker::CookError error;
+    if (!cooker::read_letters_table(ctx.content_dir / "letters.tsv", letters, error)) throw error;
+    ctx.letters = &letters;
+
+    using Stage = std::vector<cooker::CookedAsset> (*)(const cooker::CookContext&);
+    const Stage stages[] = {cooker::cook_svg_art, cooker::cook_letter_art, cooker::cook_pictures,
+                            cooker::cook_voices,  cooker::cook_sounds,     cooker::cook_animations};
+    std::vector<cooker::CookedAsset> assets;
+    for (Stage stage : stages) {
+      auto made = stage(ctx);
+      assets.insert(assets.end(), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    }
+    const auto scenes = cooker::read_build_list(ctx.content_dir);
+    cooker::write_catalogue(ctx.out_dir / "catalogue.json", assets, scenes);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("cooker: %zu assets, %zu scenes, %zu letters in %.1f s -> %s\n", assets.size(), scenes.size(),
+                letters.rows.size(), seconds, (ctx.out_dir / "catalogue.json").string().c_str());
+  } catch (const cooker::CookError& e) {
+    if (e.row > 0) std::fprintf(stderr, "%s:%d: %s\n", e.file.c_str(), e.row, e.message.c_str());
+    else std::fprintf(stderr, "%s: %s\n", e.file.c_str(), e.message.c_str());
+    status = 1;
+  }
+  IMG_Quit();
+  TTF_Quit();
+  return status;
+}

@@ -1,0 +1,432 @@
+#include "tools/cooker/visual/piece_cut.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <cmath>
+#include <functional>
+#include <numeric>
+#include <queue>
+
+#include "tools/cooker/visual/mask_ops.h"
+
+namespace cooker {
+
+Mask PieceCut::piece_mask(const Mask& shape, int k) const {
+  Mask out(shape.width, shape.height);
+  for (std::size_t i = 0; i < out.v.size(); ++i)
+    if (label[i] == k) out.v[i] = shape.v[i];
+  return out;
+}
+
+namespace {
+
+constexpr int kCoreThreshold = 100;   // coverage that counts as the shape's body when finding regions
+constexpr double kMarkShare = 0.15;   // a region under this part of the largest one is a dot or mark
+constexpr double kCutWeight = 0.9;    // how much a long cut costs against an even split
+constexpr double kMinPieceShare = 0.18;  // of the region being split, while searching
+
+// A region cut out of the glyph for splitting, in its own bounding box.
+struct Patch {
+  int x0 = 0, y0 = 0, w = 0, h = 0;
+  std::vector<std::uint8_t> on;  // 0/1
+  int area = 0;
+  int index(int x, int y) const { return y * w + x; }
+};
+
+// Geodesic distance inside the patch from one pixel (infinite where unreachable).
+std::vector<float> geodesic(const Patch& p, int from) {
+  std::vector<float> d(p.on.size(), std::numeric_limits<float>::infinity());
+  using Item = std::pair<float, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+  d[from] = 0;
+  open.push({0, from});
+  const float diag = std::sqrt(2.0f);
+  while (!open.empty()) {
+    auto [dist, at] = open.top();
+    open.pop();
+    if (dist > d[at]) continue;
+    const int x = at % p.w, y = at / p.w;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (!dx && !dy) continue;
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= p.w || ny >= p.h) continue;
+        const int q = p.index(nx, ny);
+        if (!p.on[q]) continue;
+        const float nd = dist + (dx && dy ? diag : 1.0f);
+        if (nd < d[q]) {
+          d[q] = nd;
+          open.push({nd, q});
+        }
+      }
+  }
+  return d;
+}
+
+int farthest(const Patch& p, const std::vector<float>& d) {
+  int best = -1;
+  for (int i = 0; i < static_cast<int>(d.size()); ++i)
+    if (p.on[i] && std::isfinite(d[i]) && (best < 0 || d[i] > d[best])) best = i;
+  return best;
+}
+
+// Makes every label one connected blob: stray bits join the neighbour they touch most.
+void merge_fragments(const Patch& p, std::vector<std::uint8_t>& lab, int k) {
+  for (int round = 0; round < 8; ++round) {
+    bool changed = false;
+    for (int piece = 1; piece <= k; ++piece) {
+      std::vector<std::uint8_t> mine(lab.size());
+      for (std::size_t i = 0; i < lab.size(); ++i) mine[i] = lab[i] == piece;
+      Regions r = find_regions(mine, p.w, p.h);
+      if (r.count() <= 1) continue;
+      const int keep = static_cast<int>(std::max_element(r.area.begin(), r.area.end()) - r.area.begin());
+      std::vector<std::vector<int>> touch(r.count(), std::vector<int>(k + 1, 0));
+      for (int i = 0; i < static_cast<int>(lab.size()); ++i) {
+        if (r.label[i] < 0 || r.label[i] == keep) continue;
+        const int x = i % p.w, y = i / p.w;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= p.w || ny >= p.h) continue;
+            const int other = lab[p.index(nx, ny)];
+            if (other && other != piece) ++touch[r.label[i]][other];
+          }
+      }
+      for (int i = 0; i < static_cast<int>(lab.size()); ++i) {
+        const int c = r.label[i];
+        if (c < 0 || c == keep) continue;
+        const auto& t = touch[c];
+        const int to = static_cast<int>(std::max_element(t.begin(), t.end()) - t.begin());
+        if (t[to] > 0) {
+          lab[i] = static_cast<std::uint8_t>(to);
+          changed = true;
+        }
+      }
+    }
+    if (!changed) return;
+  }
+}
+
+struct Candidate {
+  std::vector<std::uint8_t> label;
+  double score = -1e9;
+};
+
+// How good a split is: even pieces, short cuts, one blob each.
+double judge(const Patch& p, const std::vector<std::uint8_t>& lab, int k, double min_share) {
+  std::vector<int> area(k + 1, 0);
+  int cut = 0;
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x) {
+      const int a = lab[p.index(x, y)];
+      if (!a) continue;
+      ++area[a];
+      if (x + 1 < p.w && lab[p.index(x + 1, y)] && lab[p.index(x + 1, y)] != a) ++cut;
+      if (y + 1 < p.h && lab[p.index(x, y + 1)] && lab[p.index(x, y + 1)] != a) ++cut;
+    }
+  const int lo = *std::min_element(area.begin() + 1, area.end());
+  const int hi = *std::max_element(area.begin() + 1, area.end());
+  if (hi == 0) return -1e9;
+  double score = static_cast<double>(lo) / hi - kCutWeight * cut / std::sqrt(static_cast<double>(p.area));
+  if (static_cast<double>(lo) / p.area < min_share) score -= 10;  // a sliver: only as a last resort
+  return score;
+}
+
+// Best splits of the patch along one ordering of its pixels (a distance or a
+// direction): thresholds where the pieces are even and the cuts short.
+void try_ordering(const Patch& p, const std::vector<float>& f, int k, double min_share, Candidate& best) {
+  float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+  for (std::size_t i = 0; i < f.size(); ++i)
+    if (p.on[i] && std::isfinite(f[i])) {
+      lo = std::min(lo, f[i]);
+      hi = std::max(hi, f[i]);
+    }
+  if (!(hi > lo)) return;
+  const int bins = static_cast<int>(hi - lo) + 1;
+  std::vector<int> hist(bins, 0);
+  for (std::size_t i = 0; i < f.size(); ++i)
+    if (p.on[i] && std::isfinite(f[i])) ++hist[static_cast<int>(f[i] - lo)];
+  std::vector<int> cum(bins + 1, 0);
+  for (int b = 0; b < bins; ++b) cum[b + 1] = cum[b] + hist[b];
+  const double total = cum[bins];
+  const double root = std::sqrt(total);
+  auto len = [&](int t) { return 0.5 * (hist[t - 1] + hist[t]); };
+
+  struct Cuts {
+    double score;
+    int t1, t2;
+  };
+  std::vector<Cuts> found;
+  if (k == 2) {
+    for (int t = 1; t < bins; ++t) {
+      const double s = cum[t] / total;
+      if (s < kMinPieceShare || s > 1 - kMinPieceShare) continue;
+      found.push_back({std::min(s, 1 - s) / std::max(s, 1 - s) - kCutWeight * len(t) / root, t, bins});
+    }
+  } else {
+    for (int t1 = 1; t1 < bins; ++t1) {
+      const double s1 = cum[t1] / total;
+      if (s1 < kMinPieceShare) continue;
+      if (s1 > 1 - 2 * kMinPieceShare) break;
+      for (int t2 = t1 + 1; t2 < bins; ++t2) {
+        const double s2 = (cum[t2] - cum[t1]) / total, s3 = 1 - cum[t2] / total;
+        if (s2 < kMinPieceShare) continue;
+        if (s3 < kMinPieceShare) break;
+        const double balance = std::min({s1, s2, s3}) / std::max({s1, s2, s3});
+        found.push_back({balance - kCutWeight * (len(t1) + len(t2)) / root, t1, t2});
+      }
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const Cuts& a, const Cuts& b) { return a.score > b.score; });
+  // The few best distinct thresholds; merging stray bits can change the ranking.
+  std::vector<Cuts> picked;
+  for (const Cuts& c : found) {
+    bool near = false;
+    for (const Cuts& q : picked) near |= std::abs(q.t1 - c.t1) < 8 && std::abs(q.t2 - c.t2) < 8;
+    if (near) continue;
+    picked.push_back(c);
+    if (picked.size() == 4) break;
+  }
+  for (const Cuts& c : picked) {
+    std::vector<std::uint8_t> lab(p.on.size(), 0);
+    for (std::size_t i = 0; i < lab.size(); ++i) {
+      if (!p.on[i]) continue;
+      if (!std::isfinite(f[i])) {
+        lab[i] = 1;
+        continue;
+      }
+      const int b = static_cast<int>(f[i] - lo);
+      lab[i] = b < c.t1 ? 1 : b < c.t2 ? 2 : 3;
+    }
+    merge_fragments(p, lab, k);
+    const double s = judge(p, lab, k, min_share);
+    if (s > best.score) best = {std::move(lab), s};
+  }
+}
+
+// Splits one region (core pixels of one index in `regions`) into k labels.
+std::vector<std::uint8_t> split_region(const Patch& p, int k, double min_share) {
+  Candidate best;
+  std::vector<float> f(p.on.size());
+  const float r2 = std::sqrt(0.5f);
+  const std::array<std::function<float(int, int)>, 4> directions = {
+      [](int x, int) { return static_cast<float>(x); },
+      [](int, int y) { return static_cast<float>(y); },
+      [r2](int x, int y) { return (x + y) * r2; },
+      [r2](int x, int y) { return (x - y) * r2; },
+  };
+  for (const auto& dir : directions) {
+    for (int i = 0; i < static_cast<int>(f.size()); ++i) f[i] = dir(i % p.w, i / p.w);
+    try_ordering(p, f, k, min_share, best);
+  }
+  int start = 0;
+  while (start < static_cast<int>(p.on.size()) && !p.on[start]) ++start;
+  if (start < static_cast<int>(p.on.size())) {
+    const int a = farthest(p, geodesic(p, start));
+    std::vector<float> from_a = geodesic(p, a);
+    try_ordering(p, from_a, k, min_share, best);
+    const int b = farthest(p, from_a);
+    try_ordering(p, geodesic(p, b), k, min_share, best);
+  }
+  if (best.label.empty()) best.label.assign(p.on.size(), 1);  // too small to cut at all
+  return best.label;
+}
+
+Patch patch_of(const Regions& r, const std::vector<int>& members, int width) {
+  Box box{1 << 30, 1 << 30, 0, 0};
+  for (int m : members) {
+    const Box& b = r.boxes[m];
+    box.x0 = std::min(box.x0, b.x0);
+    box.y0 = std::min(box.y0, b.y0);
+    box.x1 = std::max(box.x1, b.x1);
+    box.y1 = std::max(box.y1, b.y1);
+  }
+  Patch p;
+  p.x0 = box.x0;
+  p.y0 = box.y0;
+  p.w = box.width();
+  p.h = box.height();
+  p.on.assign(static_cast<std::size_t>(p.w) * p.h, 0);
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x) {
+      const int l = r.label[static_cast<std::size_t>(y + p.y0) * width + x + p.x0];
+      if (l >= 0 && std::find(members.begin(), members.end(), l) != members.end()) {
+        p.on[p.index(x, y)] = 1;
+        ++p.area;
+      }
+    }
+  return p;
+}
+
+// Spreads the labels of the core pixels to every covered pixel (the soft
+// edges), each taking its nearest labelled neighbour; then measures the pieces.
+void finish(const Mask& shape, PieceCut& cut) {
+  const int w = shape.width, h = shape.height;
+  std::vector<int> queue;
+  queue.reserve(cut.label.size());
+  std::vector<std::uint8_t> spread = cut.label;
+  for (int i = 0; i < static_cast<int>(spread.size()); ++i)
+    if (spread[i]) queue.push_back(i);
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const int at = queue[head];
+    const int x = at % w, y = at / w;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+        const int q = ny * w + nx;
+        if (!spread[q]) {
+          spread[q] = spread[at];
+          queue.push_back(q);
+        }
+      }
+  }
+  for (std::size_t i = 0; i < spread.size(); ++i) cut.label[i] = shape.v[i] ? spread[i] : 0;
+
+  cut.share.assign(cut.pieces, 0);
+  cut.boxes.assign(cut.pieces, Box{w, h, 0, 0});
+  double total = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * w + x;
+      const int l = cut.label[i];
+      if (!l) continue;
+      cut.share[l - 1] += shape.v[i];
+      total += shape.v[i];
+      Box& b = cut.boxes[l - 1];
+      b.x0 = std::min(b.x0, x);
+      b.y0 = std::min(b.y0, y);
+      b.x1 = std::max(b.x1, x + 1);
+      b.y1 = std::max(b.y1, y + 1);
+    }
+  for (int k = 0; k < cut.pieces; ++k) {
+    if (total > 0) cut.share[k] /= total;
+    if (cut.boxes[k].empty()) cut.boxes[k] = {};
+  }
+}
+
+// Renumbers the pieces: the body right to left as the letter is written, marks last.
+void order_pieces(const Mask& shape, PieceCut& cut) {
+  std::vector<double> cx(cut.pieces + 1, 0), weight(cut.pieces + 1, 0);
+  for (int y = 0; y < shape.height; ++y)
+    for (int x = 0; x < shape.width; ++x) {
+      const int l = cut.label[static_cast<std::size_t>(y) * shape.width + x];
+      if (!l) continue;
+      cx[l] += x - 0.001 * y;
+      weight[l] += 1;
+    }
+  std::vector<int> order;
+  for (int k = 1; k <= cut.pieces; ++k)
+    if (k != cut.marks_piece) order.push_back(k);
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    return cx[a] / std::max(1.0, weight[a]) > cx[b] / std::max(1.0, weight[b]);
+  });
+  if (cut.marks_piece) order.push_back(cut.marks_piece);
+  std::vector<std::uint8_t> to(cut.pieces + 1, 0);
+  for (int i = 0; i < static_cast<int>(order.size()); ++i) to[order[i]] = static_cast<std::uint8_t>(i + 1);
+  for (auto& l : cut.label) l = to[l];
+  if (cut.marks_piece) cut.marks_piece = to[cut.marks_piece];
+}
+
+}  // namespace
+
+PieceCut cut_letter(const Mask& glyph, int pieces) {
+  PieceCut cut;
+  cut.width = glyph.width;
+  cut.height = glyph.height;
+  cut.pieces = pieces;
+  cut.label.assign(glyph.v.size(), 0);
+  const auto core = binary(glyph, kCoreThreshold);
+  const Regions regions = find_regions(core, glyph.width, glyph.height);
+  if (regions.count() == 0) return cut;
+
+  std::vector<int> by_area(regions.count());
+  std::iota(by_area.begin(), by_area.end(), 0);
+  std::sort(by_area.begin(), by_area.end(), [&](int a, int b) { return regions.area[a] > regions.area[b]; });
+  const int largest = regions.area[by_area[0]];
+  std::vector<int> body, marks;
+  for (int r : by_area) (regions.area[r] >= kMarkShare * largest ? body : marks).push_back(r);
+  const bool marks_piece = !marks.empty() && pieces >= 2;
+  const int body_pieces = pieces - (marks_piece ? 1 : 0);
+  // More big regions than body pieces: the smallest of them go with the marks.
+  while (static_cast<int>(body.size()) > body_pieces) {
+    marks.push_back(body.back());
+    body.pop_back();
+  }
+  const double glyph_area = std::accumulate(core.begin(), core.end(), 0.0);
+
+  std::vector<std::uint8_t> region_piece(regions.count(), 0);
+  int next = 1;
+  // The biggest body region takes the extra pieces; the others are one piece each.
+  const int extra = body_pieces - static_cast<int>(body.size());
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (i == 0 && extra > 0) {
+      const int k = extra + 1;
+      Patch p = patch_of(regions, {body[0]}, glyph.width);
+      const double min_share = 0.12 * glyph_area / p.area;
+      const auto lab = split_region(p, k, min_share);
+      for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+          const int l = lab[p.index(x, y)];
+          if (l) cut.label[static_cast<std::size_t>(y + p.y0) * glyph.width + x + p.x0] = static_cast<std::uint8_t>(next + l - 1);
+        }
+      next += k;
+    } else {
+      region_piece[body[i]] = static_cast<std::uint8_t>(next++);
+    }
+  }
+  if (marks_piece) {
+    cut.marks_piece = next;
+    for (int m : marks) region_piece[m] = static_cast<std::uint8_t>(next);
+    ++next;
+  } else {
+    for (int m : marks) region_piece[m] = 1;
+  }
+  for (std::size_t i = 0; i < core.size(); ++i)
+    if (regions.label[i] >= 0 && region_piece[regions.label[i]]) cut.label[i] = region_piece[regions.label[i]];
+  cut.pieces = next - 1;
+  finish(glyph, cut);
+  order_pieces(glyph, cut);
+  return cut;
+}
+
+PieceCut cut_bands(const Mask& picture, int pieces) {
+  PieceCut cut;
+  cut.width = picture.width;
+  cut.height = picture.height;
+  cut.pieces = pieces;
+  cut.label.assign(picture.v.size(), 0);
+  const Box ink = ink_box(picture, 0);
+  if (ink.empty()) return cut;
+  // Wide pictures (an animal side on) are cut head / body / tail; tall or round ones top to bottom.
+  const bool across_x = ink.width() > 1.15 * ink.height();
+  const int length = across_x ? picture.width : picture.height;
+  std::vector<double> mass(length + 1, 0);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) mass[(across_x ? x : y) + 1] += picture.at(x, y);
+  for (int i = 0; i < length; ++i) mass[i + 1] += mass[i];
+  std::vector<double> cuts;
+  for (int k = 1; k < pieces; ++k) {
+    const double goal = mass[length] * k / pieces;
+    const int at = static_cast<int>(std::lower_bound(mass.begin(), mass.end(), goal) - mass.begin());
+    cuts.push_back(at - 0.5);
+  }
+  const double wave = std::max(3.0, (across_x ? ink.height() : ink.width()) / 40.0);
+  const double period = (across_x ? ink.height() : ink.width()) / 2.5;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      if (!picture.at(x, y)) continue;
+      const double along = across_x ? x : y, side = across_x ? y : x;
+      int band = 1;
+      for (std::size_t c = 0; c < cuts.size(); ++c) {
+        const double phase = side / period * 2 * M_PI + c * 1.7;
+        if (along > cuts[c] + wave * std::sin(phase)) band = static_cast<int>(c) + 2;
+      }
+      cut.label[static_cast<std::size_t>(y) * picture.width + x] = static_cast<std::uint8_t>(band);
+    }
+  finish(picture, cut);
+  return cut;
+}
+
+}  // namespace cooker
