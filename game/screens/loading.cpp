@@ -11,9 +11,7 @@
 
 namespace game {
 
-float loading_fill(float progress) {
-  return std::clamp(progress / engine::SceneLoad::kLoadedProgress, 0.0f, 1.0f);
-}
+float loading_fill(float progress) { return std::clamp(progress / engine::SceneLoad::kLoadedProgress, 0.0f, 1.0f); }
 
 int round_half_to_even(float value) {
   // Spelled out rather than left to the floating-point rounding mode.

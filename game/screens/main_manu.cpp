@@ -105,7 +105,8 @@ void MainManu::awake() {
 
 void MainManu::start() {
   for (const auto& ref : AnimPlayedSpeed)
-    if (engine::AnimationStateMachine* m = ref.get()) m->set_speed(engine::random().range_float(kMinAnimSpeed, kMaxAnimSpeed));
+    if (engine::AnimationStateMachine* m = ref.get())
+      m->set_speed(engine::random().range_float(kMinAnimSpeed, kMaxAnimSpeed));
 
   switch (read_pref(kMusicKey)) {
     case kSwitchedOff:

@@ -6,9 +6,8 @@
 //   {"English": "Canvas/PlayEn", "Arabic": "Canvas/PlayAr"}
 //
 // A key left out keeps its empty reference.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/asset.h"
 #include "engine/core/field_codec.h"

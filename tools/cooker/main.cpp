@@ -1,5 +1,7 @@
-// cooker --content <dir> --out <dir> [--force]
+// cooker --content <dir> --out <dir> [--force] [--only art,letters,...] [--verbose]
 // Turns the source content into the cooked assets and catalogue.json.
+// --only runs some stages (the catalogue then lists only what they made);
+// --verbose prints each stage's time.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +16,15 @@
 
 namespace {
 
+constexpr const char* kStageNames = "art,letters,pictures,voices,sounds,animations";
+
+bool listed(const std::string& list, const std::string& name) {
+  return list.empty() || ("," + list + ",").find("," + name + ",") != std::string::npos;
+}
+
 int usage() {
-  std::fprintf(stderr, "usage: cooker --content <dir> --out <dir> [--force]\n");
+  std::fprintf(stderr,
+               "usage: cooker --content <dir> --out <dir> [--force] [--only %s] [--verbose]\n", kStageNames);
   return 2;
 }
 
@@ -23,10 +32,14 @@ int usage() {
 
 int main(int argc, char** argv) {
   cooker::CookContext ctx;
+  std::string only;
+  bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--content") && i + 1 < argc) ctx.content_dir = argv[++i];
     else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) ctx.out_dir = argv[++i];
     else if (!std::strcmp(argv[i], "--force")) ctx.force = true;
+    else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
+    else if (!std::strcmp(argv[i], "--verbose")) verbose = true;
     else return usage();
   }
   if (ctx.content_dir.empty() || ctx.out_dir.empty()) return usage();
@@ -45,11 +58,17 @@ int main(int argc, char** argv) {
     ctx.letters = &letters;
 
     using Stage = std::vector<cooker::CookedAsset> (*)(const cooker::CookContext&);
-    const Stage stages[] = {cooker::cook_svg_art, cooker::cook_letter_art, cooker::cook_pictures,
-                            cooker::cook_voices,  cooker::cook_sounds,     cooker::cook_animations};
+    const std::pair<const char*, Stage> stages[] = {
+        {"art", cooker::cook_svg_art},   {"letters", cooker::cook_letter_art}, {"pictures", cooker::cook_pictures},
+        {"voices", cooker::cook_voices}, {"sounds", cooker::cook_sounds},      {"animations", cooker::cook_animations}};
     std::vector<cooker::CookedAsset> assets;
-    for (Stage stage : stages) {
+    for (const auto& [name, stage] : stages) {
+      if (!listed(only, name)) continue;
+      const auto t0 = std::chrono::steady_clock::now();
       auto made = stage(ctx);
+      if (verbose)
+        std::printf("cooker: %-10s %4zu assets %6.2f s\n", name, made.size(),
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
       assets.insert(assets.end(), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
     }
     const auto scenes = cooker::read_build_list(ctx.content_dir);

@@ -129,6 +129,14 @@ class SoundScenes : public ::testing::Test {
     return *sm;
   }
 
+  // Drops every object, kept ones included, and starts over from scene 0:
+  // a fresh pair of managers for each case of a table.
+  SoundManager& fresh_start() {
+    for (engine::Object* root : engine.world().roots()) engine.world().destroy(root);
+    engine.step();
+    return start();
+  }
+
   void load_and_step(int index) {
     engine.scenes().load(index);
     engine.step();

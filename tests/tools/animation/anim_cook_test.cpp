@@ -1,9 +1,9 @@
 // The animation stage of the cooker: what it makes of the real content, what
 // stops it, and that it only rewrites what changed.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <map>
-
-#include <gtest/gtest.h>
 
 #include "engine/platform/log.h"
 #include "tests/tools/animation/crab_test_support.h"
@@ -112,8 +112,7 @@ TEST_F(AnimCook, ContentTheGameWouldSkipStopsTheCookNamingTheFile) {
       {"a transition to no state", "animations/machines/fish.json",
        R"({"states": [{"name": "swim"}], "transitions": [{"from": "*", "to": "dive", "trigger": "go"}]})", "dive"},
       {"a machine with no states", "animations/machines/fish.json", R"({"states": []})", "state"},
-      {"a template with two roots", "templates/Two.json", R"({"objects": [{"name": "A"}, {"name": "B"}]})",
-       "one root"},
+      {"a template with two roots", "templates/Two.json", R"({"objects": [{"name": "A"}, {"name": "B"}]})", "one root"},
       {"a template without objects", "templates/None.json", R"({"children": []})", "objects"},
   };
   for (const Case& c : cases) {
@@ -128,8 +127,10 @@ TEST_F(AnimCook, ContentTheGameWouldSkipStopsTheCookNamingTheFile) {
 
 TEST_F(AnimCook, RewritesOnlyWhatChangedUnlessForced) {
   ScratchFolder content;
-  const fs::path a = content.write("animations/a.json", R"({"tracks": [{"property": "scale", "keys": [[0, [1, 1]]]}]})");
-  const fs::path b = content.write("animations/b.json", R"({"tracks": [{"property": "scale", "keys": [[0, [1, 1]]]}]})");
+  const fs::path a =
+      content.write("animations/a.json", R"({"tracks": [{"property": "scale", "keys": [[0, [1, 1]]]}]})");
+  const fs::path b =
+      content.write("animations/b.json", R"({"tracks": [{"property": "scale", "keys": [[0, [1, 1]]]}]})");
   CookContext ctx{content.path(), out.path()};
   cooker::cook_animations(ctx);
   const fs::path cooked_a = out.path() / "animations/a.json", cooked_b = out.path() / "animations/b.json";

@@ -1,9 +1,9 @@
 // The crab template as the game builds it: cooked, found by its resource
 // path, loaded by the content loader with the real clips and machine, laid out
 // as the art's parts table says, and animated by its state machine.
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/media/animation_state_machine.h"

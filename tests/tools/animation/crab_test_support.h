@@ -5,11 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/asset.h"
 #include "engine/scene/content_json.h"
@@ -18,8 +17,14 @@ namespace crab_testing {
 
 namespace fs = std::filesystem;
 
-// The repository, found from this file so the tests run from any folder.
-inline fs::path repo_root() { return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path(); }
+// The repository: as the build gives it, or else found from this file.
+inline fs::path repo_root() {
+#ifdef LDG_SOURCE_DIR
+  return fs::path(LDG_SOURCE_DIR);
+#else
+  return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+#endif
+}
 inline fs::path content_dir() { return repo_root() / "content"; }
 inline fs::path clip_file(const std::string& state) {
   return content_dir() / "animations" / "anim" / "crab" / (state + ".json");

@@ -3,10 +3,9 @@
 // folder, parsed the way the game parses it (comments allowed), and copied
 // into the cooked tree when it changed.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tools/cooker/cook_context.h"
 

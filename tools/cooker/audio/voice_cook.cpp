@@ -45,13 +45,18 @@ std::vector<std::string> synth_argv(const VoiceSettings& v, const fs::path& wav,
           "-g", std::to_string(v.word_gap), "-w", wav.string(), text};
 }
 
-// Trims the silence espeak leaves at both ends, softens the cut edges so they
-// do not click, and brings every clip to the same peak level.
+// Below this is silence. 1% would cut soft endings such as the f of "alif"
+// (about -45 dB); espeak's own tail lies near -72 dB.
+constexpr const char* kSilence = "0.1%";
+
+// Trims the silence espeak leaves at both ends (the end by trimming the
+// reversed sound), softens the cut edges so they do not click, and brings
+// every clip to the same peak level.
 std::vector<std::string> finish_argv(const fs::path& in, const fs::path& out, VoiceFormat format) {
   std::vector<std::string> argv = {"sox", "-R", in.string()};
   if (format == VoiceFormat::ogg) argv.insert(argv.end(), {"-C", "4"});
-  argv.insert(argv.end(), {out.string(), "silence", "1", "0.01", "1%", "reverse", "silence", "1", "0.01", "1%",
-                           "reverse", "fade", "t", "0.005", "-0", "0.02", "gain", "-n", "-3"});
+  argv.insert(argv.end(), {out.string(), "silence", "1", "0.01", kSilence, "fade", "t", "0.005", "reverse", "silence",
+                           "1", "0.01", kSilence, "fade", "t", "0.02", "reverse", "gain", "-n", "-3"});
   return argv;
 }
 

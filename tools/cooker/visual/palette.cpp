@@ -32,7 +32,8 @@ double luminance(Rgba c) {
   return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
 }
 
-// The wheel with the yellow-greens squeezed: they turn muddy once darkened enough to read.
+// The wheel with the yellow-greens and the greens squeezed: they turn muddy
+// once darkened enough to read, and the eye tells fewer greens apart.
 double hue_at(double t) {
   struct Stop {
     double t, hue;
@@ -67,11 +68,17 @@ std::string hex(Rgba c) {
 }
 
 LetterColours letter_colours(int ordinal, int count) {
-  const double t = (ordinal - 1) / static_cast<double>(std::max(1, count));
-  const double hue = hue_at(t);
+  count = std::max(1, count);
+  // Neighbours in the alphabet sit far apart on the wheel (11 of 28 steps), so
+  // letters side by side on the selection screen never look alike.
+  const int step = count == 28 ? 11 : 1;
+  const double t = ((ordinal - 1) * step % count) / static_cast<double>(count);
+  const double hue = std::fmod(hue_at(t), 360.0);
   const Rgba board{255, 248, 231, 255};  // the cream of the board frame and the letter tiles
-  Rgba base = from_hsv(hue, 0.82, 0.96);
-  for (double v = 0.96; v > 0.4 && contrast(base, board) < 2.4; v -= 0.01) base = from_hsv(hue, 0.85, v);
+  // Golden yellows keep their full saturation: darkened they turn to mustard.
+  const double saturation = hue > 30 && hue < 75 ? 0.98 : 0.82;
+  Rgba base = from_hsv(hue, saturation, 0.97);
+  for (double v = 0.97; v > 0.4 && contrast(base, board) < 2.2; v -= 0.01) base = from_hsv(hue, saturation, v);
   LetterColours c;
   c.base = base;
   c.light = mix(base, {255, 255, 255, 255}, 0.45f);

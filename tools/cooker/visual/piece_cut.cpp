@@ -22,7 +22,7 @@ Mask PieceCut::piece_mask(const Mask& shape, int k) const {
 namespace {
 
 constexpr int kCoreThreshold = 100;   // coverage that counts as the shape's body when finding regions
-constexpr double kMarkShare = 0.15;   // a region under this part of the largest one is a dot or mark
+constexpr double kMarkShare = 0.3;    // a region under this part of the largest one is a dot or mark (the biggest, za's dot, is 0.17)
 constexpr double kCutWeight = 0.9;    // how much a long cut costs against an even split
 constexpr double kMinPieceShare = 0.18;  // of the region being split, while searching
 
@@ -106,6 +106,96 @@ void merge_fragments(const Patch& p, std::vector<std::uint8_t>& lab, int k) {
     }
     if (!changed) return;
   }
+}
+
+// Replaces each cut between two pieces by a straight line across the stroke:
+// cuts that follow distance fronts come out crooked where the stroke bends.
+void straighten_cuts(const Patch& p, std::vector<std::uint8_t>& lab, int k) {
+  struct Point {
+    double x, y;
+  };
+  const int n = static_cast<int>(lab.size());
+  for (int a = 1; a <= k; ++a)
+    for (int b = a + 1; b <= k; ++b) {
+      std::vector<Point> edge;
+      for (int i = 0; i < n; ++i) {
+        if (lab[i] != a) continue;
+        const int x = i % p.w, y = i / p.w;
+        const int nx[4] = {x + 1, x - 1, x, x}, ny[4] = {y, y, y + 1, y - 1};
+        for (int d = 0; d < 4; ++d)
+          if (nx[d] >= 0 && ny[d] >= 0 && nx[d] < p.w && ny[d] < p.h && lab[p.index(nx[d], ny[d])] == b)
+            edge.push_back({(x + nx[d]) / 2.0, (y + ny[d]) / 2.0});
+      }
+      // A shape with a loop can meet its neighbour in two places: one line per meeting.
+      std::vector<int> group(edge.size(), -1);
+      int groups = 0;
+      for (std::size_t s = 0; s < edge.size(); ++s) {
+        if (group[s] >= 0) continue;
+        std::vector<std::size_t> todo = {s};
+        group[s] = groups;
+        while (!todo.empty()) {
+          const std::size_t at = todo.back();
+          todo.pop_back();
+          for (std::size_t o = 0; o < edge.size(); ++o)
+            if (group[o] < 0 && std::fabs(edge[o].x - edge[at].x) <= 2.5 && std::fabs(edge[o].y - edge[at].y) <= 2.5) {
+              group[o] = groups;
+              todo.push_back(o);
+            }
+        }
+        ++groups;
+      }
+      for (int g = 0; g < groups; ++g) {
+        double cx = 0, cy = 0, count = 0;
+        for (std::size_t s = 0; s < edge.size(); ++s)
+          if (group[s] == g) cx += edge[s].x, cy += edge[s].y, ++count;
+        if (count < 4) continue;
+        cx /= count;
+        cy /= count;
+        double sxx = 0, syy = 0, sxy = 0;
+        for (std::size_t s = 0; s < edge.size(); ++s)
+          if (group[s] == g) {
+            const double dx = edge[s].x - cx, dy = edge[s].y - cy;
+            sxx += dx * dx, syy += dy * dy, sxy += dx * dy;
+          }
+        const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+        const double ux = std::cos(angle), uy = std::sin(angle);  // along the cut
+        double half = 0;
+        for (std::size_t s = 0; s < edge.size(); ++s)
+          if (group[s] == g) half = std::max(half, std::fabs((edge[s].x - cx) * ux + (edge[s].y - cy) * uy));
+        const double reach = half + 3, depth = 0.6 * half + 4;
+        // The pixels of either piece near this meeting, reached from it without leaving the band.
+        auto in_band = [&](int i) {
+          const double dx = i % p.w - cx, dy = i / p.w - cy;
+          return std::fabs(dx * ux + dy * uy) <= reach && std::fabs(-dx * uy + dy * ux) <= depth;
+        };
+        std::vector<std::uint8_t> seen(lab.size(), 0);
+        std::vector<int> todo, band;
+        for (std::size_t s = 0; s < edge.size(); ++s)
+          if (group[s] == g) {
+            const int i = p.index(static_cast<int>(edge[s].x), static_cast<int>(edge[s].y));
+            if (!seen[i] && (lab[i] == a || lab[i] == b)) seen[i] = 1, todo.push_back(i);
+          }
+        while (!todo.empty()) {
+          const int at = todo.back();
+          todo.pop_back();
+          band.push_back(at);
+          const int x = at % p.w, y = at / p.w;
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+              const int qx = x + dx, qy = y + dy;
+              if (qx < 0 || qy < 0 || qx >= p.w || qy >= p.h) continue;
+              const int q = p.index(qx, qy);
+              if (!seen[q] && (lab[q] == a || lab[q] == b) && in_band(q)) seen[q] = 1, todo.push_back(q);
+            }
+        }
+        // Which side of the line is a's: where most of a's band pixels already are.
+        double a_side = 0;
+        auto side = [&](int i) { return -(i % p.w + 0.5 - cx) * uy + (i / p.w + 0.5 - cy) * ux; };
+        for (int i : band) a_side += (lab[i] == a ? 1 : -1) * (side(i) > 0 ? 1 : -1);
+        for (int i : band) lab[i] = static_cast<std::uint8_t>((side(i) > 0) == (a_side > 0) ? a : b);
+      }
+    }
+  merge_fragments(p, lab, k);
 }
 
 struct Candidate {
@@ -200,6 +290,7 @@ void try_ordering(const Patch& p, const std::vector<float>& f, int k, double min
       lab[i] = b < c.t1 ? 1 : b < c.t2 ? 2 : 3;
     }
     merge_fragments(p, lab, k);
+    straighten_cuts(p, lab, k);
     const double s = judge(p, lab, k, min_share);
     if (s > best.score) best = {std::move(lab), s};
   }
