@@ -58,7 +58,7 @@ void ButtonClick::BackToOrigionalSCale() {
   loading* loader = loading::Instance.get();
   if (!state || !e || !loader) return;
   // With puzzles 1 and 2 both crossed out the letter starts in the scene of puzzles 3 and 4.
-  int offset = state->isFirstPuzzleCross || state->isSecondPuzzleCross ? 2 : 1;
+  int offset = state->isFirstPuzzleCross && state->isSecondPuzzleCross ? 2 : 1;
   loader->loadAsync(e->scenes().active_index() + offset);
 }
 

@@ -99,7 +99,6 @@ struct MenuRig : ScreensRig {
 };
 
 enum class Shows { Untouched, Off, On };
-enum class Language { Untouched, English, Arabic };
 
 std::string music_display(MenuRig& rig) {
   if (rig.sprite("MusicOn") == "authored/music_on" && rig.sprite("MusicOff") == "authored/music_off")
@@ -145,9 +144,10 @@ TEST(MainMenuStart, AppliesTheSavedMusicSwitch) {
     EXPECT_EQ(music_display(rig), name_of(c.shows));
     const bool sea = rig.component<engine::AudioChannel>("SoundManager/SeaLoop")->mute();
     const bool bubble = rig.component<engine::AudioChannel>("SoundManager/BubbleLoop")->mute();
-    if (c.shows == Shows::Off) EXPECT_TRUE(sea && bubble);
-    if (c.shows == Shows::On) EXPECT_TRUE(!sea && !bubble);
-    if (c.shows == Shows::Untouched) EXPECT_TRUE(sea && !bubble);
+    // Off mutes both loops, on unmutes both, anything else leaves the half-muted pair.
+    const bool want_sea = c.shows != Shows::On, want_bubble = c.shows == Shows::Off;
+    EXPECT_EQ(sea, want_sea);
+    EXPECT_EQ(bubble, want_bubble);
     EXPECT_EQ(rig.prefs().get_int("bgSoundOff"), c.saved);  // starting writes nothing
   }
 }

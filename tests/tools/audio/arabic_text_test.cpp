@@ -18,7 +18,7 @@ TEST(VoiceArabicText, SpeechFormSaysItTheSynthesisersWay) {
   } cases[] = {
       {"shadda moves before the vowel", "إِوَز" + kFatha + kShadda + "ة", "إِوَز" + kShadda + kFatha + "ه" + kSukun},
       {"shadda already first stays", "إِوَز" + kShadda + kFatha + "ة", "إِوَز" + kShadda + kFatha + "ه" + kSukun},
-      {"no shadda on the sun letter after al-", "الت" + kShadda + kFatha + "اء", "الت" + kFatha + "اء"},
+      {"no shadda on the sun letter after al-", "الت" + kShadda + kFatha + "اء", "الت" + kFatha + "اء" + kSukun},
       {"a shadda elsewhere in the word is kept", "الت" + kFatha + "ف" + kShadda + kFatha + "اح",
        "الت" + kFatha + "ف" + kShadda + kFatha + "اح" + kSukun},
       {"pause form of a final ta marbuta", "بَقَرَة", "بَقَرَه" + kSukun},

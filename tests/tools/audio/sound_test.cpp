@@ -76,8 +76,9 @@ TEST(SoundRecipes, GameSoundsAreLevelledLoopableAndTheSameEveryBuild) {
     } else {
       EXPECT_GT(peak_db(s), -15) << "too quiet to hear";
     }
-    if (music || a.id.rfind("sfx/crab_", 0) == 0)
+    if (music || a.id.rfind("sfx/crab_", 0) == 0) {
       EXPECT_LE(std::fabs(s.samples.front() - s.samples.back()), largest_step(s, false)) << "a seam where it loops";
+    }
   }
   // Rendered again from nothing, every byte is the same.
   auto again = cook_all(second.path(), true);

@@ -64,7 +64,9 @@ TEST(VoiceTables, EveryLetterWordAndPhraseIsSpokenInBothLanguages) {
   }
   for (const auto& line : tables.lines) {
     EXPECT_FALSE(line.text.empty()) << line.id();
-    if (line.lang == "ar") EXPECT_TRUE(every_arabic_word_has_a_harakah(line.text)) << line.id() << ": " << line.text;
+    if (line.lang == "ar") {
+      EXPECT_TRUE(every_arabic_word_has_a_harakah(line.text)) << line.id() << ": " << line.text;
+    }
   }
   // The letter-1 clips say alif, and the words follow the letters table's rows.
   auto text_of = [&](const std::string& id) {

@@ -38,12 +38,6 @@ void remove_other_formats(const fs::path& dir, const std::string& name, const fs
   }
 }
 
-std::vector<std::string> synth_argv(const VoiceSettings& v, const fs::path& wav, const VoiceLine& line) {
-  std::string text = line.lang == "ar" ? arabic_for_speech(line.text) : line.text;
-  if (!text.empty() && text[0] == '-') text.insert(0, " ");  // never taken for an option
-  return {"espeak-ng", "-b", "1", "-z", "-v", v.voice, "-s", std::to_string(v.speed), "-p", std::to_string(v.pitch),
-          "-g", std::to_string(v.word_gap), "-w", wav.string(), text};
-}
 
 // Below this is silence. 1% would cut soft endings such as the f of "alif"
 // (about -45 dB); espeak's own tail lies near -72 dB.
@@ -109,7 +103,7 @@ Cooked synthesise(const VoiceLine& line, const VoiceSettings& v, const fs::path&
     fs::remove(part, ec);
     throw CookError{line.table.string(), line.row, line.id() + ": " + what};
   };
-  ProgramRun run = run_program(synth_argv(v, raw, line));
+  ProgramRun run = run_program(espeak_argv(v, line, raw));
   if (!run.ok()) fail(run.failure);
   run = run_program(finish_argv(raw, part, o.format));
   if (!run.ok()) fail(run.failure);
@@ -124,6 +118,13 @@ Cooked synthesise(const VoiceLine& line, const VoiceSettings& v, const fs::path&
 }
 
 }  // namespace
+
+std::vector<std::string> espeak_argv(const VoiceSettings& v, const VoiceLine& line, const fs::path& wav) {
+  std::string text = line.lang == "ar" ? arabic_for_speech(line.text) : line.text;
+  if (!text.empty() && text[0] == '-') text.insert(0, " ");  // never taken for an option
+  return {"espeak-ng", "-b", "1", "-z", "-v", v.voice, "-s", std::to_string(v.speed), "-p", std::to_string(v.pitch),
+          "-g", std::to_string(v.word_gap), "-w", wav.string(), text};
+}
 
 VoiceFormat probe_voice_format(const fs::path& scratch_dir) {
   std::error_code ec;

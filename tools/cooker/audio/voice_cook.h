@@ -2,6 +2,7 @@
 // Turning voice lines into clips: a recorded file when there is one,
 // otherwise espeak-ng, trimmed and levelled by sox.
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "tools/cooker/audio/voice_tables.h"
@@ -18,6 +19,9 @@ struct VoiceCookOptions {
   bool force = false;
   unsigned workers = 0;  // 0: one per hardware thread
 };
+
+// The espeak-ng command that speaks `line` into `wav`, untrimmed.
+std::vector<std::string> espeak_argv(const VoiceSettings& voice, const VoiceLine& line, const std::filesystem::path& wav);
 
 // Ogg Vorbis when this machine's sox writes it, else WAV (which the game plays too).
 VoiceFormat probe_voice_format(const std::filesystem::path& scratch_dir);

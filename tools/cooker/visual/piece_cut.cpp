@@ -71,37 +71,70 @@ int farthest(const Patch& p, const std::vector<float>& d) {
   return best;
 }
 
+// 8-connected runs of equal non-zero labels: a region index per pixel (-1 off).
+Regions label_regions(const Patch& p, const std::vector<std::uint8_t>& lab) {
+  Regions r;
+  r.label.assign(lab.size(), -1);
+  std::vector<int> stack;
+  for (int start = 0; start < static_cast<int>(lab.size()); ++start) {
+    if (!lab[start] || r.label[start] >= 0) continue;
+    const int id = r.count();
+    r.area.push_back(0);
+    r.label[start] = id;
+    stack.push_back(start);
+    while (!stack.empty()) {
+      const int at = stack.back();
+      stack.pop_back();
+      ++r.area[id];
+      const int x = at % p.w, y = at / p.w;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= p.w || ny >= p.h) continue;
+          const int q = p.index(nx, ny);
+          if (lab[q] == lab[start] && r.label[q] < 0) {
+            r.label[q] = id;
+            stack.push_back(q);
+          }
+        }
+    }
+  }
+  return r;
+}
+
 // Makes every label one connected blob: stray bits join the neighbour they touch most.
 void merge_fragments(const Patch& p, std::vector<std::uint8_t>& lab, int k) {
   for (int round = 0; round < 8; ++round) {
-    bool changed = false;
-    for (int piece = 1; piece <= k; ++piece) {
-      std::vector<std::uint8_t> mine(lab.size());
-      for (std::size_t i = 0; i < lab.size(); ++i) mine[i] = lab[i] == piece;
-      Regions r = find_regions(mine, p.w, p.h);
-      if (r.count() <= 1) continue;
-      const int keep = static_cast<int>(std::max_element(r.area.begin(), r.area.end()) - r.area.begin());
-      std::vector<std::vector<int>> touch(r.count(), std::vector<int>(k + 1, 0));
-      for (int i = 0; i < static_cast<int>(lab.size()); ++i) {
-        if (r.label[i] < 0 || r.label[i] == keep) continue;
-        const int x = i % p.w, y = i / p.w;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= p.w || ny >= p.h) continue;
-            const int other = lab[p.index(nx, ny)];
-            if (other && other != piece) ++touch[r.label[i]][other];
-          }
-      }
-      for (int i = 0; i < static_cast<int>(lab.size()); ++i) {
-        const int c = r.label[i];
-        if (c < 0 || c == keep) continue;
-        const auto& t = touch[c];
-        const int to = static_cast<int>(std::max_element(t.begin(), t.end()) - t.begin());
-        if (t[to] > 0) {
-          lab[i] = static_cast<std::uint8_t>(to);
-          changed = true;
+    const Regions r = label_regions(p, lab);
+    // Each label keeps its biggest region; the rest are strays.
+    std::vector<int> keep(k + 1, -1), owner(r.count(), 0);
+    for (int i = 0; i < static_cast<int>(lab.size()); ++i)
+      if (r.label[i] >= 0) owner[r.label[i]] = lab[i];
+    for (int g = 0; g < r.count(); ++g)
+      if (keep[owner[g]] < 0 || r.area[g] > r.area[keep[owner[g]]]) keep[owner[g]] = g;
+    if (r.count() == std::count_if(keep.begin() + 1, keep.end(), [](int g) { return g >= 0; })) return;
+    std::vector<std::vector<int>> touch(r.count(), std::vector<int>(k + 1, 0));
+    for (int i = 0; i < static_cast<int>(lab.size()); ++i) {
+      const int g = r.label[i];
+      if (g < 0 || keep[owner[g]] == g) continue;
+      const int x = i % p.w, y = i / p.w;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= p.w || ny >= p.h) continue;
+          const int other = lab[p.index(nx, ny)];
+          if (other && other != owner[g]) ++touch[g][other];
         }
+    }
+    bool changed = false;
+    for (int i = 0; i < static_cast<int>(lab.size()); ++i) {
+      const int g = r.label[i];
+      if (g < 0 || keep[owner[g]] == g) continue;
+      const auto& t = touch[g];
+      const int to = static_cast<int>(std::max_element(t.begin(), t.end()) - t.begin());
+      if (t[to] > 0) {
+        lab[i] = static_cast<std::uint8_t>(to);
+        changed = true;
       }
     }
     if (!changed) return;
@@ -268,7 +301,10 @@ void try_ordering(const Patch& p, const std::vector<float>& f, int k, double min
       }
     }
   }
-  std::sort(found.begin(), found.end(), [](const Cuts& a, const Cuts& b) { return a.score > b.score; });
+  const auto better = [](const Cuts& a, const Cuts& b) { return a.score > b.score; };
+  const std::size_t ranked = std::min<std::size_t>(found.size(), 400);
+  std::partial_sort(found.begin(), found.begin() + static_cast<long>(ranked), found.end(), better);
+  found.resize(ranked);
   // The few best distinct thresholds; merging stray bits can change the ranking.
   std::vector<Cuts> picked;
   for (const Cuts& c : found) {
