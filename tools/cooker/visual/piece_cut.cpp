@@ -256,9 +256,9 @@ double judge(const Patch& p, const std::vector<std::uint8_t>& lab, int k, double
   return score;
 }
 
-// Best splits of the patch along one ordering of its pixels (a distance or a
-// direction): thresholds where the pieces are even and the cuts short.
-void try_ordering(const Patch& p, const std::vector<float>& f, int k, double min_share, Candidate& best) {
+// Proposes splits of the patch along one ordering of its pixels (a distance
+// or a direction): thresholds where the pieces are even and the cuts short.
+void try_ordering(const Patch& p, const std::vector<float>& f, int k, std::vector<Candidate>& proposals) {
   float lo = std::numeric_limits<float>::infinity(), hi = -lo;
   for (std::size_t i = 0; i < f.size(); ++i)
     if (p.on[i] && std::isfinite(f[i])) {
@@ -325,16 +325,13 @@ void try_ordering(const Patch& p, const std::vector<float>& f, int k, double min
       const int b = static_cast<int>(f[i] - lo);
       lab[i] = b < c.t1 ? 1 : b < c.t2 ? 2 : 3;
     }
-    merge_fragments(p, lab, k);
-    straighten_cuts(p, lab, k);
-    const double s = judge(p, lab, k, min_share);
-    if (s > best.score) best = {std::move(lab), s};
+    proposals.push_back({std::move(lab), c.score});
   }
 }
 
 // Splits one region (core pixels of one index in `regions`) into k labels.
 std::vector<std::uint8_t> split_region(const Patch& p, int k, double min_share) {
-  Candidate best;
+  std::vector<Candidate> proposals;
   std::vector<float> f(p.on.size());
   const float r2 = std::sqrt(0.5f);
   const std::array<std::function<float(int, int)>, 4> directions = {
@@ -345,16 +342,28 @@ std::vector<std::uint8_t> split_region(const Patch& p, int k, double min_share) 
   };
   for (const auto& dir : directions) {
     for (int i = 0; i < static_cast<int>(f.size()); ++i) f[i] = dir(i % p.w, i / p.w);
-    try_ordering(p, f, k, min_share, best);
+    try_ordering(p, f, k, proposals);
   }
   int start = 0;
   while (start < static_cast<int>(p.on.size()) && !p.on[start]) ++start;
   if (start < static_cast<int>(p.on.size())) {
     const int a = farthest(p, geodesic(p, start));
     std::vector<float> from_a = geodesic(p, a);
-    try_ordering(p, from_a, k, min_share, best);
+    try_ordering(p, from_a, k, proposals);
     const int b = farthest(p, from_a);
-    try_ordering(p, geodesic(p, b), k, min_share, best);
+    try_ordering(p, geodesic(p, b), k, proposals);
+  }
+  // Tidying a split (joining strays, straightening cuts) costs more than
+  // proposing one: only the most promising few are tidied and judged.
+  std::sort(proposals.begin(), proposals.end(),
+            [](const Candidate& x, const Candidate& y) { return x.score > y.score; });
+  Candidate best;
+  for (std::size_t i = 0; i < proposals.size() && i < 6; ++i) {
+    std::vector<std::uint8_t>& lab = proposals[i].label;
+    merge_fragments(p, lab, k);
+    straighten_cuts(p, lab, k);
+    const double score = judge(p, lab, k, min_share);
+    if (score > best.score) best = {std::move(lab), score};
   }
   if (best.label.empty()) best.label.assign(p.on.size(), 1);  // too small to cut at all
   return best.label;
