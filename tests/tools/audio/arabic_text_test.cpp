@@ -1,8 +1,8 @@
 #include "tools/cooker/audio/arabic_text.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "tools/cooker/audio/program_runner.h"
 
@@ -35,12 +35,12 @@ TEST(VoiceArabicText, FindsLettersLeftWithoutAVowel) {
     const char* text;
     bool fine;
   } cases[] = {
-      {"أَلِف", true},       {"ألف", false},          {"أَلف", false},       {"بقرة", false},
-      {"الحُرُوف", true},    {"طَاوُوس", true},      {"إِبْرِيق", true},     {"هٰذَا حَرْفُ البَاء", true},
-      {"هٰذا حرف", false},   {"كُمَّثْرَى", true},    {"جَيِّدٌ جِدًّا!", true}, {"well done", true},
-      {"رَجُلُ الثَّلْج", true}, {"بطَّة", false},
+      {"أَلِف", true},      {"ألف", false},      {"أَلف", false},          {"بقرة", false},    {"الحُرُوف", true},
+      {"طَاوُوس", true},    {"إِبْرِيق", true},     {"هٰذَا حَرْفُ البَاء", true}, {"هٰذا حرف", false}, {"كُمَّثْرَى", true},
+      {"جَيِّدٌ جِدًّا!", true}, {"well done", true}, {"رَجُلُ الثَّلْج", true},     {"بطَّة", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(vowelling_problem(c.text).empty(), c.fine) << c.text << ": " << vowelling_problem(c.text);
+  for (const auto& c : cases)
+    EXPECT_EQ(vowelling_problem(c.text).empty(), c.fine) << c.text << ": " << vowelling_problem(c.text);
   EXPECT_NE(vowelling_problem("أَلف").find("ل"), std::string::npos) << "names the bare letter";
 }
 
@@ -55,11 +55,11 @@ TEST(VoiceArabicText, SynthesiserReadsTheSpeechFormRight) {
   struct Case {
     std::string vowelled, phonemes;
   } cases[] = {
-      {"أَلِف", "?'alif"},                  // not "?'allaf"
-      {"دِيك", "d'i:k"},                    // not "-ka", the suffix "your"
-      {"بَقَرَة", "baq'aRah"},              // pause form, not "-at"
+      {"أَلِف", "?'alif"},                               // not "?'allaf"
+      {"دِيك", "d'i:k"},                                // not "-ka", the suffix "your"
+      {"بَقَرَة", "baq'aRah"},                            // pause form, not "-at"
       {"إِوَز" + kFatha + kShadda + "ة", "?'iwazz,ah"},  // the fatha survives the shadda
-      {"حَرْفُ التَّاء", "H'aRfu ?att'a:?"},  // one doubled t, not three
+      {"حَرْفُ التَّاء", "H'aRfu ?att'a:?"},                // one doubled t, not three
   };
   for (const auto& c : cases) {
     ProgramRun run = run_program({"espeak-ng", "-q", "-b", "1", "-v", "ar", "-x", arabic_for_speech(c.vowelled)});

@@ -1,12 +1,12 @@
 #pragma once
 // What the voice and sound tests share: the real letters table, a scratch
 // copy of the voice tables to break one line of, and decoding a cooked clip.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tests/tools/cooker_test_support.h"
 #include "tools/cooker/audio/program_runner.h"
@@ -20,7 +20,8 @@ inline const LettersTable& real_letters() {
   static const LettersTable table = [] {
     LettersTable t;
     CookError error;
-    if (!read_letters_table(content_dir() / "letters.tsv", t, error)) ADD_FAILURE() << error.file << ": " << error.message;
+    if (!read_letters_table(content_dir() / "letters.tsv", t, error))
+      ADD_FAILURE() << error.file << ": " << error.message;
     return t;
   }();
   return table;
@@ -46,8 +47,10 @@ inline void replace_line(const std::filesystem::path& file, int line_no, const s
   std::istringstream in(read_text(file));
   std::string out, line;
   for (int n = 1; std::getline(in, line); ++n) {
-    if (n != line_no) out += line + "\n";
-    else if (!replacement.empty()) out += replacement + "\n";
+    if (n != line_no)
+      out += line + "\n";
+    else if (!replacement.empty())
+      out += replacement + "\n";
   }
   std::ofstream(file, std::ios::binary | std::ios::trunc) << out;
 }

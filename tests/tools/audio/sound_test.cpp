@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
-
-#include <gtest/gtest.h>
 
 #include "tests/tools/audio/audio_test_support.h"
 #include "tools/cooker/audio/sound_render.h"
@@ -27,7 +27,8 @@ PcmSound sine(double hz, double seconds, int rate = 1000) {
 // The biggest step between neighbouring samples, the wrap from the end to the start included.
 double largest_step(const PcmSound& s, bool include_wrap) {
   double step = 0;
-  for (std::size_t i = 1; i < s.samples.size(); ++i) step = std::max(step, double(std::fabs(s.samples[i] - s.samples[i - 1])));
+  for (std::size_t i = 1; i < s.samples.size(); ++i)
+    step = std::max(step, double(std::fabs(s.samples[i] - s.samples[i - 1])));
   if (include_wrap) step = std::max(step, double(std::fabs(s.samples.front() - s.samples.back())));
   return step;
 }
@@ -118,7 +119,8 @@ TEST(SoundRecipes, BrokenRecipesNameTheFileAndLine) {
   // A sound the game plays without a recipe stops the stage and says which.
   ScratchFolder content;
   for (const auto& entry : std::filesystem::directory_iterator(content_dir() / "sounds"))
-    if (entry.path().stem() != "swipe") content.write("sounds/" + entry.path().filename().string(), testing::read_text(entry.path()));
+    if (entry.path().stem() != "swipe")
+      content.write("sounds/" + entry.path().filename().string(), testing::read_text(entry.path()));
   CookContext ctx;
   ctx.content_dir = content.path();
   ctx.out_dir = content.path() / "out";

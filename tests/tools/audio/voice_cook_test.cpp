@@ -1,9 +1,9 @@
 #include "tools/cooker/audio/voice_cook.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <gtest/gtest.h>
 
 #include "engine/sdl/clip_length.h"
 #include "tests/tools/audio/audio_test_support.h"
@@ -88,26 +88,35 @@ TEST(VoiceCook, RecordedFileWinsOverTheSynthesisedClip) {
   auto lines = lines_named(real_tables(), {"voice/ar/letter_1"});
   auto synthesised = cook_voice_lines(real_tables(), lines, o);
 
+  // Recorded in the format the synthesised clip has, so only the content tells them apart.
+  const std::string ext = o.format == VoiceFormat::ogg ? ".ogg" : ".wav";
   std::filesystem::create_directories(o.recorded_dir / "ar");
-  std::filesystem::path recorded = o.recorded_dir / "ar" / "letter_1.wav";
-  ASSERT_TRUE(run_program({"sox", "-R", "-n", "-r", "22050", "-c", "1", "-b", "16", recorded.string(), "synth", "0.75",
-                           "sine", "440"})
-                  .ok());
+  std::filesystem::path recorded = o.recorded_dir / "ar" / ("letter_1" + ext);
+  auto record = [&] {
+    ASSERT_TRUE(
+        run_program({"sox", "-R", "-n", "-r", "22050", "-c", "1", recorded.string(), "synth", "0.75", "sine", "440"})
+            .ok());
+  };
+  record();
   auto assets = cook_voice_lines(real_tables(), lines, o);
   ASSERT_EQ(assets.size(), 1u);
   EXPECT_EQ(assets[0].id, "voice/ar/letter_1");
-  EXPECT_EQ(assets[0].file, "voice/ar/letter_1.wav");
+  EXPECT_EQ(assets[0].file, "voice/ar/letter_1" + ext);
   EXPECT_NEAR(assets[0].length, 0.75, 1e-3);
   EXPECT_EQ(testing::read_text(o.out_dir / assets[0].file), testing::read_text(recorded)) << "copied as recorded";
-  if (synthesised[0].file != assets[0].file) {
-    EXPECT_FALSE(std::filesystem::exists(o.out_dir / synthesised[0].file)) << "the synthesised clip is gone";
-  }
+
+  // Without the recording the clip is synthesised again, though the copy is newer than the tables.
+  std::filesystem::remove(recorded);
+  auto back = cook_voice_lines(real_tables(), lines, o);
+  EXPECT_EQ(back[0].file, synthesised[0].file);
+  EXPECT_NEAR(back[0].length, synthesised[0].length, 1e-6);
 
   // A recording with no clip of its name is reported, not used.
-  std::filesystem::copy_file(recorded, o.recorded_dir / "ar" / "leter_1.wav");
+  record();
+  std::filesystem::rename(recorded, o.recorded_dir / "ar" / ("leter_1" + ext));
   auto unused = unused_recordings(o.recorded_dir, real_tables().lines);
   ASSERT_EQ(unused.size(), 1u);
-  EXPECT_EQ(unused[0].filename(), "leter_1.wav");
+  EXPECT_EQ(unused[0].filename(), "leter_1" + ext);
 }
 
 TEST(VoiceCook, FailingSynthesisNamesTheTableAndRow) {

@@ -1,9 +1,9 @@
 #include "tools/cooker/audio/voice_tables.h"
 
+#include <gtest/gtest.h>
+
 #include <regex>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "tests/tools/audio/audio_test_support.h"
 #include "tools/cooker/audio/sound_recipe.h"

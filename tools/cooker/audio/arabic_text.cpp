@@ -48,7 +48,9 @@ std::string encode(const std::u32string& s) {
 
 bool is_mark(char32_t c) { return (c >= 0x064B && c <= 0x065F) || c == kDaggerAlif; }
 bool is_vowel_sign(char32_t c) { return (c >= kFathatan && c <= kKasra) || c == kSukun || c == kDaggerAlif; }
-bool is_letter(char32_t c) { return (c >= 0x0621 && c <= 0x063A) || (c >= 0x0641 && c <= 0x064A) || (c >= 0x0671 && c <= 0x06D3); }
+bool is_letter(char32_t c) {
+  return (c >= 0x0621 && c <= 0x063A) || (c >= 0x0641 && c <= 0x064A) || (c >= 0x0671 && c <= 0x06D3);
+}
 
 // One letter with the marks written on it.
 struct Letter {
@@ -111,8 +113,10 @@ std::string arabic_for_speech(const std::string& vowelled) {
     std::u32string marks;
     bool shadda = false;
     for (std::size_t k = i + 1; k < end; ++k) {
-      if (in[k] == kShadda) shadda = true;
-      else if (in[k] != kTatweel) marks += in[k];
+      if (in[k] == kShadda)
+        shadda = true;
+      else if (in[k] != kTatweel)
+        marks += in[k];
     }
     // The sun letter right after a word-initial "ال": the third letter of the word.
     std::size_t n = out.size();

@@ -7,9 +7,9 @@
 namespace cooker {
 
 struct ProgramRun {
-  int exit_code = -1;    // 128 + signal when killed; -1 when it never started
-  std::string output;    // what it wrote to stdout and stderr (the first 16 KB)
-  std::string failure;   // empty when it ran and exited with 0
+  int exit_code = -1;   // 128 + signal when killed; -1 when it never started
+  std::string output;   // what it wrote to stdout and stderr (the first 16 KB)
+  std::string failure;  // empty when it ran and exited with 0
   bool ok() const { return failure.empty(); }
 };
 

@@ -179,7 +179,8 @@ std::optional<double> ogg_vorbis_seconds(const std::filesystem::path& file) {
 
 std::optional<double> sound_file_seconds(const std::filesystem::path& file) {
   std::string ext = file.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (ext == ".wav") return wav_seconds(file);
   if (ext == ".ogg") return ogg_vorbis_seconds(file);
   return std::nullopt;

@@ -40,9 +40,9 @@ SoundRecipe read_sound_recipe(const std::filesystem::path& file) {
     for (std::string w; words >> w;) args.push_back(w);
     auto need = [&](std::size_t least, std::size_t most) {
       if (args.size() < least || args.size() > most)
-        throw CookError{file.string(), line_no, "\"" + step + "\" takes " + std::to_string(least) +
-                                                    (least == most ? "" : " to " + std::to_string(most)) +
-                                                    " arguments"};
+        throw CookError{file.string(), line_no,
+                        "\"" + step + "\" takes " + std::to_string(least) +
+                            (least == most ? "" : " to " + std::to_string(most)) + " arguments"};
     };
     if (step == "step") {
       continue;  // the header line

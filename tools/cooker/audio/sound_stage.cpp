@@ -1,5 +1,6 @@
 // The sound stage: effects and music loops from the recipes in content/sounds.
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <map>
 
@@ -15,16 +16,17 @@ namespace {
 
 // What the game plays, and of which kind.
 const std::map<std::string, std::string>& game_sounds() {
-  static const std::map<std::string, std::string> sounds = {
-      {"click", "sfx"},   {"pick", "sfx"},     {"wrong", "sfx"}, {"chosen", "sfx"},    {"swipe", "sfx"},
-      {"crab_in", "sfx"}, {"crab_out", "sfx"}, {"pop", "sfx"},   {"sparkle", "sfx"},   {"bubbles", "music"},
-      {"sea", "music"}};
+  static const std::map<std::string, std::string> sounds = {{"click", "sfx"},     {"pick", "sfx"},  {"wrong", "sfx"},
+                                                            {"chosen", "sfx"},    {"swipe", "sfx"}, {"crab_in", "sfx"},
+                                                            {"crab_out", "sfx"},  {"pop", "sfx"},   {"sparkle", "sfx"},
+                                                            {"bubbles", "music"}, {"sea", "music"}};
   return sounds;
 }
 
 }  // namespace
 
 std::vector<CookedAsset> cook_sounds(const CookContext& ctx) {
+  auto start = std::chrono::steady_clock::now();
   const fs::path dir = ctx.content_dir / "sounds";
   std::vector<fs::path> files;
   std::error_code ec;
@@ -50,6 +52,8 @@ std::vector<CookedAsset> cook_sounds(const CookContext& ctx) {
     if (!length || *length <= 0) length = render_sound(r, out);
     assets[i] = {r.id(), "clip", r.kind + "/" + r.name + ".wav", 0, 0, *length};
   });
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::cout << "sounds: " << assets.size() << " clips in " << seconds << " s\n";
   return assets;
 }
 

@@ -11,8 +11,10 @@ namespace {
 std::vector<std::string> split_tabs(const std::string& line) {
   std::vector<std::string> out(1);
   for (char c : line) {
-    if (c == '\t') out.emplace_back();
-    else out.back() += c;
+    if (c == '\t')
+      out.emplace_back();
+    else
+      out.back() += c;
   }
   return out;
 }
@@ -41,7 +43,8 @@ TextTable read_text_table(const std::filesystem::path& file, const std::vector<s
     if (table.columns.empty()) {
       table.columns = std::move(cells);
       for (const auto& name : required)
-        if (table.column(name) < 0) throw CookError{file.string(), line_no, "the header has no column \"" + name + "\""};
+        if (table.column(name) < 0)
+          throw CookError{file.string(), line_no, "the header has no column \"" + name + "\""};
       continue;
     }
     if (cells.size() != table.columns.size())

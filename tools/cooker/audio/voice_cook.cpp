@@ -1,7 +1,7 @@
 #include "tools/cooker/audio/voice_cook.h"
 
 #include <algorithm>
-#include <map>
+#include <fstream>
 #include <set>
 #include <system_error>
 
@@ -38,7 +38,6 @@ void remove_other_formats(const fs::path& dir, const std::string& name, const fs
   }
 }
 
-
 // Below this is silence. 1% would cut soft endings such as the f of "alif"
 // (about -45 dB); espeak's own tail lies near -72 dB.
 constexpr const char* kSilence = "0.1%";
@@ -49,8 +48,9 @@ constexpr const char* kSilence = "0.1%";
 std::vector<std::string> finish_argv(const fs::path& in, const fs::path& out, VoiceFormat format) {
   std::vector<std::string> argv = {"sox", "-R", in.string()};
   if (format == VoiceFormat::ogg) argv.insert(argv.end(), {"-C", "4"});
-  argv.insert(argv.end(), {out.string(), "silence", "1", "0.01", kSilence, "fade", "t", "0.005", "reverse", "silence",
-                           "1", "0.01", kSilence, "fade", "t", "0.02", "reverse", "gain", "-n", "-3"});
+  argv.insert(argv.end(),
+              {out.string(), "silence", "1",      "0.01", kSilence, "fade", "t",       "0.005", "reverse", "silence",
+               "1",          "0.01",    kSilence, "fade", "t",      "0.02", "reverse", "gain",  "-n",      "-3"});
   return argv;
 }
 
@@ -63,36 +63,31 @@ CookedAsset clip_asset(const VoiceLine& line, const fs::path& file, const fs::pa
   return a;
 }
 
-struct Cooked {
-  CookedAsset asset;
-  bool made = false;
-};
-
-Cooked copy_recording(const VoiceLine& line, const fs::path& recorded, const fs::path& dir,
-                      const VoiceCookOptions& o) {
+CookedAsset copy_recording(const VoiceLine& line, const fs::path& recorded, const fs::path& dir,
+                           const VoiceCookOptions& o) {
   fs::path out = dir / (line.name + recorded.extension().string());
-  bool made = false;
   if (o.force || !up_to_date(out, {recorded})) {
     fs::path part = dir / (line.name + ".part" + recorded.extension().string());
     std::error_code ec;
     fs::copy_file(recorded, part, fs::copy_options::overwrite_existing, ec);
     if (!ec) fs::rename(part, out, ec);
     if (ec) throw CookError{recorded.string(), 0, "cannot copy the recording: " + ec.message()};
-    made = true;
   }
   remove_other_formats(dir, line.name, out);
   auto length = sound_file_seconds(out);
   if (!length || *length <= 0)
     throw CookError{recorded.string(), 0, "cannot read this recording's length (it must be Ogg Vorbis or PCM WAV)"};
-  return {clip_asset(line, out, o.out_dir, *length), made};
+  return clip_asset(line, out, o.out_dir, *length);
 }
 
-Cooked synthesise(const VoiceLine& line, const VoiceSettings& v, const fs::path& dir, const VoiceCookOptions& o) {
+// `was_recorded`: the clip there is a copied recording, since deleted.
+CookedAsset synthesise(const VoiceLine& line, const VoiceSettings& v, const fs::path& dir, const VoiceCookOptions& o,
+                       bool was_recorded) {
   fs::path out = dir / (line.name + extension(o.format));
-  if (!o.force && up_to_date(out, line.inputs)) {
+  if (!o.force && !was_recorded && up_to_date(out, line.inputs)) {
     if (auto length = sound_file_seconds(out); length && *length > 0) {
       remove_other_formats(dir, line.name, out);
-      return {clip_asset(line, out, o.out_dir, *length), false};
+      return clip_asset(line, out, o.out_dir, *length);
     }
   }
   fs::path raw = dir / (line.name + ".espeak.wav");
@@ -114,7 +109,26 @@ Cooked synthesise(const VoiceLine& line, const VoiceSettings& v, const fs::path&
   fs::rename(part, out, ec);
   if (ec) fail("cannot write " + out.string() + ": " + ec.message());
   remove_other_formats(dir, line.name, out);
-  return {clip_asset(line, out, o.out_dir, *length), true};
+  return clip_asset(line, out, o.out_dir, *length);
+}
+
+// The ids whose cooked clip is a copied recording, kept from one cook to the
+// next: a copy is newer than the tables, and would pass for up to date once
+// its recording is gone.
+fs::path recorded_list(const VoiceCookOptions& o) { return o.out_dir / "voice" / ".recorded"; }
+
+std::set<std::string> read_recorded_list(const VoiceCookOptions& o) {
+  std::set<std::string> ids;
+  std::ifstream in(recorded_list(o));
+  for (std::string id; std::getline(in, id);)
+    if (!id.empty()) ids.insert(id);
+  return ids;
+}
+
+void write_recorded_list(const VoiceCookOptions& o, const std::set<std::string>& ids) {
+  std::ofstream out(recorded_list(o), std::ios::trunc);
+  for (const auto& id : ids) out << id << "\n";
+  if (!out.flush()) throw CookError{recorded_list(o).string(), 0, "cannot write the list of recorded clips"};
 }
 
 }  // namespace
@@ -122,15 +136,22 @@ Cooked synthesise(const VoiceLine& line, const VoiceSettings& v, const fs::path&
 std::vector<std::string> espeak_argv(const VoiceSettings& v, const VoiceLine& line, const fs::path& wav) {
   std::string text = line.lang == "ar" ? arabic_for_speech(line.text) : line.text;
   if (!text.empty() && text[0] == '-') text.insert(0, " ");  // never taken for an option
-  return {"espeak-ng", "-b", "1", "-z", "-v", v.voice, "-s", std::to_string(v.speed), "-p", std::to_string(v.pitch),
-          "-g", std::to_string(v.word_gap), "-w", wav.string(), text};
+  return {"espeak-ng", "-b",
+          "1",         "-z",
+          "-v",        v.voice,
+          "-s",        std::to_string(v.speed),
+          "-p",        std::to_string(v.pitch),
+          "-g",        std::to_string(v.word_gap),
+          "-w",        wav.string(),
+          text};
 }
 
 VoiceFormat probe_voice_format(const fs::path& scratch_dir) {
   std::error_code ec;
   fs::create_directories(scratch_dir, ec);
   fs::path probe = scratch_dir / ".probe.ogg";
-  ProgramRun run = run_program({"sox", "-R", "-n", "-r", "22050", "-c", "1", probe.string(), "synth", "0.05", "sine", "440"});
+  ProgramRun run =
+      run_program({"sox", "-R", "-n", "-r", "22050", "-c", "1", probe.string(), "synth", "0.05", "sine", "440"});
   bool ogg = run.ok() && ogg_vorbis_seconds(probe).value_or(0) > 0;
   fs::remove(probe, ec);
   return ogg ? VoiceFormat::ogg : VoiceFormat::wav;
@@ -146,26 +167,40 @@ std::vector<CookedAsset> cook_voice_lines(const VoiceTables& tables, const std::
     fs::create_directories(options.out_dir / "voice" / lang, ec);
     if (ec) throw CookError{(options.out_dir / "voice" / lang).string(), 0, "cannot make the folder: " + ec.message()};
   }
-  std::vector<Cooked> cooked(lines.size());
+  std::set<std::string> recorded_before = read_recorded_list(options);
+  std::vector<fs::path> recordings(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) recordings[i] = recorded_file(options.recorded_dir, lines[i]);
+
+  std::set<std::string> recorded_now = recorded_before;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (recordings[i].empty())
+      recorded_now.erase(lines[i].id());
+    else
+      recorded_now.insert(lines[i].id());
+  }
+  // Until every clip is made, both the old copies and the new ones count as recorded.
+  std::set<std::string> either = recorded_before;
+  either.insert(recorded_now.begin(), recorded_now.end());
+  if (either != recorded_before) write_recorded_list(options, either);
+
+  std::vector<CookedAsset> cooked(lines.size());
   run_parallel(
       lines.size(),
       [&](std::size_t i) {
         const VoiceLine& line = lines[i];
         fs::path dir = options.out_dir / "voice" / line.lang;
-        fs::path recorded = recorded_file(options.recorded_dir, line);
-        if (!recorded.empty()) {
-          cooked[i] = copy_recording(line, recorded, dir, options);
+        if (!recordings[i].empty()) {
+          cooked[i] = copy_recording(line, recordings[i], dir, options);
           return;
         }
         const VoiceSettings* v = tables.settings_for(line.lang);
         if (!v) throw CookError{line.table.string(), line.row, "no voice for language " + line.lang};
-        cooked[i] = synthesise(line, *v, dir, options);
+        cooked[i] = synthesise(line, *v, dir, options, recorded_before.count(line.id()) > 0);
       },
       options.workers);
-  std::vector<CookedAsset> out;
-  out.reserve(cooked.size());
-  for (auto& c : cooked) out.push_back(std::move(c.asset));
-  return out;
+
+  if (recorded_now != either) write_recorded_list(options, recorded_now);
+  return cooked;
 }
 
 std::vector<fs::path> unused_recordings(const fs::path& recorded_dir, const std::vector<VoiceLine>& lines) {

@@ -21,7 +21,8 @@ struct VoiceCookOptions {
 };
 
 // The espeak-ng command that speaks `line` into `wav`, untrimmed.
-std::vector<std::string> espeak_argv(const VoiceSettings& voice, const VoiceLine& line, const std::filesystem::path& wav);
+std::vector<std::string> espeak_argv(const VoiceSettings& voice, const VoiceLine& line,
+                                     const std::filesystem::path& wav);
 
 // Ogg Vorbis when this machine's sox writes it, else WAV (which the game plays too).
 VoiceFormat probe_voice_format(const std::filesystem::path& scratch_dir);

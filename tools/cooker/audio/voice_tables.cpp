@@ -47,7 +47,8 @@ std::vector<VoiceSettings> read_voices(const std::filesystem::path& file) {
     v.line = row.line;
     if (!valid_name(v.lang) || v.voice.empty())
       throw CookError{file.string(), row.line, "a language needs a lowercase code and an espeak-ng voice"};
-    if (!seen.insert(v.lang).second) throw CookError{file.string(), row.line, "language " + v.lang + " is listed twice"};
+    if (!seen.insert(v.lang).second)
+      throw CookError{file.string(), row.line, "language " + v.lang + " is listed twice"};
     if (v.speed < 80 || v.speed > 450 || v.pitch < 0 || v.pitch > 99 || v.word_gap < 0)
       throw CookError{file.string(), row.line, "speed must be 80..450, pitch 0..99, word_gap 0 or more"};
     voices.push_back(v);
@@ -89,10 +90,15 @@ const VoiceSettings* VoiceTables::settings_for(const std::string& lang) const {
 }
 
 const std::vector<std::string>& required_phrase_ids() {
-  static const std::vector<std::string> ids = {
-      "menu", "selection", "great_you_did_it", "praise_1",
-      "instruction_build_letter", "instruction_choose_letter", "instruction_build_animal",
-      "instruction_match_pictures", "instruction_find_places"};
+  static const std::vector<std::string> ids = {"menu",
+                                               "selection",
+                                               "great_you_did_it",
+                                               "praise_1",
+                                               "instruction_build_letter",
+                                               "instruction_choose_letter",
+                                               "instruction_build_animal",
+                                               "instruction_match_pictures",
+                                               "instruction_find_places"};
   return ids;
 }
 
@@ -101,8 +107,7 @@ VoiceTables load_voice_tables(const std::filesystem::path& voice_dir, const Lett
   std::filesystem::path voices_file = voice_dir / "voices.tsv";
   out.voices = read_voices(voices_file);
   Tables t{read_text_table(voice_dir / "letters.tsv", {"ordinal", "letter"}),
-           read_text_table(voice_dir / "words.tsv", {"word"}),
-           read_text_table(voice_dir / "phrases.tsv", {"id"})};
+           read_text_table(voice_dir / "words.tsv", {"word"}), read_text_table(voice_dir / "phrases.tsv", {"id"})};
   require_language_columns(t, out.voices);
 
   // Letter names by ordinal.
@@ -133,8 +138,10 @@ VoiceTables load_voice_tables(const std::filesystem::path& voice_dir, const Lett
   for (const auto& row : t.phrases.rows) {
     const std::string& id = cell(t.phrases, row, "id");
     if (!valid_name(id))
-      throw CookError{t.phrases.file.string(), row.line, "the id \"" + id + "\" must be lowercase letters, digits and _"};
-    if (id.rfind("letter_", 0) == 0 || id.rfind("animal_", 0) == 0 || id.rfind("p3_", 0) == 0 || id.rfind("p4_", 0) == 0)
+      throw CookError{t.phrases.file.string(), row.line,
+                      "the id \"" + id + "\" must be lowercase letters, digits and _"};
+    if (id.rfind("letter_", 0) == 0 || id.rfind("animal_", 0) == 0 || id.rfind("p3_", 0) == 0 ||
+        id.rfind("p4_", 0) == 0)
       throw CookError{t.phrases.file.string(), row.line, "the id " + id + " belongs to the letters and words tables"};
     if (!by_id.emplace(id, &row).second)
       throw CookError{t.phrases.file.string(), row.line, "the id " + id + " is listed twice"};
@@ -143,7 +150,8 @@ VoiceTables load_voice_tables(const std::filesystem::path& voice_dir, const Lett
 
   for (const auto& letter : letters.rows) {
     if (!by_ordinal.count(letter.ordinal))
-      throw CookError{t.letters.file.string(), 0, "no name for letter " + std::to_string(letter.ordinal) + " " + letter.letter};
+      throw CookError{t.letters.file.string(), 0,
+                      "no name for letter " + std::to_string(letter.ordinal) + " " + letter.letter};
     std::string complete = "complete_" + std::to_string(letter.ordinal);
     if (!by_id.count(complete)) throw CookError{t.phrases.file.string(), 0, "no completion speech " + complete};
     auto need_word = [&](const Word& w) {

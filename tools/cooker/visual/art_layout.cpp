@@ -32,21 +32,22 @@ PieceLayout piece_layout(const std::string& sprite, const Box& box, int canvas_w
 }
 
 std::string layout_json(const ArtLayout& layout) {
-  Json pieces = Json::array();
-  for (const PieceLayout& p : layout.pieces) {
+  // One piece a line: small enough to read at a glance and to diff.
+  std::string out = "{\"whole\": " + Json(layout.whole).dump() + ",\n \"canvas\": " +
+                    Json::array({layout.canvas_width, layout.canvas_height}).dump() +
+                    ",\n \"ink\": " + box_json(layout.ink).dump();
+  if (!layout.colour.empty()) out += ",\n \"colour\": " + Json(layout.colour).dump();
+  out += ",\n \"pieces\": [";
+  for (std::size_t i = 0; i < layout.pieces.size(); ++i) {
+    const PieceLayout& p = layout.pieces[i];
     Json j = {{"sprite", p.sprite},
               {"box", box_json(p.box)},
               {"centre_offset", {p.centre_dx, p.centre_dy}},
               {"share", std::round(p.share * 1000) / 1000}};
     if (p.marks) j["marks"] = true;
-    pieces.push_back(std::move(j));
+    out += (i ? ",\n  " : "\n  ") + j.dump();
   }
-  Json doc = {{"whole", layout.whole},
-              {"canvas", {layout.canvas_width, layout.canvas_height}},
-              {"ink", box_json(layout.ink)},
-              {"pieces", std::move(pieces)}};
-  if (!layout.colour.empty()) doc["colour"] = layout.colour;
-  return doc.dump(1) + "\n";
+  return out + "\n ]}\n";
 }
 
 ArtLayout read_layout(const std::filesystem::path& file) {

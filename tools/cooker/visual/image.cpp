@@ -37,7 +37,11 @@ engine::SurfacePtr surface_from_image(const Image& image) {
 bool save_png(const Image& image, const std::filesystem::path& file, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  engine::SurfacePtr s = surface_from_image(image);
+  // Clear pixels carry no colour: smaller files, and quicker to compress.
+  Image clean = image;
+  for (Rgba& p : clean.px)
+    if (p.a == 0) p = {};
+  engine::SurfacePtr s = surface_from_image(clean);
   if (!s) {
     error = std::string("cannot make a surface: ") + SDL_GetError();
     return false;

@@ -18,7 +18,7 @@ struct LetterGlyph {
 struct LetterFit {
   int canvas = 512;   // square canvas, pixels
   int box = 440;      // the glyph's larger side at most this
-  int outline = 8;    // half the outline's width: the stroke reaches this far in and out of the edge
+  int outline = 6;    // half the outline's width: the stroke reaches this far in and out of the edge
   double max_scale = 2.6;  // small letters grow at most this much over the measuring size
 };
 

@@ -30,7 +30,7 @@ Image paint_letter(const Mask& fill, const LetterColours& colours) {
   const Rgba top = mix(colours.base, kWhite, 0.28f);
   // Light from the upper left: a gloss line just inside the upper edges.
   const Mask lit = shift(fill, 4, 5);
-  const float rim = std::max(3.0f, ink.height() / 90.0f);
+  const float rim = std::max(3.0f, ink.height() / 75.0f);
   for (int y = ink.y0; y < ink.y1; ++y) {
     const float t = clamp01((y - ink.y0) / static_cast<float>(ink.height()) * 1.3f);
     const Rgba body = mix(top, colours.base, t * t * (3 - 2 * t));
@@ -41,9 +41,9 @@ Image paint_letter(const Mask& fill, const LetterColours& colours) {
       const float inner = d[i];
       const float gloss = clamp01((inner - rim * 0.6f) / 2) * clamp01(1 - (inner - rim * 2.2f) / 3) *
                           (1 - lit.v[i] / 255.0f);
-      c = mix(c, kWhite, 0.55f * gloss);
+      c = mix(c, kWhite, 0.7f * gloss);
       const float edge = clamp01(1 - (inner - 1) / rim);
-      c = mix(c, colours.dark, 0.75f * edge);
+      c = mix(c, colours.dark, 0.85f * edge);
       c.a = fill.v[i];
       out.px[i] = c;
     }
@@ -91,7 +91,7 @@ Image paint_button(const Image& letter, int width, int height) {
   Image out(width, height);
   const Box ink = ink_box(alpha_of(letter));
   if (ink.empty()) return out;
-  const int margin = std::max(8, width / 16);
+  const int margin = std::max(6, width / 22);
   const double scale = std::min(static_cast<double>(width - 2 * margin) / ink.width(),
                                 static_cast<double>(height - 2 * margin) / ink.height());
   const int w = std::max(1, static_cast<int>(std::lround(ink.width() * scale)));

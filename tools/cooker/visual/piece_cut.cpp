@@ -396,8 +396,8 @@ Patch patch_of(const Regions& r, const std::vector<int>& members, int width) {
 }
 
 // Spreads the labels of the core pixels to every covered pixel (the soft
-// edges), each taking its nearest labelled neighbour; then measures the pieces.
-void finish(const Mask& shape, PieceCut& cut) {
+// edges), each taking its nearest labelled neighbour.
+void spread_labels(const Mask& shape, PieceCut& cut) {
   const int w = shape.width, h = shape.height;
   std::vector<int> queue;
   queue.reserve(cut.label.size());
@@ -419,7 +419,10 @@ void finish(const Mask& shape, PieceCut& cut) {
       }
   }
   for (std::size_t i = 0; i < spread.size(); ++i) cut.label[i] = shape.v[i] ? spread[i] : 0;
+}
 
+void measure(const Mask& shape, PieceCut& cut) {
+  const int w = shape.width, h = shape.height;
   cut.share.assign(cut.pieces, 0);
   cut.boxes.assign(cut.pieces, Box{w, h, 0, 0});
   double total = 0;
@@ -463,6 +466,18 @@ void order_pieces(const Mask& shape, PieceCut& cut) {
   for (int i = 0; i < static_cast<int>(order.size()); ++i) to[order[i]] = static_cast<std::uint8_t>(i + 1);
   for (auto& l : cut.label) l = to[l];
   if (cut.marks_piece) cut.marks_piece = to[cut.marks_piece];
+}
+
+// How well the picture matches its own mirror image (0..1, overlap of the shapes).
+double mirror_likeness(const Mask& picture, const Box& ink) {
+  long both = 0, either = 0;
+  for (int y = ink.y0; y < ink.y1; ++y)
+    for (int x = ink.x0; x < ink.x1; ++x) {
+      const bool a = picture.at(x, y) >= 128, b = picture.at(ink.x0 + ink.x1 - 1 - x, y) >= 128;
+      both += a && b;
+      either += a || b;
+    }
+  return either ? static_cast<double>(both) / either : 0;
 }
 
 }  // namespace
@@ -522,8 +537,9 @@ PieceCut cut_letter(const Mask& glyph, int pieces) {
   for (std::size_t i = 0; i < core.size(); ++i)
     if (regions.label[i] >= 0 && region_piece[regions.label[i]]) cut.label[i] = region_piece[regions.label[i]];
   cut.pieces = next - 1;
-  finish(glyph, cut);
+  spread_labels(glyph, cut);
   order_pieces(glyph, cut);
+  measure(glyph, cut);
   return cut;
 }
 
@@ -535,8 +551,10 @@ PieceCut cut_bands(const Mask& picture, int pieces) {
   cut.label.assign(picture.v.size(), 0);
   const Box ink = ink_box(picture, 0);
   if (ink.empty()) return cut;
-  // Wide pictures (an animal side on) are cut head / body / tail; tall or round ones top to bottom.
-  const bool across_x = ink.width() > 1.15 * ink.height();
+  // An animal side on is cut head / body / tail. A face, or anything else that
+  // mirrors itself, is cut top to bottom: side by side its pieces would be
+  // mirror images of each other. So is anything tall.
+  const bool across_x = ink.width() >= 0.95 * ink.height() && mirror_likeness(picture, ink) < 0.8;
   const int length = across_x ? picture.width : picture.height;
   std::vector<double> mass(length + 1, 0);
   for (int y = 0; y < picture.height; ++y)
@@ -561,7 +579,8 @@ PieceCut cut_bands(const Mask& picture, int pieces) {
       }
       cut.label[static_cast<std::size_t>(y) * picture.width + x] = static_cast<std::uint8_t>(band);
     }
-  finish(picture, cut);
+  spread_labels(picture, cut);
+  measure(picture, cut);
   return cut;
 }
 
