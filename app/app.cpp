@@ -8,9 +8,12 @@ namespace engine {
 int run_app(const Options& parsed, const MachineProbe& probe) {
   Options options = resolve_options(parsed, probe);
   switch (options.mode) {
-    case RunMode::Control: return run_control_mode(options, std::cin, std::cout);
-    case RunMode::Headless: return run_headless(options);
-    default: break;
+    case RunMode::Control:
+      return run_control_mode(options, std::cin, std::cout);
+    case RunMode::Headless:
+      return run_headless(options);
+    default:
+      break;
   }
   int code = run_window(options);
   if (code != kNoWindow) return code;

@@ -135,8 +135,10 @@ Json ControlSession::handle(std::string_view raw) {
     std::string why;
     auto p = parse_point(words[1], words[2], why);
     if (!p) return error(std::string(verb) + ": " + why);
-    if (verb == "press") harness_.press(*p);
-    else harness_.move(*p);
+    if (verb == "press")
+      harness_.press(*p);
+    else
+      harness_.move(*p);
     return done();
   }
   if (verb == "release") {
@@ -205,7 +207,8 @@ Json ControlSession::screenshot(const std::string& file) {
   Vec2 size = engine_.input().screen_size;
   int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
   if (!target_ || target_->width() != w || target_->height() != h) target_ = std::make_unique<OffscreenTarget>(w, h);
-  if (!target_->ok()) return error("screenshot: cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " picture");
+  if (!target_->ok())
+    return error("screenshot: cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " picture");
   target_->draw(engine_.draw_list());
   if (!target_->save_png(file)) return error("screenshot: cannot write " + in_quotes(file));
   Json j = done();

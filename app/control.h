@@ -5,10 +5,9 @@
 // changes nothing. The protocol is described in the README.
 #include <iosfwd>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/harness/harness.h"
 

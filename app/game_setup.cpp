@@ -6,6 +6,9 @@
 #include "app/demo_scene.h"
 #include "engine/platform/random.h"
 #include "engine/scene/scene_list.h"
+#if LDG_HAVE_GAME
+#include "game/components.h"
+#endif
 
 namespace engine {
 
@@ -28,6 +31,10 @@ GameSetup start_game(const Options& options, Vec2 screen_size, std::unique_ptr<A
   eo.links = std::move(links);
   auto engine = std::make_unique<Engine>(std::move(eo));
   register_demo_types();
+#if LDG_HAVE_GAME
+  // Before the first scene is read: its components are named by type.
+  game::register_game_types();
+#endif
 
   SceneList& scenes = engine->scenes();
   if (scenes.count() == 0) {

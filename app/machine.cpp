@@ -1,11 +1,11 @@
 #include "app/machine.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-
-#include <SDL.h>
 
 namespace engine {
 
@@ -47,6 +47,12 @@ std::string find_catalogue() {
   return first_existing_file(catalogue_candidates(exe_dir, ec ? std::string{} : cwd));
 }
 
-MachineProbe machine_probe() { return {display_available, user_data_folder, find_catalogue}; }
+std::string temp_folder() {
+  std::error_code ec;
+  auto dir = std::filesystem::temp_directory_path(ec);
+  return ec ? std::string{} : dir.string();
+}
+
+MachineProbe machine_probe() { return {display_available, user_data_folder, find_catalogue, temp_folder}; }
 
 }  // namespace engine

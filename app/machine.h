@@ -12,6 +12,8 @@ std::string user_data_folder();
 // content/catalogue.json beside the executable, one folder up, or under the
 // working folder; "" when there is none.
 std::string find_catalogue();
+// The system's folder for temporary files; "" when there is none.
+std::string temp_folder();
 
 MachineProbe machine_probe();
 

@@ -1,7 +1,7 @@
 // Lemon Drop Garden: a window when there is a display, otherwise headless.
-#include <iostream>
-
 #include <SDL.h>
+
+#include <iostream>
 
 #include "app/machine.h"
 #include "app/run_modes.h"

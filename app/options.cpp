@@ -31,10 +31,14 @@ bool parse_size(std::string_view text, Vec2& out) {
 
 const char* mode_flag(RunMode m) {
   switch (m) {
-    case RunMode::Window: return "--window";
-    case RunMode::Headless: return "--headless";
-    case RunMode::Control: return "--control";
-    default: return "";
+    case RunMode::Window:
+      return "--window";
+    case RunMode::Headless:
+      return "--headless";
+    case RunMode::Control:
+      return "--control";
+    default:
+      return "";
   }
 }
 
@@ -47,7 +51,8 @@ std::string usage_text() {
          "  --headless           run without a window on a simulated clock\n"
          "  --control            headless, driven by one command per line on stdin,\n"
          "                       one JSON answer per line on stdout (see README)\n"
-         "  --demo               the self-running demo; headless it writes screenshots\n"
+         "  --demo               the self-running demo; headless it drags the squares by\n"
+         "                       itself and writes screenshots (default: in the temp folder)\n"
          "  --scene N            start at scene N of the build list\n"
          "  --frames N           run N frames, then quit (headless default: 600)\n"
          "  --screenshot PATH    write the last frame as a PNG\n"
@@ -113,8 +118,8 @@ ParseResult parse_options(const std::vector<std::string_view>& args) {
       continue;
     }
 
-    static const std::string_view valued[] = {"scene", "frames", "screenshot", "screenshot-every", "seed",
-                                              "data",  "catalogue", "size"};
+    static const std::string_view valued[] = {"scene", "frames", "screenshot", "screenshot-every",
+                                              "seed",  "data",   "catalogue",  "size"};
     bool known = false;
     for (auto v : valued) known = known || name == v;
     if (!known) return fail("unknown flag " + flag + " (see --help)");
@@ -129,19 +134,23 @@ ParseResult parse_options(const std::vector<std::string_view>& args) {
 
     if (name == "scene") {
       int n = 0;
-      if (!parse_whole(value, n) || n < 0) return fail(flag + " needs a scene index (0 or more), got '" + std::string(value) + "'");
+      if (!parse_whole(value, n) || n < 0)
+        return fail(flag + " needs a scene index (0 or more), got '" + std::string(value) + "'");
       o.scene = n;
     } else if (name == "frames") {
       int n = 0;
-      if (!parse_whole(value, n) || n < 1) return fail(flag + " needs a frame count (1 or more), got '" + std::string(value) + "'");
+      if (!parse_whole(value, n) || n < 1)
+        return fail(flag + " needs a frame count (1 or more), got '" + std::string(value) + "'");
       o.frames = n;
     } else if (name == "screenshot-every") {
       int n = 0;
-      if (!parse_whole(value, n) || n < 1) return fail(flag + " needs a frame count (1 or more), got '" + std::string(value) + "'");
+      if (!parse_whole(value, n) || n < 1)
+        return fail(flag + " needs a frame count (1 or more), got '" + std::string(value) + "'");
       o.screenshot_every = n;
     } else if (name == "seed") {
       std::uint64_t n = 0;
-      if (!parse_whole(value, n)) return fail(flag + " needs a whole number from 0 to 2^64-1, got '" + std::string(value) + "'");
+      if (!parse_whole(value, n))
+        return fail(flag + " needs a whole number from 0 to 2^64-1, got '" + std::string(value) + "'");
       o.seed = n;
     } else if (name == "size") {
       Vec2 s;
@@ -152,9 +161,12 @@ ParseResult parse_options(const std::vector<std::string_view>& args) {
       o.size = s;
     } else {
       if (value.empty()) return fail(flag + " needs a non-empty value");
-      if (name == "screenshot") o.screenshot = std::string(value);
-      else if (name == "data") o.data = std::string(value);
-      else o.catalogue = std::string(value);
+      if (name == "screenshot")
+        o.screenshot = std::string(value);
+      else if (name == "data")
+        o.data = std::string(value);
+      else
+        o.catalogue = std::string(value);
     }
   }
 
@@ -176,7 +188,12 @@ Options resolve_options(Options o, const MachineProbe& probe) {
   if (!o.size) o.size = window ? Vec2{1280, 720} : Vec2{1920, 1080};
   if (o.mode == RunMode::Headless && !o.frames) o.frames = kHeadlessDefaultFrames;
   if (o.demo && o.mode == RunMode::Headless) {
-    if (o.screenshot.empty()) o.screenshot = kDemoScreenshot;
+    // Not the working folder: scripts/run plays from the repository root.
+    if (o.screenshot.empty()) {
+      std::string dir = probe.temp_folder ? probe.temp_folder() : std::string{};
+      o.screenshot =
+          dir.empty() ? std::string(kDemoScreenshot) : (std::filesystem::path(dir) / kDemoScreenshot).string();
+    }
     if (!o.screenshot_every) o.screenshot_every = kDemoScreenshotEvery;
   }
   // Scripted runs keep their preferences in memory unless told otherwise:

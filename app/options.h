@@ -17,15 +17,15 @@ enum class RunMode { Auto, Window, Headless, Control };
 
 struct Options {
   RunMode mode = RunMode::Auto;
-  std::optional<int> scene;             // build index to start at
-  std::optional<int> frames;            // run this many frames, then quit
-  std::string screenshot;               // PNG of the last frame
-  int screenshot_every = 0;             // also every K frames (0: never)
+  std::optional<int> scene;   // build index to start at
+  std::optional<int> frames;  // run this many frames, then quit
+  std::string screenshot;     // PNG of the last frame
+  int screenshot_every = 0;   // also every K frames (0: never)
   std::optional<std::uint64_t> seed;
-  std::optional<std::string> data;      // preferences folder
+  std::optional<std::string> data;  // preferences folder
   std::optional<std::string> catalogue;
   bool demo = false;
-  std::optional<Vec2> size;             // screen size in pixels
+  std::optional<Vec2> size;  // screen size in pixels
   bool help = false;
 };
 
@@ -49,9 +49,10 @@ inline constexpr const char* kDemoScreenshot = "lemon-drop-garden-demo.png";
 
 // What the machine offers, asked only when a default needs it.
 struct MachineProbe {
-  std::function<bool()> has_display;              // a window could be shown
-  std::function<std::string()> default_data;      // the per-user preferences folder
+  std::function<bool()> has_display;               // a window could be shown
+  std::function<std::string()> default_data;       // the per-user preferences folder
   std::function<std::string()> default_catalogue;  // "" when none was found
+  std::function<std::string()> temp_folder;        // where the demo's pictures go
 };
 
 // The options with every default filled in: a mode other than Auto, the

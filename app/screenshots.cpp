@@ -34,8 +34,10 @@ bool CapturingRenderer::save(const std::vector<std::string>& files) {
   }
   bool ok = true;
   for (const auto& f : files) {
-    if (target_->save_png(f)) log().info("screenshot: wrote " + f);
-    else ok = false;
+    if (target_->save_png(f))
+      log().info("screenshot: wrote " + f);
+    else
+      ok = false;
   }
   return ok;
 }

@@ -1,10 +1,9 @@
 #pragma once
 // The game's state as JSON for the control mode: scene, object tree with
 // every component's registered fields, preferences, audio channels, log.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/platform/log.h"
 

@@ -1,6 +1,6 @@
-#include <iostream>
-
 #include <SDL.h>
+
+#include <iostream>
 
 #include "app/game_setup.h"
 #include "app/run_modes.h"

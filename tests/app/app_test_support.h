@@ -1,5 +1,8 @@
 #pragma once
 // Shared bits of the app tests: a temp folder, PNG reading, colour checks.
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -7,9 +10,6 @@
 #include <set>
 #include <string>
 #include <system_error>
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/sdl/sdl_handles.h"
 

@@ -101,8 +101,8 @@ TEST_F(ControlTest, EveryCommandOfAScriptGetsOneJsonLineAndQuitEndsIt) {
       EXPECT_TRUE(answers[i]["error"].is_string());
     }
   }
-  EXPECT_EQ(answers[0]["frame"], 4);            // one frame in SetUp
-  EXPECT_EQ(answers[1]["frame"], 4 + 15);       // a quarter second of 1/60 s frames
+  EXPECT_EQ(answers[0]["frame"], 4);       // one frame in SetUp
+  EXPECT_EQ(answers[1]["frame"], 4 + 15);  // a quarter second of 1/60 s frames
   EXPECT_EQ(answers[12], (Json{{"ok", true}, {"quit", true}}));
   EXPECT_EQ(engine.world().time().frame, answers[11]["frame"]);
 }
@@ -130,16 +130,62 @@ TEST_F(ControlTest, MalformedCommandsAreRefusedAndChangeNothing) {
     return Snapshot{engine.world().time().frame, json_line(dump_objects(engine)), json_line(dump_prefs(engine.prefs())),
                     engine.input().pointer_held, engine.input().pointer_position, engine.log().lines().size()};
   };
-  const char* lines[] = {
-      "", "   ", "jump", "FRAMES 5", "frames", "frames 1 2", "frames -1", "frames 100001", "frames 1e3",
-      "frames 2.5", "frames abc", "frames 99999999999999999999", "frames 0x10", "frames +", "seconds",
-      "seconds -1", "seconds nan", "seconds inf", "seconds -inf", "seconds 1e9", "seconds 1 2", "seconds 2s",
-      "press", "press 1", "press 1 2 3", "press nan 0", "press 0 inf", "press 1e7 0", "press a b", "move 1",
-      "move -inf 0", "release now", "tap", "tap Canvas/Nowhere", "tap Canvas/PutBack extra", "tap Canvas/", "tap Canvas//PutBack", "drag Canvas/Squares//Red 0 0",
-      "drag Canvas/Squares/Red", "drag Canvas/Squares/Red 10", "drag Canvas/Squares/Red x 10",
-      "drag Canvas/Nowhere 10 10", "drag 10 10", "drag 5 10 10", "drag Canvas/Squares/Red 10 nan", "key",
-      "key jump", "key BACK", "key back extra", "screenshot", "state now", "prefs all", "quit now",
-      "\xff\xfe", "tap \xff\xfe", "frames \xc3"};
+  const char* lines[] = {"",
+                         "   ",
+                         "jump",
+                         "FRAMES 5",
+                         "frames",
+                         "frames 1 2",
+                         "frames -1",
+                         "frames 100001",
+                         "frames 1e3",
+                         "frames 2.5",
+                         "frames abc",
+                         "frames 99999999999999999999",
+                         "frames 0x10",
+                         "frames +",
+                         "seconds",
+                         "seconds -1",
+                         "seconds nan",
+                         "seconds inf",
+                         "seconds -inf",
+                         "seconds 1e9",
+                         "seconds 1 2",
+                         "seconds 2s",
+                         "press",
+                         "press 1",
+                         "press 1 2 3",
+                         "press nan 0",
+                         "press 0 inf",
+                         "press 1e7 0",
+                         "press a b",
+                         "move 1",
+                         "move -inf 0",
+                         "release now",
+                         "tap",
+                         "tap Canvas/Nowhere",
+                         "tap Canvas/PutBack extra",
+                         "tap Canvas/",
+                         "tap Canvas//PutBack",
+                         "drag Canvas/Squares//Red 0 0",
+                         "drag Canvas/Squares/Red",
+                         "drag Canvas/Squares/Red 10",
+                         "drag Canvas/Squares/Red x 10",
+                         "drag Canvas/Nowhere 10 10",
+                         "drag 10 10",
+                         "drag 5 10 10",
+                         "drag Canvas/Squares/Red 10 nan",
+                         "key",
+                         "key jump",
+                         "key BACK",
+                         "key back extra",
+                         "screenshot",
+                         "state now",
+                         "prefs all",
+                         "quit now",
+                         "\xff\xfe",
+                         "tap \xff\xfe",
+                         "frames \xc3"};
   const Snapshot before = snap();
   for (const char* line : lines) {
     SCOPED_TRACE(std::string("line: ") + line);
@@ -242,7 +288,8 @@ TEST_F(ControlTest, StateListsEveryObjectWithItsFieldsAndTheLogSinceTheLastState
   engine.log().warning("first");
   engine.log().info("second");
   Json next = ok("state");
-  EXPECT_EQ(next["log"], (Json::array({{{"level", "warning"}, {"text", "first"}}, {{"level", "info"}, {"text", "second"}}})));
+  EXPECT_EQ(next["log"],
+            (Json::array({{{"level", "warning"}, {"text", "first"}}, {{"level", "info"}, {"text", "second"}}})));
   EXPECT_EQ(ok("state")["log"], Json::array());
 }
 
@@ -310,8 +357,16 @@ TEST_F(ControlTest, AudioChannelsAreListedWithTheirState) {
   engine.world().create_object("Quiet")->add_component<AudioChannel>()->set_mute(true);
 
   Json audio = ok("state")["audio"];
-  EXPECT_EQ(audio, (Json::array({{{"path", "Voice"}, {"clip", "demo/pop"}, {"playing", true}, {"muted", false}, {"loop", true}, {"volume", 0.5}},
-                                  {{"path", "Quiet"}, {"clip", ""}, {"playing", false}, {"muted", true}, {"loop", false}, {"volume", 1.0}}})));
+  EXPECT_EQ(
+      audio,
+      (Json::array(
+          {{{"path", "Voice"},
+            {"clip", "demo/pop"},
+            {"playing", true},
+            {"muted", false},
+            {"loop", true},
+            {"volume", 0.5}},
+           {{"path", "Quiet"}, {"clip", ""}, {"playing", false}, {"muted", true}, {"loop", false}, {"volume", 1.0}}})));
   ch->set_loop(false);
   ok("seconds 0.6");
   EXPECT_EQ(ok("state")["audio"][0]["playing"], false);

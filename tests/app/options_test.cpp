@@ -21,7 +21,8 @@ TEST(AppOptions, GoodFlagsSetWhatTheySay) {
     std::function<void(const Options&)> check;
   };
   const Case cases[] = {
-      {argv_of({}), [](const Options& o) {
+      {argv_of({}),
+       [](const Options& o) {
          EXPECT_EQ(o.mode, RunMode::Auto);
          EXPECT_FALSE(o.frames);
          EXPECT_FALSE(o.scene);
@@ -49,8 +50,14 @@ TEST(AppOptions, GoodFlagsSetWhatTheySay) {
          EXPECT_EQ(o.data, "/tmp/prefs");
          EXPECT_EQ(o.catalogue, "c/catalogue.json");
        }},
-      {argv_of({"--size", "800x600"}), [](const Options& o) { EXPECT_EQ(o.size, (Vec2{800, 600})); }},
-      {argv_of({"--size=1X2"}), [](const Options& o) { EXPECT_EQ(o.size, (Vec2{1, 2})); }},
+      {argv_of({"--size", "800x600"}),
+       [](const Options& o) {
+         EXPECT_EQ(o.size, (Vec2{800, 600}));
+       }},
+      {argv_of({"--size=1X2"}),
+       [](const Options& o) {
+         EXPECT_EQ(o.size, (Vec2{1, 2}));
+       }},
       {argv_of({"--demo", "--screenshot-every", "5"}),
        [](const Options& o) {
          EXPECT_TRUE(o.demo);
@@ -122,7 +129,7 @@ TEST(AppOptions, DefaultsFollowTheModeAndTheMachine) {
                               ++data_asked;
                               return std::string("/home/child/.local/share/LDG/");
                             },
-                            [] { return std::string("/opt/ldg/content/catalogue.json"); }};
+                            [] { return std::string("/opt/ldg/content/catalogue.json"); }, nullptr};
   MachineProbe without_display = with_display;
   without_display.has_display = [] { return false; };
 
@@ -153,7 +160,12 @@ TEST(AppOptions, DefaultsFollowTheModeAndTheMachine) {
   demo.demo = true;
   demo.mode = RunMode::Headless;
   demo = resolve_options(demo, with_display);
-  EXPECT_EQ(demo.screenshot, kDemoScreenshot);
+  EXPECT_EQ(demo.screenshot, kDemoScreenshot);  // no temp folder known: here
+  with_display.temp_folder = [] { return std::string("/var/tmp"); };
+  Options demo_in_tmp;
+  demo_in_tmp.demo = true;
+  demo_in_tmp.mode = RunMode::Headless;
+  EXPECT_EQ(resolve_options(demo_in_tmp, with_display).screenshot, std::string("/var/tmp/") + kDemoScreenshot);
   EXPECT_EQ(demo.screenshot_every, kDemoScreenshotEvery);
   EXPECT_EQ(demo.frames, kHeadlessDefaultFrames);
 

@@ -35,7 +35,8 @@ PixelBox box_of(World& w, const char* path, int height) {
   Vec3 c[4];
   w.find_by_path(path)->world_corners(c);
   Vec2 lo = canvas_to_screen(w, c[0].xy()), hi = canvas_to_screen(w, c[2].xy());
-  return {static_cast<int>(lo.x), height - static_cast<int>(hi.y), static_cast<int>(hi.x), height - static_cast<int>(lo.y)};
+  return {static_cast<int>(lo.x), height - static_cast<int>(hi.y), static_cast<int>(hi.x),
+          height - static_cast<int>(lo.y)};
 }
 
 TEST(AppScreenshot, AHeadlessRunWritesTheLastFrameAndEveryKthWithTheSquaresInPlace) {

@@ -1,12 +1,11 @@
 // The window loop on SDL's offscreen driver: it runs, writes its picture,
 // and sleeps through a minimised spell with the sound paused.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
-
-#include <SDL.h>
 
 #include "app/run_modes.h"
 #include "app_test_support.h"

@@ -1,6 +1,7 @@
 // The letter art of all 28 letters from the real font: the pieces rebuild
 // the glyph exactly, none is a sliver or in bits, the outline lies on the
-// glyph's edge and nothing touches the canvas border.
+// glyph's edge and nothing touches the canvas border. Drawing the 28 letters
+// takes a few seconds, so the suite draws them once.
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -37,11 +38,18 @@ class LettersArt : public ::testing::Test {
 LettersTable* LettersArt::table_ = nullptr;
 std::vector<LetterArt>* LettersArt::art_ = nullptr;
 
-TEST_F(LettersArt, PiecesPartitionTheGlyph) {
+TEST_F(LettersArt, PiecesPartitionTheGlyphIntoWholePiecesOfFairSize) {
+  // Letters written without dots or marks; every other letter gets a dots piece.
+  const std::string plain[] = {"ا", "ح", "د", "ر", "س", "ص", "ط", "ع", "ل", "م", "ه", "و"};
   for (std::size_t n = 0; n < art_->size(); ++n) {
     const LetterArt& a = (*art_)[n];
-    SCOPED_TRACE("letter " + std::to_string(n + 1) + " " + table_->rows[n].letter);
+    const std::string& letter = table_->rows[n].letter;
+    SCOPED_TRACE("letter " + std::to_string(n + 1) + " " + letter);
     ASSERT_EQ(a.cut.pieces, 3);
+    const bool has_dots = std::find(std::begin(plain), std::end(plain), letter) == std::end(plain);
+    EXPECT_EQ(a.cut.marks_piece != 0, has_dots);
+
+    // Drawn at one place, the pieces give back the glyph: nothing missing, nothing twice.
     const Mask& glyph = a.glyph.fill;
     long missing = 0, extra = 0, overlap = 0;
     for (std::size_t i = 0; i < glyph.v.size(); ++i) {
@@ -57,24 +65,17 @@ TEST_F(LettersArt, PiecesPartitionTheGlyph) {
     EXPECT_EQ(missing, 0);
     EXPECT_EQ(extra, 0);
     EXPECT_EQ(overlap, 0);
-  }
-}
 
-TEST_F(LettersArt, PiecesAreWholeBlobsOfFairSize) {
-  for (std::size_t n = 0; n < art_->size(); ++n) {
-    const LetterArt& a = (*art_)[n];
-    SCOPED_TRACE("letter " + std::to_string(n + 1) + " " + table_->rows[n].letter);
-    const Regions glyph_regions = find_regions(binary(a.glyph.fill, 100), a.glyph.fill.width, a.glyph.fill.height);
+    const Regions glyph_regions = find_regions(binary(glyph, 100), glyph.width, glyph.height);
+    const int body = *std::max_element(glyph_regions.area.begin(), glyph_regions.area.end());
     for (int k = 1; k <= 3; ++k) {
       SCOPED_TRACE("piece " + std::to_string(k));
       const Mask piece = alpha_of(a.pieces[k - 1]);
       const auto core = binary(piece, 100);
       const Regions r = find_regions(core, piece.width, piece.height);
       ASSERT_GT(r.count(), 0) << "empty piece";
-      const int total = std::accumulate(r.area.begin(), r.area.end(), 0);
       if (a.cut.marks_piece == k) {
         // The dots: whole regions of the glyph, each small beside the body.
-        const int body = *std::max_element(glyph_regions.area.begin(), glyph_regions.area.end());
         std::vector<int> in_piece(glyph_regions.count(), 0);
         for (std::size_t i = 0; i < core.size(); ++i)
           if (core[i] && glyph_regions.label[i] >= 0) ++in_piece[glyph_regions.label[i]];
@@ -85,25 +86,16 @@ TEST_F(LettersArt, PiecesAreWholeBlobsOfFairSize) {
         }
         continue;
       }
-      EXPECT_GE(a.cut.share[k - 1], 0.12);
+      EXPECT_GE(a.cut.share[k - 1], 0.12) << "a sliver";
       // One blob: stray specks of a few edge pixels are all that may lie apart.
+      const int total = std::accumulate(r.area.begin(), r.area.end(), 0);
       const int largest = *std::max_element(r.area.begin(), r.area.end());
-      EXPECT_GE(largest, total - 4);
+      EXPECT_GE(largest, total - 4) << "a piece in bits";
     }
   }
 }
 
-TEST_F(LettersArt, MarksPieceOnlyForLettersWithDots) {
-  // Letters written without dots or marks; every other letter gets a dots piece.
-  const std::string plain[] = {"ا", "ح", "د", "ر", "س", "ص", "ط", "ع", "ل", "م", "ه", "و"};
-  for (std::size_t n = 0; n < art_->size(); ++n) {
-    const std::string& letter = table_->rows[n].letter;
-    const bool has_dots = std::find(std::begin(plain), std::end(plain), letter) == std::end(plain);
-    EXPECT_EQ((*art_)[n].cut.marks_piece != 0, has_dots) << "letter " << n + 1 << " " << letter;
-  }
-}
-
-TEST_F(LettersArt, OutlineLiesOnTheGlyphEdgeAndIsHollow) {
+TEST_F(LettersArt, OutlineLiesOnTheGlyphEdgeIsHollowAndNothingIsClipped) {
   for (std::size_t n = 0; n < art_->size(); ++n) {
     const LetterArt& a = (*art_)[n];
     SCOPED_TRACE("letter " + std::to_string(n + 1) + " " + table_->rows[n].letter);
@@ -132,20 +124,14 @@ TEST_F(LettersArt, OutlineLiesOnTheGlyphEdgeAndIsHollow) {
     EXPECT_GE(edge_covered, edge * 0.99) << "the outline is shifted off the letter";
     EXPECT_EQ(deep_stroked, 0) << "of " << deep << " deep pixels";
     EXPECT_EQ(far_stroked, 0) << "of " << far << " far pixels";
-  }
-}
 
-TEST_F(LettersArt, NothingTouchesTheCanvasBorder) {
-  for (std::size_t n = 0; n < art_->size(); ++n) {
-    const LetterArt& a = (*art_)[n];
-    SCOPED_TRACE("letter " + std::to_string(n + 1) + " " + table_->rows[n].letter);
-    const Box stroke = ink_box(a.glyph.stroke);
+    // Nothing clipped, and big enough to read and to cut.
+    const Box box = ink_box(stroke);
     const int c = LetterArtSizes::kCanvas;
-    EXPECT_GE(stroke.x0, 4);
-    EXPECT_GE(stroke.y0, 4);
-    EXPECT_LE(stroke.x1, c - 4);
-    EXPECT_LE(stroke.y1, c - 4);
-    // Big enough to read and to cut: the larger side of every letter near the fitting box.
+    EXPECT_GE(box.x0, 4);
+    EXPECT_GE(box.y0, 4);
+    EXPECT_LE(box.x1, c - 4);
+    EXPECT_LE(box.y1, c - 4);
     EXPECT_GE(std::max(a.glyph.ink.width(), a.glyph.ink.height()), 330);
     const Box button = ink_box(alpha_of(a.button));
     EXPECT_GE(button.x0, 1);
@@ -155,11 +141,13 @@ TEST_F(LettersArt, NothingTouchesTheCanvasBorder) {
   }
 }
 
-TEST_F(LettersArt, ColoursDifferBetweenNeighbours) {
-  for (std::size_t n = 1; n < art_->size(); ++n) {
-    const Rgba a = (*art_)[n - 1].colours.base, b = (*art_)[n].colours.base;
+TEST(LettersColours, NeighboursDifferAndAllReadOnTheBoard) {
+  const Rgba board{255, 248, 231, 255};
+  for (int n = 1; n <= 28; ++n) EXPECT_GE(contrast(letter_colours(n).base, board), 2.1) << "letter " << n;
+  for (int n = 2; n <= 28; ++n) {
+    const Rgba a = letter_colours(n - 1).base, b = letter_colours(n).base;
     const int distance = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-    EXPECT_GT(distance, 120) << "letters " << n << " and " << n + 1;
+    EXPECT_GT(distance, 120) << "letters " << n - 1 << " and " << n;
   }
 }
 

@@ -1,9 +1,12 @@
 #include "tools/cooker/visual/cook_files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <system_error>
+
+#include <SDL_image.h>
 
 namespace cooker {
 
@@ -55,9 +58,64 @@ bool all_up_to_date(const CookContext& ctx, const std::vector<std::filesystem::p
   return true;
 }
 
-void save_sprite(const Image& image, const std::filesystem::path& file, const std::string& source) {
-  std::string error;
-  if (!save_png(image, file, error)) throw CookError{source, 0, error};
+namespace {
+constexpr std::size_t kQueued = 24;  // images waiting at most, to bound memory
+}
+
+SpriteWriter::SpriteWriter() {
+  IMG_Init(IMG_INIT_PNG);  // here, once, before any thread saves: loading the PNG library is not thread-safe
+  const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { work(); });
+}
+
+SpriteWriter::~SpriteWriter() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  wake_.notify_all();
+  room_.notify_all();
+  for (auto& t : threads_) t.join();
+}
+
+void SpriteWriter::save(Image image, std::filesystem::path file, std::string source) {
+  std::unique_lock lock(mutex_);
+  room_.wait(lock, [this] { return jobs_.size() < kQueued || closing_; });
+  jobs_.push_back({std::move(image), std::move(file), std::move(source)});
+  lock.unlock();
+  wake_.notify_one();
+}
+
+void SpriteWriter::finish() {
+  {
+    std::unique_lock lock(mutex_);
+    closing_ = true;
+  }
+  wake_.notify_all();
+  for (auto& t : threads_) t.join();
+  threads_.clear();
+  if (failure_) {
+    CookError e = *failure_;
+    failure_.reset();
+    throw e;
+  }
+}
+
+void SpriteWriter::work() {
+  while (true) {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return !jobs_.empty() || closing_; });
+    if (jobs_.empty()) return;
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    lock.unlock();
+    room_.notify_one();
+    std::string error;
+    if (!save_png(job.image, job.file, error)) {
+      std::lock_guard failed(mutex_);
+      if (!failure_) failure_ = CookError{job.source, 0, error};
+    }
+  }
 }
 
 }  // namespace cooker

@@ -2,8 +2,13 @@
 // Bookkeeping shared by the picture stages: where sprites go, their catalogue
 // entries, and the small "recipe" files that make a change to one row of the
 // letters table redo only that row's art.
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/cooker/cook_context.h"
@@ -25,7 +30,33 @@ void write_file(const std::filesystem::path& file, const std::string& text);
 bool all_up_to_date(const CookContext& ctx, const std::vector<std::filesystem::path>& outputs,
                     const std::vector<std::filesystem::path>& inputs);
 
-// Saves a sprite, throwing a CookError that names `source` on failure.
-void save_sprite(const Image& image, const std::filesystem::path& file, const std::string& source);
+// Compressing PNGs is most of a cook's time, so sprites are written on a few
+// threads while the next art is drawn. Only the writing runs there: each job
+// owns its image. finish() waits and throws the first failure.
+class SpriteWriter {
+ public:
+  SpriteWriter();
+  ~SpriteWriter();  // waits; failures not fetched by finish() are dropped
+  SpriteWriter(const SpriteWriter&) = delete;
+  SpriteWriter& operator=(const SpriteWriter&) = delete;
+
+  void save(Image image, std::filesystem::path file, std::string source);
+  void finish();
+
+ private:
+  struct Job {
+    Image image;
+    std::filesystem::path file;
+    std::string source;
+  };
+  void work();
+
+  std::mutex mutex_;
+  std::condition_variable wake_, room_;
+  std::deque<Job> jobs_;
+  bool closing_ = false;
+  std::optional<CookError> failure_;
+  std::vector<std::thread> threads_;
+};
 
 }  // namespace cooker

@@ -47,6 +47,7 @@ std::vector<CookedAsset> cook_letter_art(const CookContext& ctx) {
     throw CookError{font.string(), 0, "the Arabic font is missing (Debian package fonts-noto-core)"};
   constexpr int C = LetterArtSizes::kCanvas, S = LetterArtSizes::kChoice;
   constexpr int BW = LetterArtSizes::kButtonWidth, BH = LetterArtSizes::kButtonHeight;
+  SpriteWriter writer;
 
   for (const LetterRow& row : ctx.letters->rows) {
     const int n = row.ordinal;
@@ -96,8 +97,8 @@ std::vector<CookedAsset> cook_letter_art(const CookContext& ctx) {
         throw CookError{where, row.line, "letter " + row.letter + ": piece " + std::to_string(k + 1) +
                                              " would be a sliver"};
 
-    auto save = [&](const Image& img, const std::string& name) {
-      save_sprite(img, ctx.out_dir / sprite_file(letter_id(n, name)), where);
+    auto save = [&](Image& img, const std::string& name) {
+      writer.save(std::move(img), ctx.out_dir / sprite_file(letter_id(n, name)), where);
     };
     save(art.outline, "outline");
     save(art.colored, "colored");
@@ -119,6 +120,7 @@ std::vector<CookedAsset> cook_letter_art(const CookContext& ctx) {
     }
     write_file(layout_file, layout_json(layout));
   }
+  writer.finish();
   return assets;
 }
 

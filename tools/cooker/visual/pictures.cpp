@@ -46,6 +46,7 @@ std::vector<CookedAsset> cook_pictures(const CookContext& ctx) {
   std::unique_ptr<EmojiFont> font;  // opened only when something needs drawing
   constexpr int C = PictureSizes::kCanvas;
   const std::string table = ctx.letters->file.string();
+  SpriteWriter writer;
 
   auto draw = [&](const LetterRow& row, const Word& word, int box) {
     if (!font) font = std::make_unique<EmojiFont>(font_file);
@@ -81,16 +82,16 @@ std::vector<CookedAsset> cook_pictures(const CookContext& ctx) {
       const auto stamp = ctx.out_dir / "stamps" / "animals" / (std::to_string(n) + ".txt");
       write_if_changed(stamp, recipe("animal", row.animal));
       if (!all_up_to_date(ctx, files, {stamp, font_file})) {
-        const AnimalArt art = make_animal_art(draw(row, row.animal, PictureSizes::kAnimalBox));
-        auto save = [&](const Image& img, const std::string& name) {
-          save_sprite(img, ctx.out_dir / sprite_file(id_of("animals", n, name)), table);
+        AnimalArt art = make_animal_art(draw(row, row.animal, PictureSizes::kAnimalBox));
+        auto save = [&](Image& img, const std::string& name) {
+          writer.save(std::move(img), ctx.out_dir / sprite_file(id_of("animals", n, name)), table);
         };
-        save(art.whole, "whole");
-        save(art.outline, "outline");
         ArtLayout layout;
         layout.whole = id_of("animals", n, "whole");
         layout.canvas_width = layout.canvas_height = C;
         layout.ink = ink_box(alpha_of(art.whole));
+        save(art.whole, "whole");
+        save(art.outline, "outline");
         for (int k = 1; k <= 3; ++k) {
           const std::string piece = "piece_" + std::to_string(k);
           save(art.pieces[k - 1], piece);
@@ -111,13 +112,14 @@ std::vector<CookedAsset> cook_pictures(const CookContext& ctx) {
       const auto stamp = ctx.out_dir / "stamps" / "pictures" / std::to_string(n) / (name + ".txt");
       write_if_changed(stamp, recipe("picture", word));
       if (all_up_to_date(ctx, files, {stamp, font_file})) return;
-      const Image img = draw(row, word, PictureSizes::kPictureBox);
-      save_sprite(img, files[0], table);
-      save_sprite(paint_silhouette(alpha_of(img)), files[1], table);
+      Image img = draw(row, word, PictureSizes::kPictureBox);
+      writer.save(paint_silhouette(alpha_of(img)), files[1], table);
+      writer.save(std::move(img), files[0], table);
     };
     for (int k = 1; k <= 3; ++k) picture(row.puzzle3[k - 1], "p3_" + std::to_string(k));
     for (int k = 1; k <= 4; ++k) picture(row.puzzle4[k - 1], "p4_" + std::to_string(k));
   }
+  writer.finish();
   return assets;
 }
 

@@ -72,6 +72,7 @@ std::vector<CookedAsset> cook_svg_art(const CookContext& ctx) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
     if (entry.is_regular_file() && entry.path().extension() == ".svg") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
+  SpriteWriter writer;
   for (const auto& svg : files) {
     std::string rel = std::filesystem::relative(svg, root).replace_extension().generic_string();
     const std::string id = "art/" + rel;
@@ -94,8 +95,9 @@ std::vector<CookedAsset> cook_svg_art(const CookContext& ctx) {
       draw_over(fitted, image, (size.width - image.width) / 2, (size.height - image.height) / 2);
       image = std::move(fitted);
     }
-    save_sprite(image, out, svg.string());
+    writer.save(std::move(image), out, svg.string());
   }
+  writer.finish();
   return assets;
 }
 
