@@ -48,15 +48,18 @@ bool quad_contains(const View& view, const Vec3 corners[4], Vec2 p) {
 
 bool takes_press_at(const Object& o, const View& view, Vec2 p) {
   Vec3 corners[4];
-  bool any_collider = false;
+  // An object with colliders is governed by them alone: switching its
+  // colliders off is how a piece stops being picked up, whatever it shows.
+  bool has_collider = false;
   for (Component* c : o.components()) {
     auto* box = dynamic_cast<BoxCollider*>(c);
-    if (!box || !box->enabled()) continue;
-    any_collider = true;
+    if (!box) continue;
+    has_collider = true;
+    if (!box->enabled()) continue;
     box->world_corners(corners);
     if (quad_contains(view, corners, p)) return true;
   }
-  if (any_collider || !o.has_rect() || !image_takes_press(o)) return false;
+  if (has_collider || !o.has_rect() || !image_takes_press(o)) return false;
   o.world_corners(corners);
   return quad_contains(view, corners, p);
 }

@@ -13,10 +13,10 @@ class World;
 // corners are given in order around it. A quad squashed flat contains nothing.
 bool quad_contains(const View& view, const Vec3 corners[4], Vec2 screen_point);
 
-// Whether the object takes a press at the point. An object with an enabled
-// box collider is hit inside its collider boxes only; otherwise an enabled
-// raycast-target image beside an interactable button or an enabled scroll
-// view is hit inside the object's rectangle.
+// Whether the object takes a press at the point. An object with box
+// colliders is hit inside its enabled boxes only (none enabled: never);
+// an object without any is hit inside its rectangle when it shows an
+// enabled raycast-target image.
 bool takes_press_at(const Object& object, const View& view, Vec2 screen_point);
 
 // The topmost object taking a press at the point: the last one drawn, that

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/box_collider.h"
+#include "engine/ui/image.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace engine {
@@ -51,6 +52,12 @@ TEST_F(PointerPress, DisabledColliderOrHiddenObjectLetsThePressThrough) {
   };
   const Case cases[] = {
       {"collider disabled", [](Object& f, Object&) { f.get_component<BoxCollider>()->set_enabled(false); }},
+      // A placed piece still shows its picture; with its collider off it is out of play.
+      {"collider disabled on a shown picture",
+       [](Object& f, Object&) {
+         f.add_component<Image>();
+         f.get_component<BoxCollider>()->set_enabled(false);
+       }},
       {"object hidden", [](Object& f, Object&) { f.set_active(false); }},
       {"parent hidden", [](Object&, Object& h) { h.set_active(false); }},
   };
