@@ -6,6 +6,7 @@
 
 #include "engine/sdl/fill_geometry.h"
 #include "engine/sdl/screen_mapping.h"
+#include "engine/sdl/tile_geometry.h"
 
 namespace engine {
 
@@ -66,7 +67,10 @@ void SdlRenderer::draw_image(const DrawImage& image, const ScreenMapping& map) {
   Vec2 quad[4];
   for (int i = 0; i < 4; ++i) quad[i] = map.to_screen(image.corners[i]);
   FillSpec fill{image.fill, image.fill_origin, image.fill_clockwise, image.fill_amount};
-  draw_triangles(renderer_, texture, fill_triangles(quad, fill), to_sdl(image.tint));
+  std::vector<FillVertex> tris = fill_triangles(quad, fill);
+  // SDL clamps texture coordinates, so a repeating texture is drawn tile by tile.
+  if (texture) tris = tile_triangles(tris, image.uv_offset, image.uv_scale);
+  draw_triangles(renderer_, texture, tris, to_sdl(image.tint));
 }
 
 void SdlRenderer::draw_text(const DrawText& text, const ScreenMapping& map) {

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a frame's draw list with an SDL renderer (a window's, or a software
 // one over a surface). Images are textured triangles, so rotated and scaled
-// corners are honoured; labels are shaped once and kept as textures.
+// corners are honoured, and textures repeat past their edges as the image's
+// texture coordinates ask; labels are shaped once and kept as textures.
 #include <string>
 
 #include "engine/sdl/sdl_text_renderer.h"

@@ -20,6 +20,11 @@ struct DrawImage {
   int fill_origin = 0;      // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom, 1 right, 2 top, 3 left
   bool fill_clockwise = true;
   float fill_amount = 1;    // 0..1
+  // Texture coordinates across the quad: u runs from uv_offset.x at the left
+  // edge to uv_offset.x + uv_scale.x at the right, v (up) likewise from the
+  // bottom edge. The texture repeats outside 0..1.
+  Vec2 uv_offset{0, 0};
+  Vec2 uv_scale{1, 1};
 };
 
 enum class TextAlign { Left, Center, Right };

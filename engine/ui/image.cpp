@@ -14,6 +14,8 @@ void Image::describe(TypeBuilder<Image>& t) {
       .field("fill_amount", &Image::fill_amount)
       .field("preserve_aspect", &Image::preserve_aspect)
       .field("raycast_target", &Image::raycast_target)
+      .field("uv_offset", &Image::uv_offset)
+      .field("uv_scale", &Image::uv_scale)
       .operation("SetNativeSize", &Image::set_native_size);
 }
 

@@ -23,6 +23,11 @@ class Image : public Component {
   float fill_amount = 1;  // 0..1
   bool preserve_aspect = false;  // draw the sprite at its own aspect, centred in the rectangle
   bool raycast_target = true;    // whether it takes presses (and keeps them from what lies under it)
+  // Which part of the sprite covers the rectangle, in texture widths and
+  // heights (v up from the bottom edge). The sprite repeats outside 0..1, so
+  // a scrolling background just moves the offset and never wraps it.
+  Vec2 uv_offset{0, 0};
+  Vec2 uv_scale{1, 1};
 
   static void describe(TypeBuilder<Image>& t);
 

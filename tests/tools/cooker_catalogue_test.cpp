@@ -1,13 +1,13 @@
 // Cooking the visual stages into a scratch folder: the catalogue loads in the
 // engine and names every sprite the asset id scheme promises, a second cook
 // redoes nothing, and content problems name their file and line.
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/asset.h"
 #include "engine/scene/catalogue.h"
@@ -94,8 +94,9 @@ class CookerVisual : public ::testing::Test {
 };
 
 TEST_F(CookerVisual, CatalogueLoadsAndNamesEverySpriteOfTheIdScheme) {
-  dir_.write("content/scenes/build_list.json",
-             R"({"scenes": [{"name": "Splash", "file": "scenes/splash.json"}, {"name": "MainMenu", "file": "scenes/main_menu.json"}]})");
+  dir_.write(
+      "content/scenes/build_list.json",
+      R"({"scenes": [{"name": "Splash", "file": "scenes/splash.json"}, {"name": "MainMenu", "file": "scenes/main_menu.json"}]})");
   const auto assets = cook_visuals(ctx_);
   const fs::path catalogue = ctx_.out_dir / "catalogue.json";
   write_catalogue(catalogue, assets, read_build_list(ctx_.content_dir));

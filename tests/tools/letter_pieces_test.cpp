@@ -2,12 +2,12 @@
 // the glyph exactly, none is a sliver or in bits, the outline lies on the
 // glyph's edge and nothing touches the canvas border. Drawing the 28 letters
 // takes a few seconds, so the suite draws them once.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tests/tools/cooker_test_support.h"
 #include "tools/cooker/cook_context.h"

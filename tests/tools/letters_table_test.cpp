@@ -1,12 +1,13 @@
+#include "tools/cooker/letters_table.h"
+
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "tests/tools/cooker_test_support.h"
 #include "tools/cooker/cook_context.h"
-#include "tools/cooker/letters_table.h"
 
 namespace cooker {
 namespace {
@@ -48,10 +49,10 @@ TEST(LettersTable, ReadsTheRealTable) {
   CookError error;
   ASSERT_TRUE(read_letters_table(testing::content_dir() / "letters.tsv", table, error)) << error.message;
   ASSERT_EQ(table.rows.size(), 28u);
-  EXPECT_EQ(table.rows[0].letter, "\xD8\xA7");                  // alif
-  EXPECT_EQ(table.rows[0].animal.emoji, "\xF0\x9F\x90\x87");    // U+1F407 rabbit
+  EXPECT_EQ(table.rows[0].letter, "\xD8\xA7");                // alif
+  EXPECT_EQ(table.rows[0].animal.emoji, "\xF0\x9F\x90\x87");  // U+1F407 rabbit
   EXPECT_EQ(table.rows[0].line, 2);
-  EXPECT_EQ(table.rows[27].letter, "\xD9\x8A");                 // ya
+  EXPECT_EQ(table.rows[27].letter, "\xD9\x8A");  // ya
   // Several code points (U+1F426 U+200D U+2B1B, the crow) stay one sequence.
   EXPECT_EQ(table.rows[18].puzzle3[2].emoji, "\xF0\x9F\x90\xA6\xE2\x80\x8D\xE2\xAC\x9B");
   // A weaker choice keeps its word without the marker.
@@ -60,7 +61,7 @@ TEST(LettersTable, ReadsTheRealTable) {
 
 struct BadTable {
   const char* name;
-  int line;                    // the line changed, and the line the error must name
+  int line;  // the line changed, and the line the error must name
   std::string (*make)(int line);
   const char* message_part;
 };
@@ -76,8 +77,7 @@ TEST(LettersTable, ProblemsNameTheFileAndLine) {
        "bad emoji"},
       {"code point out of range", 28, [](int l) { return with_line(l, replace_cell(line_of(l), 27, "U+110000")); },
        "bad emoji"},
-      {"ordinal out of order", 7, [](int l) { return with_line(l, replace_cell(line_of(l), 0, "7")); },
-       "out of order"},
+      {"ordinal out of order", 7, [](int l) { return with_line(l, replace_cell(line_of(l), 0, "7")); }, "out of order"},
       {"ordinal not a number", 3, [](int l) { return with_line(l, replace_cell(line_of(l), 0, "two")); },
        "not a number"},
       {"empty word", 15, [](int l) { return with_line(l, replace_cell(line_of(l), 8, "")); }, "empty"},

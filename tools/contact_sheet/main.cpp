@@ -4,12 +4,12 @@
 // outline, the pieces pulled apart, the coloured letter, the button, the
 // candidate on its small outline, the animal built from its pieces, the
 // animal whole and its pieces, the seven pictures and one dark place.
+#include <SDL_image.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <SDL_image.h>
 
 #include "engine/core/asset.h"
 #include "engine/scene/catalogue.h"
@@ -65,7 +65,8 @@ class Sheet {
     }
     const int room = cell_ - 6;
     const double scale = std::min({1.0, static_cast<double>(room) / img.width, static_cast<double>(room) / img.height});
-    const int w = std::max(1, static_cast<int>(img.width * scale)), h = std::max(1, static_cast<int>(img.height * scale));
+    const int w = std::max(1, static_cast<int>(img.width * scale)),
+              h = std::max(1, static_cast<int>(img.height * scale));
     const Image small = scale < 1 ? cooker::resample(img, w, h) : img;
     cooker::draw_over(image_, small, column * cell_ + (cell_ - w) / 2, row * cell_ + (cell_ - h) / 2);
   }
@@ -97,13 +98,20 @@ int main(int argc, char** argv) {
   std::string catalogue, out = "sheet.png";
   int first = 1, last = 28, cell = 160, first_column = 1, last_column = 20;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--catalogue") && i + 1 < argc) catalogue = argv[++i];
-    else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
-    else if (!std::strcmp(argv[i], "--cell") && i + 1 < argc) cell = std::max(32, std::atoi(argv[++i]));
-    else if (!std::strcmp(argv[i], "--letters") && i + 1 < argc) read_range(argv[++i], first, last);
-    else if (!std::strcmp(argv[i], "--columns") && i + 1 < argc) read_range(argv[++i], first_column, last_column);
+    if (!std::strcmp(argv[i], "--catalogue") && i + 1 < argc)
+      catalogue = argv[++i];
+    else if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+      out = argv[++i];
+    else if (!std::strcmp(argv[i], "--cell") && i + 1 < argc)
+      cell = std::max(32, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--letters") && i + 1 < argc)
+      read_range(argv[++i], first, last);
+    else if (!std::strcmp(argv[i], "--columns") && i + 1 < argc)
+      read_range(argv[++i], first_column, last_column);
     else {
-      std::fprintf(stderr, "usage: contact_sheet --catalogue <path> --out sheet.png [--letters 1-28] [--columns 1-20] [--cell 160]\n");
+      std::fprintf(
+          stderr,
+          "usage: contact_sheet --catalogue <path> --out sheet.png [--letters 1-28] [--columns 1-20] [--cell 160]\n");
       return 2;
     }
   }
@@ -159,7 +167,8 @@ int main(int argc, char** argv) {
       }
     }
     sheet.put(c++, row, stack({{load(L + "outline_small")}, {load(L + "choice")}}));
-    sheet.put(c++, row, stack({{load(A + "outline")}, {load(A + "slot_1")}, {load(A + "slot_2")}, {load(A + "piece_3")}}));
+    sheet.put(c++, row,
+              stack({{load(A + "outline")}, {load(A + "slot_1")}, {load(A + "slot_2")}, {load(A + "piece_3")}}));
     sheet.put(c++, row, load(A + "whole"));
     for (int k = 1; k <= 3; ++k) sheet.put(c++, row, load(A + "piece_" + std::to_string(k)));
     for (int k = 1; k <= 3; ++k) sheet.put(c++, row, load(P + "p3_" + std::to_string(k)));

@@ -1,9 +1,8 @@
 #pragma once
 // Writing catalogue.json: every cooked asset and the scene build list.
 #include <filesystem>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "tools/cooker/cook_context.h"
 

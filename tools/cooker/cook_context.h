@@ -13,7 +13,7 @@ namespace cooker {
 
 struct CookedAsset {
   std::string id;
-  std::string kind;   // "sprite", "clip", "animation", "state_machine", "template", "video"
+  std::string kind;   // "sprite", "clip", "animation", "state_machine", "template", "video", "layout"
   std::string file;   // relative to out_dir
   int width = 0, height = 0;
   double length = 0;  // seconds

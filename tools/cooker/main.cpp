@@ -2,29 +2,28 @@
 // Turns the source content into the cooked assets and catalogue.json.
 // --only runs some stages (the catalogue then lists only what they made);
 // --verbose prints each stage's time.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include "tools/cooker/catalogue_writer.h"
 #include "tools/cooker/stages.h"
 
 namespace {
 
-constexpr const char* kStageNames = "art,letters,pictures,voices,sounds,animations";
+constexpr const char* kStageNames = "art,letters,pictures,voices,sounds,animations,scenes";
 
 bool listed(const std::string& list, const std::string& name) {
   return list.empty() || ("," + list + ",").find("," + name + ",") != std::string::npos;
 }
 
 int usage() {
-  std::fprintf(stderr,
-               "usage: cooker --content <dir> --out <dir> [--force] [--only %s] [--verbose]\n", kStageNames);
+  std::fprintf(stderr, "usage: cooker --content <dir> --out <dir> [--force] [--only %s] [--verbose]\n", kStageNames);
   return 2;
 }
 
@@ -35,12 +34,18 @@ int main(int argc, char** argv) {
   std::string only;
   bool verbose = false;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--content") && i + 1 < argc) ctx.content_dir = argv[++i];
-    else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) ctx.out_dir = argv[++i];
-    else if (!std::strcmp(argv[i], "--force")) ctx.force = true;
-    else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
-    else if (!std::strcmp(argv[i], "--verbose")) verbose = true;
-    else return usage();
+    if (!std::strcmp(argv[i], "--content") && i + 1 < argc)
+      ctx.content_dir = argv[++i];
+    else if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+      ctx.out_dir = argv[++i];
+    else if (!std::strcmp(argv[i], "--force"))
+      ctx.force = true;
+    else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
+      only = argv[++i];
+    else if (!std::strcmp(argv[i], "--verbose"))
+      verbose = true;
+    else
+      return usage();
   }
   if (ctx.content_dir.empty() || ctx.out_dir.empty()) return usage();
 
@@ -60,7 +65,8 @@ int main(int argc, char** argv) {
     using Stage = std::vector<cooker::CookedAsset> (*)(const cooker::CookContext&);
     const std::pair<const char*, Stage> stages[] = {
         {"art", cooker::cook_svg_art},   {"letters", cooker::cook_letter_art}, {"pictures", cooker::cook_pictures},
-        {"voices", cooker::cook_voices}, {"sounds", cooker::cook_sounds},      {"animations", cooker::cook_animations}};
+        {"voices", cooker::cook_voices}, {"sounds", cooker::cook_sounds},      {"animations", cooker::cook_animations},
+        {"scenes", cooker::cook_scenes}};  // last: it checks scenes against what the others cooked
     std::vector<cooker::CookedAsset> assets;
     for (const auto& [name, stage] : stages) {
       if (!listed(only, name)) continue;
@@ -73,13 +79,14 @@ int main(int argc, char** argv) {
     }
     const auto scenes = cooker::read_build_list(ctx.content_dir);
     cooker::write_catalogue(ctx.out_dir / "catalogue.json", assets, scenes);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("cooker: %zu assets, %zu scenes, %zu letters in %.1f s -> %s\n", assets.size(), scenes.size(),
                 letters.rows.size(), seconds, (ctx.out_dir / "catalogue.json").string().c_str());
   } catch (const cooker::CookError& e) {
-    if (e.row > 0) std::fprintf(stderr, "%s:%d: %s\n", e.file.c_str(), e.row, e.message.c_str());
-    else std::fprintf(stderr, "%s: %s\n", e.file.c_str(), e.message.c_str());
+    if (e.row > 0)
+      std::fprintf(stderr, "%s:%d: %s\n", e.file.c_str(), e.row, e.message.c_str());
+    else
+      std::fprintf(stderr, "%s: %s\n", e.file.c_str(), e.message.c_str());
     status = 1;
   }
   IMG_Quit();

@@ -7,5 +7,6 @@ namespace cooker {
 __attribute__((weak)) std::vector<CookedAsset> cook_voices(const CookContext&) { return {}; }
 __attribute__((weak)) std::vector<CookedAsset> cook_sounds(const CookContext&) { return {}; }
 __attribute__((weak)) std::vector<CookedAsset> cook_animations(const CookContext&) { return {}; }
+__attribute__((weak)) std::vector<CookedAsset> cook_scenes(const CookContext&) { return {}; }
 
 }  // namespace cooker

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "tools/cooker/cook_context.h"
@@ -33,8 +32,8 @@ PieceLayout piece_layout(const std::string& sprite, const Box& box, int canvas_w
 
 std::string layout_json(const ArtLayout& layout) {
   // One piece a line: small enough to read at a glance and to diff.
-  std::string out = "{\"whole\": " + Json(layout.whole).dump() + ",\n \"canvas\": " +
-                    Json::array({layout.canvas_width, layout.canvas_height}).dump() +
+  std::string out = "{\"whole\": " + Json(layout.whole).dump() +
+                    ",\n \"canvas\": " + Json::array({layout.canvas_width, layout.canvas_height}).dump() +
                     ",\n \"ink\": " + box_json(layout.ink).dump();
   if (!layout.colour.empty()) out += ",\n \"colour\": " + Json(layout.colour).dump();
   out += ",\n \"pieces\": [";

@@ -10,18 +10,18 @@
 namespace cooker {
 
 struct PieceLayout {
-  std::string sprite;           // the piece's sprite id
-  Box box;                      // its ink in canvas pixels (x right, y down)
+  std::string sprite;                   // the piece's sprite id
+  Box box;                              // its ink in canvas pixels (x right, y down)
   double centre_dx = 0, centre_dy = 0;  // box centre minus canvas centre, in canvas units with y up
-  double share = 0;             // of the whole shape's coverage
-  bool marks = false;           // the letter's dots (and marks)
+  double share = 0;                     // of the whole shape's coverage
+  bool marks = false;                   // the letter's dots (and marks)
 };
 
 struct ArtLayout {
-  std::string whole;            // the whole shape's sprite id
+  std::string whole;  // the whole shape's sprite id
   int canvas_width = 0, canvas_height = 0;
-  Box ink;                      // of the whole shape
-  std::string colour;           // "#rrggbb", the letter's colour (empty for pictures)
+  Box ink;             // of the whole shape
+  std::string colour;  // "#rrggbb", the letter's colour (empty for pictures)
   std::vector<PieceLayout> pieces;
 };
 

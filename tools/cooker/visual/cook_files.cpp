@@ -1,12 +1,12 @@
 #include "tools/cooker/visual/cook_files.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <system_error>
-
-#include <SDL_image.h>
 
 namespace cooker {
 

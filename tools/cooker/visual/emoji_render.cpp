@@ -1,10 +1,10 @@
 #include "tools/cooker/visual/emoji_render.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#include <SDL_ttf.h>
 
 #include "tools/cooker/cook_context.h"
 
@@ -34,9 +34,8 @@ std::string hex_cp(std::uint32_t cp) {
 }  // namespace
 
 std::string with_emoji_presentation(const std::string& emoji) {
-  static constexpr std::uint32_t kTextStyle[] = {0x1F6F3, 0x1F573, 0x1F3DD, 0x26F0, 0x1F5FA, 0x1F43F,
-                                                 0x1F56F, 0x1F3D6, 0x1F32B, 0x2708,  0x1F6E3, 0x2709,
-                                                 0x2601,  0x270F,  0x260E,  0x1F54A};
+  static constexpr std::uint32_t kTextStyle[] = {0x1F6F3, 0x1F573, 0x1F3DD, 0x26F0, 0x1F5FA, 0x1F43F, 0x1F56F, 0x1F3D6,
+                                                 0x1F32B, 0x2708,  0x1F6E3, 0x2709, 0x2601,  0x270F,  0x260E,  0x1F54A};
   const auto cps = code_points(emoji);
   if (cps.size() != 1) return emoji;
   if (std::find(std::begin(kTextStyle), std::end(kTextStyle), cps[0]) == std::end(kTextStyle)) return emoji;
@@ -73,8 +72,8 @@ Image EmojiFont::render(const std::string& emoji) const {
 }
 
 Image fit_picture(const Image& picture, int canvas, int box, double max_scale) {
-  const double scale = std::min({static_cast<double>(box) / picture.width,
-                                 static_cast<double>(box) / picture.height, max_scale});
+  const double scale =
+      std::min({static_cast<double>(box) / picture.width, static_cast<double>(box) / picture.height, max_scale});
   const int w = std::max(1, static_cast<int>(std::lround(picture.width * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(picture.height * scale)));
   Image out(canvas, canvas);

@@ -1,12 +1,12 @@
 #include "tools/cooker/visual/image.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <system_error>
-
-#include <SDL_image.h>
 
 namespace cooker {
 

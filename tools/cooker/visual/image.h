@@ -1,12 +1,12 @@
 #pragma once
 // Plain pixel buffers the cooker draws into: straight-alpha RGBA images and
 // 8-bit coverage masks, with the few operations the art needs.
+#include <SDL.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "engine/sdl/sdl_handles.h"
 
@@ -35,9 +35,7 @@ struct Mask {
   std::uint8_t& at(int x, int y) { return v[static_cast<std::size_t>(y) * width + x]; }
   std::uint8_t at(int x, int y) const { return v[static_cast<std::size_t>(y) * width + x]; }
   // 0 outside the mask.
-  std::uint8_t get(int x, int y) const {
-    return x < 0 || y < 0 || x >= width || y >= height ? 0 : at(x, y);
-  }
+  std::uint8_t get(int x, int y) const { return x < 0 || y < 0 || x >= width || y >= height ? 0 : at(x, y); }
 };
 
 // Inclusive-exclusive pixel box; empty when x1 <= x0.

@@ -55,8 +55,8 @@ std::vector<CookedAsset> cook_letter_art(const CookContext& ctx) {
       std::string name;
       int w, h;
     };
-    std::vector<Out> outs = {{"outline", C, C}, {"colored", C, C}, {"choice", S, S}, {"outline_small", S, S},
-                             {"button", BW, BH}};
+    std::vector<Out> outs = {
+        {"outline", C, C}, {"colored", C, C}, {"choice", S, S}, {"outline_small", S, S}, {"button", BW, BH}};
     for (int k = 1; k <= 3; ++k) {
       outs.push_back({"piece_" + std::to_string(k), C, C});
       outs.push_back({"slot_" + std::to_string(k) + "_hint", C, C});
@@ -94,8 +94,8 @@ std::vector<CookedAsset> cook_letter_art(const CookContext& ctx) {
       throw CookError{where, row.line, "letter " + row.letter + " cannot be cut into three pieces"};
     for (int k = 0; k < 3; ++k)
       if (art.cut.share[k] < kMinPieceShare && art.cut.marks_piece != k + 1)
-        throw CookError{where, row.line, "letter " + row.letter + ": piece " + std::to_string(k + 1) +
-                                             " would be a sliver"};
+        throw CookError{where, row.line,
+                        "letter " + row.letter + ": piece " + std::to_string(k + 1) + " would be a sliver"};
 
     auto save = [&](Image& img, const std::string& name) {
       writer.save(std::move(img), ctx.out_dir / sprite_file(letter_id(n, name)), where);

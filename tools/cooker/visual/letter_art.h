@@ -12,8 +12,8 @@
 namespace cooker {
 
 struct LetterArtSizes {
-  static constexpr int kCanvas = 512;      // outline, pieces, slots, coloured letter
-  static constexpr int kChoice = 256;      // candidate letter and its small outline
+  static constexpr int kCanvas = 512;                            // outline, pieces, slots, coloured letter
+  static constexpr int kChoice = 256;                            // candidate letter and its small outline
   static constexpr int kButtonWidth = 224, kButtonHeight = 200;  // the upper face of art/letter_button
 };
 

@@ -1,10 +1,10 @@
 #include "tools/cooker/visual/letter_render.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
-
-#include <SDL_ttf.h>
 
 #include "tools/cooker/cook_context.h"
 

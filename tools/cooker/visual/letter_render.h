@@ -9,16 +9,16 @@
 namespace cooker {
 
 struct LetterGlyph {
-  Mask fill;     // the letter's coverage on the canvas
-  Mask stroke;   // the hollow outline, lying on the fill's edge
-  Box ink;       // of the fill
+  Mask fill;    // the letter's coverage on the canvas
+  Mask stroke;  // the hollow outline, lying on the fill's edge
+  Box ink;      // of the fill
   int point_size = 0;
 };
 
 struct LetterFit {
-  int canvas = 512;   // square canvas, pixels
-  int box = 440;      // the glyph's larger side at most this
-  int outline = 6;    // half the outline's width: the stroke reaches this far in and out of the edge
+  int canvas = 512;        // square canvas, pixels
+  int box = 440;           // the glyph's larger side at most this
+  int outline = 6;         // half the outline's width: the stroke reaches this far in and out of the edge
   double max_scale = 2.6;  // small letters grow at most this much over the measuring size
 };
 

@@ -39,8 +39,8 @@ Image paint_letter(const Mask& fill, const LetterColours& colours) {
       if (!fill.v[i]) continue;
       Rgba c = body;
       const float inner = d[i];
-      const float gloss = clamp01((inner - rim * 0.6f) / 2) * clamp01(1 - (inner - rim * 2.2f) / 3) *
-                          (1 - lit.v[i] / 255.0f);
+      const float gloss =
+          clamp01((inner - rim * 0.6f) / 2) * clamp01(1 - (inner - rim * 2.2f) / 3) * (1 - lit.v[i] / 255.0f);
       c = mix(c, kWhite, 0.7f * gloss);
       const float edge = clamp01(1 - (inner - 1) / rim);
       c = mix(c, colours.dark, 0.85f * edge);

@@ -141,7 +141,8 @@ Mask blur(const Mask& mask, int radius) {
     box_pass(v, mask.width, mask.height, r, false);
   }
   Mask out(mask.width, mask.height);
-  for (std::size_t i = 0; i < v.size(); ++i) out.v[i] = static_cast<std::uint8_t>(std::lround(std::clamp(v[i], 0.0f, 255.0f)));
+  for (std::size_t i = 0; i < v.size(); ++i)
+    out.v[i] = static_cast<std::uint8_t>(std::lround(std::clamp(v[i], 0.0f, 255.0f)));
   return out;
 }
 

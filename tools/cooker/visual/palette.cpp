@@ -14,12 +14,18 @@ Rgba from_hsv(double h, double s, double v) {
   if (h < 0) h += 360;
   const double c = v * s, x = c * (1 - std::fabs(std::fmod(h / 60, 2) - 1)), m = v - c;
   double r = 0, g = 0, b = 0;
-  if (h < 60) r = c, g = x;
-  else if (h < 120) r = x, g = c;
-  else if (h < 180) g = c, b = x;
-  else if (h < 240) g = x, b = c;
-  else if (h < 300) r = x, b = c;
-  else r = c, b = x;
+  if (h < 60)
+    r = c, g = x;
+  else if (h < 120)
+    r = x, g = c;
+  else if (h < 180)
+    g = c, b = x;
+  else if (h < 240)
+    g = x, b = c;
+  else if (h < 300)
+    r = x, b = c;
+  else
+    r = c, b = x;
   auto to8 = [&](double u) { return static_cast<std::uint8_t>(std::lround(std::clamp(u + m, 0.0, 1.0) * 255)); };
   return {to8(r), to8(g), to8(b), 255};
 }
@@ -38,8 +44,8 @@ double hue_at(double t) {
   struct Stop {
     double t, hue;
   };
-  static constexpr Stop stops[] = {{0.00, 350}, {0.10, 372}, {0.20, 398}, {0.26, 410},
-                                   {0.30, 450}, {0.44, 510}, {0.62, 560}, {0.80, 640}, {1.00, 710}};
+  static constexpr Stop stops[] = {{0.00, 350}, {0.10, 372}, {0.20, 398}, {0.26, 410}, {0.30, 450},
+                                   {0.44, 510}, {0.62, 560}, {0.80, 640}, {1.00, 710}};
   for (std::size_t i = 1; i < std::size(stops); ++i)
     if (t <= stops[i].t) {
       const double u = (t - stops[i - 1].t) / (stops[i].t - stops[i - 1].t);

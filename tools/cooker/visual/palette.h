@@ -18,7 +18,7 @@ struct LetterColours {
 
 LetterColours letter_colours(int ordinal, int count = 28);
 Rgba mix(Rgba a, Rgba b, float t);  // t = 0 gives a
-double contrast(Rgba a, Rgba b);     // WCAG contrast ratio, 1..21
-std::string hex(Rgba c);             // "#rrggbb"
+double contrast(Rgba a, Rgba b);    // WCAG contrast ratio, 1..21
+std::string hex(Rgba c);            // "#rrggbb"
 
 }  // namespace cooker

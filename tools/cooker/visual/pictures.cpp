@@ -77,7 +77,8 @@ std::vector<CookedAsset> cook_pictures(const CookContext& ctx) {
         files.push_back(ctx.out_dir / sprite_file(id_of("animals", n, name)));
       }
       const std::filesystem::path layout_file = ctx.out_dir / "layout" / "animals" / (std::to_string(n) + ".json");
-      assets.push_back({id_of("animals", n, "layout"), "layout", "layout/animals/" + std::to_string(n) + ".json", C, C, 0});
+      assets.push_back(
+          {id_of("animals", n, "layout"), "layout", "layout/animals/" + std::to_string(n) + ".json", C, C, 0});
       files.push_back(layout_file);
       const auto stamp = ctx.out_dir / "stamps" / "animals" / (std::to_string(n) + ".txt");
       write_if_changed(stamp, recipe("animal", row.animal));

@@ -8,7 +8,7 @@
 namespace cooker {
 
 struct PictureSizes {
-  static constexpr int kCanvas = 256;   // pictures and the animal: the emoji's bitmap at most about twice
+  static constexpr int kCanvas = 256;  // pictures and the animal: the emoji's bitmap at most about twice
   static constexpr int kPictureBox = 240;
   static constexpr int kAnimalBox = 234;  // leaves room for the contour line
   static constexpr float kContourWidth = 5;

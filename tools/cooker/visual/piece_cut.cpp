@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <queue>
 
@@ -21,9 +21,10 @@ Mask PieceCut::piece_mask(const Mask& shape, int k) const {
 
 namespace {
 
-constexpr int kCoreThreshold = 100;   // coverage that counts as the shape's body when finding regions
-constexpr double kMarkShare = 0.3;    // a region under this part of the largest one is a dot or mark (the biggest, za's dot, is 0.17)
-constexpr double kCutWeight = 0.9;    // how much a long cut costs against an even split
+constexpr int kCoreThreshold = 100;  // coverage that counts as the shape's body when finding regions
+constexpr double kMarkShare =
+    0.3;  // a region under this part of the largest one is a dot or mark (the biggest, za's dot, is 0.17)
+constexpr double kCutWeight = 0.9;       // how much a long cut costs against an even split
 constexpr double kMinPieceShare = 0.18;  // of the region being split, while searching
 
 // A region cut out of the glyph for splitting, in its own bounding box.
@@ -458,9 +459,8 @@ void order_pieces(const Mask& shape, PieceCut& cut) {
   std::vector<int> order;
   for (int k = 1; k <= cut.pieces; ++k)
     if (k != cut.marks_piece) order.push_back(k);
-  std::sort(order.begin(), order.end(), [&](int a, int b) {
-    return cx[a] / std::max(1.0, weight[a]) > cx[b] / std::max(1.0, weight[b]);
-  });
+  std::sort(order.begin(), order.end(),
+            [&](int a, int b) { return cx[a] / std::max(1.0, weight[a]) > cx[b] / std::max(1.0, weight[b]); });
   if (cut.marks_piece) order.push_back(cut.marks_piece);
   std::vector<std::uint8_t> to(cut.pieces + 1, 0);
   for (int i = 0; i < static_cast<int>(order.size()); ++i) to[order[i]] = static_cast<std::uint8_t>(i + 1);
@@ -520,7 +520,9 @@ PieceCut cut_letter(const Mask& glyph, int pieces) {
       for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) {
           const int l = lab[p.index(x, y)];
-          if (l) cut.label[static_cast<std::size_t>(y + p.y0) * glyph.width + x + p.x0] = static_cast<std::uint8_t>(next + l - 1);
+          if (l)
+            cut.label[static_cast<std::size_t>(y + p.y0) * glyph.width + x + p.x0] =
+                static_cast<std::uint8_t>(next + l - 1);
         }
       next += k;
     } else {

@@ -1,13 +1,13 @@
 #include "tools/cooker/visual/svg_art.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
-
-#include <SDL_image.h>
 
 #include "tools/cooker/stages.h"
 #include "tools/cooker/visual/cook_files.h"

@@ -1,0 +1,109 @@
+#pragma once
+// The picture board of one letter: puzzle 3 (crabs carry pictures in) and
+// puzzle 4 (the water layers move aside and show the places). It runs both
+// openings, takes the drag handlers' reports, flies accepted pictures onto
+// their places, and plays each puzzle's close: naming the pictures, saving
+// the progress and showing the controller's stage buttons.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/media/audio_clip.h"
+#include "engine/sequence/sequence.h"
+#include "engine/ui/box_collider.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+class Object;
+}  // namespace engine
+
+namespace game {
+
+class PuzzleThreeFourGamePlay;
+class SelfAnimcontroller;
+
+class AlphabetDragPiecesScritps : public engine::Component {
+ public:
+  using Clip = engine::AssetRef<engine::AudioClip>;
+  using Crab = engine::Ref<SelfAnimcontroller>;
+
+  static void describe(engine::TypeBuilder<AlphabetDragPiecesScritps>& t);
+
+  // The one board of the scene; empty until one is created.
+  inline static engine::Ref<AlphabetDragPiecesScritps> Instance;
+
+  // Found on the object tagged "MainCamera" when the board starts.
+  engine::Ref<PuzzleThreeFourGamePlay> puzzleThreeFourGamePlay;
+
+  // Set in the board's template.
+  engine::ObjectRef AlphbetPiece;   // puzzle 3's group
+  engine::ObjectRef AlphbetPiece1;  // puzzle 4's group
+  engine::ObjectRef CrabHoldRect;   // carries the crabs in and out
+  std::vector<Crab> CrapAnimSelfAnim;
+  std::vector<engine::Ref<engine::BoxCollider>> FirstLatterBoxesCollider;  // entry i with crab i
+  std::vector<engine::ObjectRef> PicturePlace;  // puzzle 3's places
+  std::vector<Clip> PicturePlacedNameAudio;     // entry i names place i
+  std::vector<engine::ObjectRef> PiecePlaceTransform;  // puzzle 4's places
+  std::vector<Clip> PiecePlaceAudio;                   // entry i names place i
+  engine::ObjectRef DragPieceHoldWaterLayer;
+  engine::ObjectRef WaterAnimBottom;
+
+  // Working list for mixing the crabs' positions.
+  std::vector<engine::Vec2> CrabPosRect;
+
+  // Stage numbers carried by the pictures' drag handlers.
+  static constexpr int kPuzzle3Stage = 1;
+  static constexpr int kPuzzle4Stage = 2;
+  // Canvas units per second of an accepted picture's flight.
+  static constexpr float kFlightSpeed = 2500;
+
+  // Crab holder: where it walks to, where it leaves to, and how long each takes.
+  static constexpr engine::Vec2 kCrabsInPosition{0, -245};
+  static constexpr engine::Vec2 kCrabsOutPosition{2470, -245};
+  static constexpr float kCrabWalkSeconds = 2;
+  // Water layers of puzzle 4's opening (local vertical positions).
+  static constexpr float kWaterAsideY = 901;
+  static constexpr float kWaterBackY = -30;
+  static constexpr float kWaterMoveSeconds = 1;
+
+  void awake() override;
+  void start() override;
+
+  // Openings.
+  engine::Sequence GameStart();
+  engine::Sequence GameStart2();
+  void NextStageClickFunction();
+  void CrapInDone();
+  void CarpOutComplete();
+  // Ends of the puzzles: the controller's stage buttons.
+  void NextAnimalCaller1();
+  void NextAnimalCaller();
+
+  // Reports of the pictures' drag handlers.
+  void DragCallerDownPiece(int stage);
+  void DragCallerNotPlacePiece(int stage, Crab selfAnimcontroller);
+  void DragCallerPiece(engine::ObjectRef PiecePos, engine::ObjectRef TargetPos, int stage, Crab selfAnimcontroller,
+                       engine::ObjectRef DarPieces);
+  // Flies a picture onto its place, lands it and, when its puzzle is
+  // complete, plays the puzzle's close.
+  engine::Sequence MoveOverSpeed(engine::ObjectRef PiecePos, engine::ObjectRef end, float speed,
+                                 Crab selfAnimcontroller, int stage, engine::ObjectRef NextPiece);
+
+  // True once puzzle 3's close has begun; later landings of puzzle 3 leave it alone.
+  bool puzzle3_closing() const { return puzzle3_closing_; }
+
+ private:
+  engine::Sequence close_puzzle3(Clip celebration);
+  engine::Sequence close_puzzle4();
+  // Plays a random celebration clip; false when there is none to play.
+  bool play_celebration(Clip& chosen);
+  void save_progress(int puzzle);
+
+  bool puzzle3_closing_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,109 @@
+// Scenes: every content/scenes/<name>.json is expanded (parts, repeats over
+// the letters table; see scene_expand.h), checked with the engine's content
+// loader against the cooked assets, and written to scenes/<name>.json. The
+// build list (content/scenes/build_list.json) must name only cooked scenes.
+// A scene file is rewritten only when its text changes.
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "tools/cooker/animation/json_source.h"
+#include "tools/cooker/catalogue_writer.h"
+#include "tools/cooker/scenes/scene_check.h"
+#include "tools/cooker/scenes/scene_expand.h"
+#include "tools/cooker/stages.h"
+
+namespace cooker {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+constexpr const char* kBuildList = "build_list.json";
+
+std::set<std::string, std::less<>> game_types(const fs::path& list_file) {
+  std::set<std::string, std::less<>> names;
+  if (!fs::is_regular_file(list_file)) return names;
+  const Json doc = read_json_source(list_file);
+  if (!doc.is_object() || !doc.contains("game_types")) return names;
+  const Json& list = doc["game_types"];
+  if (!list.is_array()) throw CookError{list_file.string(), 0, "\"game_types\" is a list of component type names"};
+  for (const Json& n : list) {
+    if (!n.is_string()) throw CookError{list_file.string(), 0, "\"game_types\" is a list of component type names"};
+    names.insert(n.get<std::string>());
+  }
+  return names;
+}
+
+void write_if_changed(const fs::path& file, const std::string& text) {
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (in) {
+      std::ostringstream old;
+      old << in.rdbuf();
+      if (old.str() == text) return;
+    }
+  }
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  const fs::path temp = file.string() + ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) throw CookError{file.string(), 0, "cannot write the scene"};
+  }
+  fs::rename(temp, file, ec);
+  if (ec) throw CookError{file.string(), 0, "cannot write the scene: " + ec.message()};
+}
+
+// Scenes cooked earlier whose source is gone would still load by their old name.
+void remove_stale(const fs::path& folder, const std::set<std::string>& made) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const fs::path& p = entry.path();
+    if (p.extension() == ".json" && !made.count("scenes/" + p.filename().string())) fs::remove(p, ec);
+  }
+}
+
+}  // namespace
+
+std::vector<CookedAsset> cook_scenes(const CookContext& ctx) {
+  const fs::path scenes_dir = ctx.content_dir / "scenes";
+  if (!fs::is_directory(scenes_dir)) return {};
+
+  std::vector<fs::path> sources;
+  for (const auto& entry : fs::directory_iterator(scenes_dir))
+    if (entry.is_regular_file() && entry.path().extension() == ".json" && entry.path().filename() != kBuildList)
+      sources.push_back(entry.path());
+  std::sort(sources.begin(), sources.end());
+
+  const SceneSources expand{scenes_dir / "parts", ctx.content_dir / "templates", ctx.letters};
+  const SceneCheck check{ctx.out_dir, cooked_assets(ctx.out_dir), game_types(scenes_dir / kBuildList)};
+  std::set<std::string> made;
+  for (const fs::path& src : sources) {
+    const std::string file = src.string();
+    const Json scene = expand_scene(read_json_source(src), expand, file);
+    check_scene(scene, file, check);
+    const std::string cooked = "scenes/" + src.filename().string();
+    write_if_changed(ctx.out_dir / cooked, scene.dump(1) + "\n");
+    made.insert(cooked);
+  }
+  remove_stale(ctx.out_dir / "scenes", made);
+
+  const Json list = read_build_list(ctx.content_dir);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string f = list[i]["file"].get<std::string>();
+    if (!made.count(f))
+      throw CookError{(scenes_dir / kBuildList).string(), 0,
+                      "scene " + std::to_string(i) + " (" + list[i]["name"].get<std::string>() + "): \"" + f +
+                          "\" is not a cooked scene (scenes/<name>.json from content/scenes/<name>.json)"};
+  }
+  // Scenes are listed in the catalogue's build list, not among its assets.
+  return {};
+}
+
+}  // namespace cooker
