@@ -6,6 +6,7 @@
 #include "app/demo_scene.h"
 #include "engine/platform/random.h"
 #include "engine/scene/scene_list.h"
+#include "engine/sdl/sdl_asset_reader.h"
 #if LDG_HAVE_GAME
 #include "game/components.h"
 #endif
@@ -15,6 +16,8 @@ namespace engine {
 GameSetup start_game(const Options& options, Vec2 screen_size, std::unique_ptr<AudioBackend> audio,
                      std::unique_ptr<LinkOpener> links) {
   GameSetup out;
+  // The game's files are read through SDL, which also reaches into a phone's app package.
+  install_sdl_asset_reader();
   const std::string catalogue = options.catalogue.value_or("");
   std::error_code ec;
   if (!catalogue.empty() && !std::filesystem::is_regular_file(catalogue, ec)) {

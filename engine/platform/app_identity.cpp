@@ -1,5 +1,7 @@
 #include "engine/platform/app_identity.h"
 
+#include "engine/platform/asset_files.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/durable_file.h"
@@ -50,18 +52,13 @@ std::string AppSettings::link(const std::string& name) const {
 AppSettings load_app_settings(const std::filesystem::path& path, Log& log) {
   AppSettings settings;
   const std::string where = path.string();
-  std::string text, error;
-  switch (read_whole_file(path, text, error)) {
-    case ReadStatus::absent:
-      log.warning("app settings: " + where + " not found");
-      return settings;
-    case ReadStatus::failed:
-      log.warning("app settings: " + error);
-      return settings;
-    case ReadStatus::ok:
-      break;
+  // The settings ship with the game, so they are read like any content file.
+  std::optional<std::string> text = read_asset_file(where);
+  if (!text) {
+    log.warning("app settings: " + where + " not found or not readable");
+    return settings;
   }
-  json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  json doc = json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) {
     log.warning("app settings: " + where + " is not a JSON object");
     return settings;

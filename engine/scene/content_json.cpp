@@ -1,5 +1,7 @@
 #include "engine/scene/content_json.h"
 
+#include "engine/platform/asset_files.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -37,13 +39,12 @@ std::optional<nlohmann::json> parse_content(std::string_view text, const std::st
 }
 
 std::optional<nlohmann::json> read_content_file(const std::string& path, ContentErrors& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = read_asset_file(path);
+  if (!text) {
     errors.add(path, "", "", "cannot read the file");
     return std::nullopt;
   }
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return parse_content(text, path, errors);
+  return parse_content(*text, path, errors);
 }
 
 }  // namespace engine
