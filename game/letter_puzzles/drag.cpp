@@ -45,7 +45,7 @@ void Drag::describe(engine::TypeBuilder<Drag>& t) {
 engine::Vec3 Drag::pointer_world(engine::Vec2 screen) const {
   if (engine::Camera* camera = engine::main_camera(world())) return camera->screen_to_world(screen, screenPoint.z);
   // Without a camera the pointer was picked through the default view; use the same.
-  return {engine::main_view(world()).screen_to_world(screen), screenPoint.z};
+  return engine::Vec3(engine::main_view(world()).screen_to_world(screen), screenPoint.z);
 }
 
 void Drag::on_pointer_down(const engine::PointerEvent& e) {

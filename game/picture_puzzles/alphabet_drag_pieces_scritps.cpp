@@ -171,9 +171,10 @@ void AlphabetDragPiecesScritps::NextStageClickFunction() {
   if (!background) return;
   background->set_active(true);
   engine::Object* water = DragPieceHoldWaterLayer.get();
-  engine::Object* bottom = WaterAnimBottom.get();
-  if (!water || !bottom) return;
+  if (!water) return;
   engine::AuthoredTween::play_all(water);
+  engine::Object* bottom = WaterAnimBottom.get();
+  if (!bottom) return;
   engine::AuthoredTween::play_all(bottom);
   CrabPosRect.clear();
   start_sequence(GameStart2());
@@ -188,9 +189,10 @@ engine::Sequence AlphabetDragPiecesScritps::GameStart2() {
   co_await engine::wait_clip(introduction.get());
 
   engine::Object* water = DragPieceHoldWaterLayer.get();
-  engine::Object* bottom = WaterAnimBottom.get();
-  if (!water || !bottom) co_return;
+  if (!water) co_return;
   engine::AuthoredTween::pause_all(water);
+  engine::Object* bottom = WaterAnimBottom.get();
+  if (!bottom) co_return;
   engine::AuthoredTween::pause_all(bottom);
   engine::tween_local_y(*water, kWaterAsideY, kWaterMoveSeconds).set_ease(engine::Ease::Linear);
   co_await engine::wait_seconds(kWaterMoveSeconds);
@@ -201,9 +203,10 @@ engine::Sequence AlphabetDragPiecesScritps::GameStart2() {
     place->parent()->set_active(true);
   }
   water = DragPieceHoldWaterLayer.get();
-  bottom = WaterAnimBottom.get();
-  if (!water || !bottom) co_return;
+  if (!water) co_return;
   engine::tween_local_y(*water, kWaterBackY, kWaterMoveSeconds).set_ease(engine::Ease::Linear);
+  bottom = WaterAnimBottom.get();
+  if (!bottom) co_return;
   engine::tween_local_y(*bottom, kWaterBackY, kWaterMoveSeconds).set_ease(engine::Ease::Linear);
   co_await engine::wait_seconds(kWaterMoveSeconds);
 
@@ -363,8 +366,9 @@ engine::Sequence AlphabetDragPiecesScritps::close_puzzle3(Clip celebration) {
   controller->Particle1.get()->set_active(false);
   for (std::size_t i = 0; i < PicturePlace.size(); ++i) {
     engine::Object* place = PicturePlace[i].get();
-    if (!place || i >= PicturePlacedNameAudio.size()) co_return;
+    if (!place) co_return;
     engine::tween_scale(*place, kNamedScale, kGrowSeconds);
+    if (i >= PicturePlacedNameAudio.size()) co_return;
     const Clip name = PicturePlacedNameAudio[i];
     sound = SoundManager::Instance.get();
     if (!sound) co_return;

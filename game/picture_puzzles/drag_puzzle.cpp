@@ -19,11 +19,6 @@ void DragPuzzle::describe(engine::TypeBuilder<DragPuzzle>& t) {
       .field("MouseDownChild", &DragPuzzle::MouseDownChild)
       .field("TransParenCircleImage", &DragPuzzle::TransParenCircleImage)
       .field("selfAnimcontroller", &DragPuzzle::selfAnimcontroller)
-      .field("DragUpSize", &DragPuzzle::DragUpSize)
-      .field("ExitedChild", &DragPuzzle::ExitedChild)
-      .field("offset", &DragPuzzle::offset)
-      .field("timer", &DragPuzzle::timer)
-      .field("isDownCalled", &DragPuzzle::isDownCalled)
       .operation("backTopostion", &DragPuzzle::backTopostion);
 }
 

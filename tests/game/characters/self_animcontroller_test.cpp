@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/media/animation_state_machine.h"
 #include "engine/media/state_machine_desc.h"
@@ -34,6 +35,9 @@ engine::StateMachineDesc crab_graph() {
   return d;
 }
 
+// Scheduled calls find the operations through the type's registration.
+void register_crab() { engine::TypeRegistry::instance().add<SelfAnimcontroller>("SelfAnimcontroller"); }
+
 struct Fired {
   double time;
   std::string trigger;
@@ -41,7 +45,10 @@ struct Fired {
 
 class CrabRig : public ::testing::Test {
  protected:
-  void SetUp() override { reset(); }
+  void SetUp() override {
+    register_crab();
+    reset();
+  }
 
   // A fresh crab; the one before is destroyed so its chains draw no more numbers.
   void reset() {
@@ -181,9 +188,10 @@ TEST_F(CrabRig, ChainsAndCancellations) {
   }
 }
 
-TEST_F(CrabRig, DownExpressionBeforeUpExpressionCancelsIt) {
-  // Draws where the arrival's upExpression is due after updown's downExpression
-  // (delay over 0.3 s) are cut off; find such a seed so the case is certain.
+TEST_F(CrabRig, DownExpressionCancelsAnUpExpressionDueAfterIt) {
+  // updown first (its downExpression is due at 0.3 s), then an arrival whose
+  // upExpression is due later: the down expression cuts it off. The seed is
+  // picked so the drawn delay is well over 0.3 s.
   std::uint64_t seed = 1;
   for (;; ++seed) {
     engine::Random r(seed);
@@ -191,8 +199,8 @@ TEST_F(CrabRig, DownExpressionBeforeUpExpressionCancelsIt) {
     if (r.range_float(0.2f, 0.5f) > 0.35f) break;
   }
   engine::random().seed(seed);
-  call("upExpressionFistTime");
   call("updown");
+  call("upExpressionFistTime");
   run_until(w.time().time + 1.0);
   EXPECT_EQ(count("downExpression"), 1) << log();
   EXPECT_EQ(count("upExpression"), 0) << log();
@@ -246,6 +254,7 @@ TEST_F(CrabRig, RandomSpeedLastsThroughTheChainsThatDoNotResetIt) {
 }
 
 TEST(SelfAnimcontrollerLifecycle, BeforeStartOrWithoutAMachineNothingIsDriven) {
+  register_crab();
   engine::World w;
   engine::Object* with = w.create_object("Crab");
   auto* anim = with->add_component<engine::AnimationStateMachine>();

@@ -1,0 +1,134 @@
+// The cooked scenes load cleanly, and the game plays through them the way a
+// child taps: start-up, menu, letter selection, a puzzle scene and back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/media/audio_channel.h"
+#include "engine/platform/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/audio/sound_manager.h"
+#include "game/screens/loading.h"
+#include "game/state/game_manager.h"
+#include "tests/game/scenes/cooked_game.h"
+
+namespace game::testing {
+namespace {
+
+class SceneContent : public CookedGame, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SceneContent, LoadsCleanlyWithTheLongLivedObjectsAndAHiddenLoader) {
+  engine::log().take_lines();
+  open(GetParam());
+  h().frames(2);
+  for (const engine::LogLine& line : engine::log().take_lines())
+    EXPECT_NE(line.level, engine::LogLevel::warning) << line.text;
+
+  EXPECT_NE(GameManager::Instance.get(), nullptr);
+  EXPECT_NE(SoundManager::Instance.get(), nullptr);
+  loading* loader = loading::Instance.get();
+  ASSERT_NE(loader, nullptr);
+  ASSERT_NE(loader->loadinPanal.get(), nullptr);
+  EXPECT_FALSE(loader->loadinPanal.get()->active_self());
+  EXPECT_NE(loader->loadingBar.get(), nullptr);
+  EXPECT_NE(loader->text.get(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildList, SceneContent,
+                         ::testing::Values(kStartup, kMenu, kSelection, kLetterPuzzles, kPicturePuzzles));
+
+using SceneSoundManager = CookedGame;
+
+// The switches rely on the layout: effects on the manager's own object, the
+// two loops the last two children.
+TEST_F(SceneSoundManager, ChannelsAreLaidOutWithTheTwoLoopsLast) {
+  open(kStartup);
+  SoundManager* sm = SoundManager::Instance.get();
+  ASSERT_NE(sm, nullptr);
+  EXPECT_NE(sm->own_channel(), nullptr);
+  std::vector<engine::Object*> children = sm->object().children();
+  ASSERT_EQ(children.size(), 6u);
+  for (engine::Object* c : children) EXPECT_NE(c->get_component<engine::AudioChannel>(), nullptr) << c->name();
+  EXPECT_EQ(&sm->BubbleBackgroundLoopable.get()->object(), children[4]);
+  EXPECT_EQ(&sm->seaBackgroundLoopable.get()->object(), children[5]);
+  for (const auto* ref : {&sm->LatterNameSource, &sm->CelebrationAudioSource, &sm->ObjectName, &sm->inGameLoopAudioSource}) {
+    ASSERT_NE(ref->get(), nullptr);
+    engine::Object* o = &ref->get()->object();
+    EXPECT_TRUE(o == children[0] || o == children[1] || o == children[2] || o == children[3]) << o->name();
+  }
+  EXPECT_NE(sm->buttonClickSound.get(), nullptr);
+  EXPECT_NE(sm->PlaySelectionSound.get(), nullptr);
+  EXPECT_NE(sm->swipeBtnSound.get(), nullptr);
+}
+
+using SceneFlow = CookedGame;
+
+TEST_F(SceneFlow, StartupMenuSelectionPuzzleAndBackKeepOneGameStateThroughout) {
+  open(kStartup);
+  GameManager* state = GameManager::Instance.get();
+  SoundManager* sound = SoundManager::Instance.get();
+  ASSERT_NE(state, nullptr);
+  ASSERT_NE(sound, nullptr);
+
+  // Not named "Splash": the splash plays out, then the menu comes without the loading panel.
+  h().seconds(3.5f);
+  EXPECT_EQ(active(), kStartup);
+  EXPECT_FALSE(find("Canvas/Loader/Panel")->active_self());
+  ASSERT_TRUE(run_until_scene(kMenu, 60));
+  EXPECT_EQ(GameManager::Instance.get(), state);
+  EXPECT_EQ(SoundManager::Instance.get(), sound);
+  EXPECT_EQ(objects_named("GameManager").size(), 1u);
+  EXPECT_EQ(objects_named("SoundManager").size(), 1u);
+
+  ASSERT_TRUE(h().tap("Canvas/Play"));
+  EXPECT_TRUE(find("Canvas/Loader/Panel")->active_self());
+  ASSERT_TRUE(run_until_scene(kSelection));
+
+  ASSERT_TRUE(h().tap("Canvas/Strip/Content/Page1/Letter5"));
+  ASSERT_TRUE(run_until_scene(kLetterPuzzles));
+  EXPECT_EQ(state->LatterClickIndux, 5);
+  auto* label = component<engine::Text>("Canvas/Card/Label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text.rfind("Letter 5: ", 0), 0u) << label->text;
+  EXPECT_EQ(component<engine::Image>("Canvas/Card/Letter")->sprite.id(), "letters/5/colored");
+
+  ASSERT_TRUE(h().tap("Canvas/Back"));
+  ASSERT_TRUE(run_until_scene(kSelection));
+  EXPECT_EQ(GameManager::Instance.get(), state);
+  EXPECT_EQ(state->LatterClickIndux, 5);
+  EXPECT_EQ(objects_named("GameManager").size(), 1u);
+}
+
+// Crossing out puzzles 1 and 2 sends a letter straight to the scene of
+// puzzles 3 and 4, which goes back two scenes to the selection.
+TEST_F(SceneFlow, WithTheFirstTwoPuzzlesCrossedOutALetterOpensThePicturePuzzles) {
+  open(kMenu);
+  ASSERT_TRUE(h().tap("Canvas/SettingsButton"));
+  ASSERT_TRUE(h().tap("Canvas/Settings/Puzzles/Puzzle1"));
+  ASSERT_TRUE(h().tap("Canvas/Settings/Puzzles/Puzzle2"));
+  EXPECT_TRUE(find("Canvas/Settings/Puzzles/Puzzle1/Cross")->active_self());
+  EXPECT_TRUE(find("Canvas/Settings/Puzzles/Puzzle2/Cross")->active_self());
+  ASSERT_TRUE(h().tap("Canvas/Settings/Close"));
+  ASSERT_TRUE(h().tap("Canvas/Play"));
+  ASSERT_TRUE(run_until_scene(kSelection));
+
+  ASSERT_TRUE(h().tap("Canvas/Strip/Content/Page1/Letter3"));
+  ASSERT_TRUE(run_until_scene(kPicturePuzzles));
+  EXPECT_EQ(component<engine::Text>("Canvas/Card/Label")->text.rfind("Letter 3: ", 0), 0u);
+
+  ASSERT_TRUE(h().tap("Canvas/Back"));
+  ASSERT_TRUE(run_until_scene(kSelection));
+}
+
+using ScenePlaceholder = CookedGame;
+
+TEST_F(ScenePlaceholder, WithoutAChosenLetterSaysSoAndShowsNoPicture) {
+  open(kLetterPuzzles);
+  EXPECT_EQ(component<engine::Text>("Canvas/Card/Label")->text, "No letter chosen yet");
+  EXPECT_FALSE(find("Canvas/Card/Letter")->active_self());
+}
+
+}  // namespace
+}  // namespace game::testing
