@@ -6,6 +6,7 @@
 #include "engine/scene/catalogue.h"
 #include "engine/scene/scene_list.h"
 #include "engine/scene/template.h"
+#include "engine/sequence/sequence_types.h"
 #include "engine/ui/draw_list_builder.h"
 #include "engine/ui/pointer_system.h"
 #include "engine/ui/ui_types.h"
@@ -19,6 +20,7 @@ Engine* g_engine = nullptr;
 Engine::Engine(EngineOptions options) : frame_seconds_(options.frame_seconds) {
   register_ui_types();
   register_media_types();
+  register_sequence_types();
   register_content_loaders();
   input_.screen_size = options.screen_size;
   world_ = std::make_unique<World>();

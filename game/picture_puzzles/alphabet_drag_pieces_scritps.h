@@ -93,9 +93,6 @@ class AlphabetDragPiecesScritps : public engine::Component {
   engine::Sequence MoveOverSpeed(engine::ObjectRef PiecePos, engine::ObjectRef end, float speed,
                                  Crab selfAnimcontroller, int stage, engine::ObjectRef NextPiece);
 
-  // True once puzzle 3's close has begun; later landings of puzzle 3 leave it alone.
-  bool puzzle3_closing() const { return puzzle3_closing_; }
-
  private:
   engine::Sequence close_puzzle3(Clip celebration);
   engine::Sequence close_puzzle4();
@@ -103,6 +100,7 @@ class AlphabetDragPiecesScritps : public engine::Component {
   bool play_celebration(Clip& chosen);
   void save_progress(int puzzle);
 
+  // Set when puzzle 3's close begins; later landings of puzzle 3 leave it alone.
   bool puzzle3_closing_ = false;
 };
 

@@ -140,6 +140,7 @@ class LetterBoardRig {
   explicit LetterBoardRig(BoardOptions options = {})
       : o_(std::move(options)), engine_(engine_options(audio_)), h_(engine_) {
     register_game_types();
+    engine_.log().take_lines();  // lines of earlier rigs are not this board's
     audio_->world = &engine_.world();
     add_clips();
     engine_.scenes().add_code_scene("Puzzles12", [this](engine::World& w) { build(w); });

@@ -94,12 +94,16 @@ TEST(PictureBoardShuffle, TheFirstCrabKeepsItsPlaceAndTheOthersTradePositions) {
 
     EXPECT_EQ(after.front(), before.front()) << count << " crabs";
     EXPECT_EQ(b.board->CrabPosRect, after) << count << " crabs: child k takes entry k";
-    if (count <= 2) EXPECT_EQ(after, before) << count << " crabs";
+    if (count <= 2) {
+      EXPECT_EQ(after, before) << count << " crabs";
+    }
     auto key = [](Vec2 a, Vec2 c) { return a.x < c.x || (a.x == c.x && a.y < c.y); };
     std::vector<Vec2> sorted_after = after;
     std::sort(sorted_after.begin(), sorted_after.end(), key);
     EXPECT_EQ(sorted_after, before) << count << " crabs: only a reordering";
-    if (count == 6) EXPECT_NE(after, before) << "this seed moves some crab";
+    if (count == 6) {
+      EXPECT_NE(after, before) << "this seed moves some crab";
+    }
   }
 }
 

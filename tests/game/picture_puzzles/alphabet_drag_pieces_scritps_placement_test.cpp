@@ -109,8 +109,11 @@ TEST(PictureBoardFlight, APictureFliesStraightOntoWhereItsPlaceWasAtTheRelease) 
       EXPECT_NEAR(when - released, distance / kSpeed, 2 * kFrame) << what;
       EXPECT_EQ(picture->anchored_position(), landing) << what;
       EXPECT_EQ(b.sounds_on("celebration").size(), celebrations + 1) << what;
-      if (c.place_size.x > 1000) EXPECT_LT(picture->size_delta().x, c.place_size.x) << what << ": size short, landed";
-      else EXPECT_EQ(picture->size_delta(), c.place_size) << what;
+      if (c.place_size.x > 1000) {
+        EXPECT_LT(picture->size_delta().x, c.place_size.x) << what << ": size short, landed";
+      } else {
+        EXPECT_EQ(picture->size_delta(), c.place_size) << what;
+      }
     }
   }
 }
