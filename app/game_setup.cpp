@@ -8,7 +8,9 @@
 #include "engine/scene/scene_list.h"
 #include "engine/sdl/sdl_asset_reader.h"
 #if LDG_HAVE_GAME
+#include "engine/platform/app_identity.h"
 #include "game/components.h"
+#include "game/screens/game_settings.h"
 #endif
 
 namespace engine {
@@ -37,6 +39,12 @@ GameSetup start_game(const Options& options, Vec2 screen_size, std::unique_ptr<A
 #if LDG_HAVE_GAME
   // Before the first scene is read: its components are named by type.
   game::register_game_types();
+  // The app's identifier and links, cooked beside the catalogue; without
+  // them the game falls back to the source tree's settings.
+  if (!catalogue.empty()) {
+    const std::filesystem::path settings = std::filesystem::path(catalogue).parent_path() / "settings.json";
+    if (std::filesystem::is_regular_file(settings, ec)) game::set_app_settings(load_app_settings(settings, log()));
+  }
 #endif
 
   SceneList& scenes = engine->scenes();

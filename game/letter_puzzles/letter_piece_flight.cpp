@@ -131,7 +131,7 @@ bool AlphabetPiecesScritps::completes(int stage, int pieces) {
   if (controller->LatterPiecePutCount != pieces) return false;
   // A piece released later but landing earlier finds the count complete
   // too; the stage closes when the last one in the air is down, and once.
-  if (closing_[i]) return false;
+  if (flights_in_air_[i] > 0 || closing_[i]) return false;
   closing_[i] = true;
   return true;
 }

@@ -124,7 +124,8 @@ TEST(LetterBoardReports, PlacedReportOfAnUnknownStageIsIgnored) {
 // Released far from its slot (with a reach that accepts it), a piece moves
 // 2500 units a second in a straight line: one step inside the release, one
 // at the end of that frame and one at the end of every later frame. Its size
-// heads for the slot's size at the same pace.
+// heads for the slot's size at the same pace, but only the position decides
+// the arrival: a size still far off is hidden with the piece.
 TEST(LetterBoardFlight, MovesAt2500UnitsPerSecondAndLandsExactly) {
   BoardOptions o;
   o.piece_distance = 3000;
@@ -144,8 +145,9 @@ TEST(LetterBoardFlight, MovesAt2500UnitsPerSecondAndLandsExactly) {
   ASSERT_EQ(piece->parent(), rig.drag_layer());
   const engine::Vec2 start = piece->anchored_position();
   ASSERT_NEAR(engine::distance(start, release_at), 0, 1e-2f);
-  // The held piece took the slot's size; shrink it so the size has a way to go.
-  piece->set_size_delta({400, 60});
+  // The held piece took the slot's size; give it one farther off than the slot itself.
+  const engine::Vec2 size_from{2600, 60};
+  piece->set_size_delta(size_from);
   const engine::Vec2 size_goal = slot->size_delta();
 
   std::vector<engine::Vec2> in_report;
@@ -161,7 +163,6 @@ TEST(LetterBoardFlight, MovesAt2500UnitsPerSecondAndLandsExactly) {
     EXPECT_NEAR(piece->anchored_position().x, expected.x, 0.05f);
     EXPECT_NEAR(piece->anchored_position().y, expected.y, 0.05f);
     const float size_step = kStep * static_cast<float>(steps);
-    const engine::Vec2 size_from{400, 60};
     const engine::Vec2 size_left = size_goal - size_from;
     const engine::Vec2 size_expected =
         size_left.length() <= size_step ? size_goal : size_from + size_left * (size_step / size_left.length());
@@ -184,6 +185,10 @@ TEST(LetterBoardFlight, MovesAt2500UnitsPerSecondAndLandsExactly) {
   rig.frames(1);
   EXPECT_EQ(piece->anchored_position(), goal) << "lands exactly";
   EXPECT_TRUE(piece->active_self()) << "the arrival is seen on the next step";
+  const engine::Vec2 size_left = size_goal - size_from;
+  const engine::Vec2 size_now = size_from + size_left * (kStep * static_cast<float>(total) / size_left.length());
+  EXPECT_NEAR(piece->size_delta().x, size_now.x, 0.05f);
+  EXPECT_GT(piece->size_delta().x, size_goal.x + 100) << "the size has not caught up";
   rig.frames(1);
   EXPECT_FALSE(piece->active_self());
   EXPECT_TRUE(LetterBoardRig::image_on(slot));

@@ -57,8 +57,7 @@ inline constexpr const char* kVoice = "SoundManager/LatterName";
 inline constexpr const char* kCelebration = "SoundManager/Celebration";
 inline constexpr const char* kObjectName = "SoundManager/ObjectName";
 
-// Board object paths.
-inline constexpr const char* kBoard = "Canvas/Board";
+// Where the board panel sits.
 inline const std::string kBoardPath = "Canvas/Board";
 
 struct BoardOptions {
@@ -261,10 +260,8 @@ class LetterBoardRig {
     next->click();
     ASSERT_TRUE(wait_until_draggable(2));
     drop_on(candidates[2], choice_slot());
-    ASSERT_TRUE(run_until([this] { return !active(particle2) && progress_done_or_moved_on(); }));
-  }
-  bool progress_done_or_moved_on() {
-    return active(crab_animal_hold) || active(next_button2);
+    // Over when the animal stage is set up, or the final controls are shown.
+    ASSERT_TRUE(run_until([this] { return !active(particle2) && (active(crab_animal_hold) || active(next_button2)); }));
   }
   void play_animal_stage() {
     ASSERT_TRUE(wait_until_draggable(3));

@@ -18,6 +18,7 @@
 #include "engine/scene/content_error.h"
 #include "engine/scene/scene_list.h"
 #include "game/components.h"
+#include "game/screens/game_settings.h"
 
 namespace game::testing {
 
@@ -33,6 +34,11 @@ class CookedGame : public ::testing::Test {
   void SetUp() override {
     engine::AssetStore::instance().clear();
     game::register_game_types();
+    engine::AppSettings settings;
+    settings.app_id = "garden.lemondrop.test";
+    settings.links = {{game::kOpenUrlLink, "https://example.org/privacy"}, {game::kFollowUsLink, "https://example.org/"}};
+    settings.feedback_address = "feedback@example.org";
+    game::set_app_settings(settings);
     engine::EngineOptions options;
     options.catalogue = LDG_COOKED_CATALOGUE;
     engine_ = std::make_unique<engine::Engine>(std::move(options));
@@ -43,6 +49,7 @@ class CookedGame : public ::testing::Test {
     harness_.reset();
     engine_.reset();
     engine::AssetStore::instance().clear();
+    game::reset_app_settings();
   }
 
   engine::Engine& eng() { return *engine_; }

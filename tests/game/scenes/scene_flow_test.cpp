@@ -36,7 +36,7 @@ TEST_P(SceneContent, LoadsCleanlyWithTheLongLivedObjectsAndAHiddenLoader) {
   EXPECT_NE(loader->text.get(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(BuildList, SceneContent,
+INSTANTIATE_TEST_SUITE_P(SceneBuildList, SceneContent,
                          ::testing::Values(kStartup, kMenu, kSelection, kLetterPuzzles, kPicturePuzzles));
 
 using SceneSoundManager = CookedGame;

@@ -122,5 +122,19 @@ TEST_F(SceneSelection, TheLeftArrowLeadsOnThroughTheAlphabetAndTheRightOneBack) 
   EXPECT_FALSE(right->interactable);
 }
 
+// A quick swipe that starts on a letter moves the strip, not the letter: the
+// finger pulls the page on the left into view, and no letter is chosen.
+TEST_F(SceneSelection, AQuickSwipeFromALetterPullsTheNextLettersIn) {
+  open(kSelection);
+  std::map<int, ButtonClick*> all = letters();
+  const engine::Vec2 from = engine::Harness::centre_of(all[3]->object());
+  h().drag_between(from, from + engine::Vec2{600, 0}, 8);
+  h().seconds(1.5f);
+  EXPECT_LT(std::abs(x_of(all[9]->object())), 960.0f);
+  EXPECT_GT(x_of(all[1]->object()), 960.0f);
+  EXPECT_EQ(active(), kSelection);
+  EXPECT_FALSE(find("Canvas/Loader/Panel")->active_self()) << "the swipe chose a letter";
+}
+
 }  // namespace
 }  // namespace game::testing

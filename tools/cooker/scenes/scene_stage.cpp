@@ -2,7 +2,8 @@
 // the letters table; see scene_expand.h), checked with the engine's content
 // loader against the cooked assets, and written to scenes/<name>.json. The
 // build list (content/scenes/build_list.json) must name only cooked scenes.
-// A scene file is rewritten only when its text changes.
+// A scene file is rewritten only when its text changes. content/settings.json
+// (the app's identifier and links) is copied beside the catalogue.
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 constexpr const char* kBuildList = "build_list.json";
+constexpr const char* kSettings = "settings.json";
 
 std::set<std::string, std::less<>> game_types(const fs::path& list_file) {
   std::set<std::string, std::less<>> names;
@@ -93,6 +95,13 @@ std::vector<CookedAsset> cook_scenes(const CookContext& ctx) {
     made.insert(cooked);
   }
   remove_stale(ctx.out_dir / "scenes", made);
+
+  // The app's identity and links, read by the menu and the rating panel,
+  // travel with the scenes so the app finds them beside the catalogue.
+  if (const fs::path settings = ctx.content_dir / kSettings; fs::is_regular_file(settings)) {
+    read_json_source(settings);  // broken JSON stops the cook here, not in the player's hands
+    copy_if_changed(settings, ctx.out_dir / kSettings, ctx.force);
+  }
 
   const Json list = read_build_list(ctx.content_dir);
   for (std::size_t i = 0; i < list.size(); ++i) {
