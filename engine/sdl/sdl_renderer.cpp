@@ -16,11 +16,41 @@ Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 
 SDL_Color to_sdl(Color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
 
-void draw_triangles(SDL_Renderer* r, SDL_Texture* texture, const std::vector<FillVertex>& tris, SDL_Color color) {
+// SDL's software rasteriser crashes on, or misdraws, triangles that span
+// much of a large target, so there they are split into pieces no edge of
+// which is longer than this. Midpoint splits keep the texture mapping exact.
+constexpr float kSoftwareMaxEdge = 128;
+
+void split_small(const FillVertex& a, const FillVertex& b, const FillVertex& c, std::vector<FillVertex>& out,
+                 int depth = 0) {
+  float longest = std::max({distance(a.position, b.position), distance(b.position, c.position),
+                            distance(c.position, a.position)});
+  if (longest <= kSoftwareMaxEdge || depth >= 8) {
+    out.insert(out.end(), {a, b, c});
+    return;
+  }
+  auto mid = [](const FillVertex& p, const FillVertex& q) {
+    return FillVertex{(p.position + q.position) * 0.5f, (p.uv + q.uv) * 0.5f};
+  };
+  FillVertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+  split_small(a, ab, ca, out, depth + 1);
+  split_small(ab, b, bc, out, depth + 1);
+  split_small(ca, bc, c, out, depth + 1);
+  split_small(ab, bc, ca, out, depth + 1);
+}
+
+void draw_triangles(SDL_Renderer* r, SDL_Texture* texture, const std::vector<FillVertex>& tris, SDL_Color color,
+                    bool software) {
   if (tris.empty()) return;
+  const std::vector<FillVertex>* source = &tris;
+  std::vector<FillVertex> small;
+  if (software) {
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) split_small(tris[i], tris[i + 1], tris[i + 2], small);
+    source = &small;
+  }
   std::vector<SDL_Vertex> vertices;
-  vertices.reserve(tris.size());
-  for (const FillVertex& v : tris) {
+  vertices.reserve(source->size());
+  for (const FillVertex& v : *source) {
     vertices.push_back({{v.position.x, v.position.y}, color, {v.uv.x, v.uv.y}});
   }
   SDL_RenderGeometry(r, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
@@ -34,7 +64,10 @@ Vec2 unit_or(Vec2 v, Vec2 fallback) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string font_root)
-    : renderer_(renderer), text_(std::move(font_root)), sprites_(renderer), labels_(renderer, text_) {}
+    : renderer_(renderer), text_(std::move(font_root)), sprites_(renderer), labels_(renderer, text_) {
+  SDL_RendererInfo info;
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 Vec2 SdlRenderer::output_size() const {
   int w = 0, h = 0;
@@ -70,7 +103,7 @@ void SdlRenderer::draw_image(const DrawImage& image, const ScreenMapping& map) {
   std::vector<FillVertex> tris = fill_triangles(quad, fill);
   // SDL clamps texture coordinates, so a repeating texture is drawn tile by tile.
   if (texture) tris = tile_triangles(tris, image.uv_offset, image.uv_scale);
-  draw_triangles(renderer_, texture, tris, to_sdl(image.tint));
+  draw_triangles(renderer_, texture, tris, to_sdl(image.tint), software_);
 }
 
 void SdlRenderer::draw_text(const DrawText& text, const ScreenMapping& map) {
@@ -100,7 +133,7 @@ void SdlRenderer::draw_text(const DrawText& text, const ScreenMapping& map) {
   }
   Vec2 quad[4] = {origin + ey * bh, origin + ex * bw + ey * bh, origin + ex * bw, origin};
   draw_triangles(renderer_, label.texture.get(), fill_triangles(quad, FillSpec{}),
-                 SDL_Color{255, 255, 255, color.a});
+                 SDL_Color{255, 255, 255, color.a}, software_);
 }
 
 }  // namespace engine

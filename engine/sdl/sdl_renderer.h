@@ -33,6 +33,7 @@ class SdlRenderer : public Renderer {
   void draw_text(const DrawText& text, const ScreenMapping& map);
 
   SDL_Renderer* renderer_;
+  bool software_ = false;  // SDL's software rasteriser needs small triangles
   SdlTextRenderer text_;
   SpriteTextures sprites_;
   TextTextures labels_;

@@ -342,3 +342,34 @@ TEST_F(SdlRendererTest, SavesAScreenshotAsPng) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// On the software target big pictures are drawn in small pieces (SDL's
+// software rasteriser crashed on a full-screen background at 1920x1080); the
+// pieces must join into the whole picture, each part where it belongs.
+TEST_F(SdlRendererTest, AFullScreenPictureComesOutWholeOnTheLargeSoftwareTarget) {
+  {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_TRUE(s);
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_Rect right{960, 0, 960, 1080};
+    SDL_FillRect(s.get(), &right, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(s.get(), folder_.file("big.png").c_str()), 0);
+  }
+  AssetStore::instance().add_entry({"test/big", "sprite", "big.png", 1920, 1080});
+  OffscreenTarget target(1920, 1080);
+  ASSERT_TRUE(target.ok());
+  DrawList list = list_of({1920, 1080});
+  list.items.push_back(image("test/big", {-960, -540}, {960, 540}));
+  target.draw(list);
+  auto is_white = [](Rgba8 p) { return p.r > 240 && p.g > 240 && p.b > 240; };
+  EXPECT_NEAR(count(target, is_red), 960 * 1080, 960 * 1080 / 100);
+  for (auto [x, y] : {std::pair{1, 1}, {1, 1078}, {400, 540}, {955, 300}}) EXPECT_TRUE(is_red(target.pixel(x, y))) << x;
+  for (auto [x, y] : {std::pair{1918, 1}, {1918, 1078}, {1500, 540}, {965, 800}})
+    EXPECT_TRUE(is_white(target.pixel(x, y))) << x;
+}
+
+}  // namespace
+}  // namespace engine

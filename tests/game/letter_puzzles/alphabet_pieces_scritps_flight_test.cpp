@@ -564,5 +564,54 @@ TEST(LetterBoardAnimalChain, APieceWithoutNextPecieShowsNothingAndTheStageGoesOn
   }
 }
 
+
+// ---- missing authored references ----
+
+// A flight whose piece or slot disappears on the way ends there and stops
+// counting as in the air; the other pieces of the stage go on.
+TEST(LetterBoardMissing, AFlightThatLosesItsPieceOrSlotEndsAlone) {
+  for (const char* lost : {"piece", "slot"}) {
+    SCOPED_TRACE(lost);
+    BoardOptions o;
+    o.piece_distance = 3000;
+    LetterBoardRig rig(o);
+    rig.boot();
+    ASSERT_TRUE(rig.wait_until_draggable(1));
+    rig.drag_to(rig.letter_pieces[0], rig.letter_slot(0)->anchored_position() + engine::Vec2{-1200, -500}, 1);
+    ASSERT_EQ(rig.board()->flights_in_air(1), 1);
+    if (std::string(lost) == "piece") rig.world().destroy(rig.letter_pieces[0].get());
+    else rig.world().destroy(rig.letter_slot(0));
+    rig.frames(2);
+    EXPECT_EQ(rig.board()->flights_in_air(1), 0);
+    EXPECT_TRUE(rig.board()->placed_pieces().empty());
+
+    rig.drop_on(rig.letter_pieces[1], rig.letter_slot(1));
+    rig.frames(2);
+    EXPECT_FALSE(rig.letter_pieces[1].get()->active_self());
+    EXPECT_TRUE(LetterBoardRig::image_on(rig.letter_slot(1)));
+    EXPECT_EQ(rig.count("Incircle", LetterBoardRig::path_of(rig.letter_crabs[1])), 1);
+  }
+}
+
+// Without a landing clip to time it by, the letter stage's close ends at its
+// first wait: the slots are filled and the crabs react, but they stay.
+TEST(LetterBoardMissing, AnEmptyCelebrationPoolEndsTheCloseBeforeTheWalkOut) {
+  LetterBoardRig rig;
+  rig.boot();
+  rig.controller()->LatterPutCelebrationSound.clear();
+  ASSERT_TRUE(rig.wait_until_draggable(1));
+  for (int i = 0; i < 3; ++i) {
+    rig.drop_on(rig.letter_pieces[static_cast<std::size_t>(i)], rig.letter_slot(i));
+    rig.frames(2);
+    EXPECT_TRUE(LetterBoardRig::image_on(rig.letter_slot(i)));
+  }
+  EXPECT_EQ(rig.count("Incircle"), 5);
+  rig.run(8);
+  EXPECT_EQ(rig.count("walkOut"), 0);
+  EXPECT_TRUE(LetterBoardRig::active(rig.crab_hold));
+  EXPECT_FALSE(LetterBoardRig::active(rig.next_stage_button));
+  EXPECT_EQ(rig.board(), AlphabetPiecesScritps::Instance.get());
+}
+
 }  // namespace
 }  // namespace game::letter_board_testing

@@ -130,11 +130,11 @@ Obj CrabRig::crab(const std::string& name, Point position, Obj glow, Obj carried
   return ordered;
 }
 
-Obj CrabRig::carried_rect(Point size, double sink) const {
+Obj CrabRig::carried_rect(Point size, double height) const {
   // Anchors as the template gives them: they are fractions, not canvas units.
   const Obj anchor = Obj::array({hold_anchor_.x, hold_anchor_.y});
   return {{"anchor_min", anchor}, {"anchor_max", anchor}, {"pivot", {0.5, 0.5}},
-          {"anchored_position", pair({0, size.y / 2 - sink})}, {"size", pair(size)}};
+          {"anchored_position", pair({0, height})}, {"size", pair(size)}};
 }
 
 }  // namespace cooker::boards

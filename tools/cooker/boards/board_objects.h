@@ -56,8 +56,8 @@ class CrabRig {
   // A crab at `position` in its holder, with the expression controller, the
   // marker glow (child 0) and what it carries (child 1) in front of the rig.
   Obj crab(const std::string& name, Point position, Obj glow, Obj carried) const;
-  // A carried thing of `size`, its bottom on the pincers' tips less `sink`.
-  Obj carried_rect(Point size, double sink) const;
+  // A carried thing of `size` whose centre is `height` above the pincers' tips.
+  Obj carried_rect(Point size, double height) const;
 
   const std::filesystem::path& file() const { return file_; }
 

@@ -1,0 +1,29 @@
+#pragma once
+// Checks a generated board the way the game will read it: the engine's
+// content loader builds it, with the engine's and the game's component
+// types, against the assets of the cooked tree. Any content error (an
+// unknown asset id, a field the component does not have, a reference to a
+// missing object) stops the cook, naming the board and the object path.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "tools/cooker/boards/board_objects.h"
+
+namespace cooker::boards {
+
+class BoardCheck {
+ public:
+  // Registers the component types and the asset entries; the asset store
+  // holds these entries until the check is destroyed.
+  BoardCheck(const std::filesystem::path& out_dir, const std::vector<engine::AssetEntry>& assets);
+  ~BoardCheck();
+  BoardCheck(const BoardCheck&) = delete;
+  BoardCheck& operator=(const BoardCheck&) = delete;
+
+  // Throws a CookError naming `file` and the board `id` with the problems found.
+  void check(const Obj& document, const std::string& id, const std::string& file) const;
+};
+
+}  // namespace cooker::boards

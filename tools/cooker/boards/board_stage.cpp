@@ -1,0 +1,94 @@
+// Boards: for every letter of the table, the letter board
+// (templates/AnimalPrefabs/AlphabetPiecepanal<n>.json) and the picture board
+// (templates/AnimalPrefabs2/AlphabetPiecepanal<n>.json), built from the two
+// layouts of content/boards/, the art's layout sidecars and the crab
+// template, each checked with the engine's content loader before it is
+// written. A board file is rewritten only when its text changes.
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "tools/cooker/boards/board_check.h"
+#include "tools/cooker/boards/board_layout.h"
+#include "tools/cooker/boards/letter_board.h"
+#include "tools/cooker/boards/picture_board.h"
+#include "tools/cooker/scenes/scene_check.h"
+#include "tools/cooker/stages.h"
+#include "tools/cooker/visual/art_layout.h"
+
+namespace cooker {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void write_if_changed(const fs::path& file, const std::string& text) {
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (in) {
+      std::ostringstream old;
+      old << in.rdbuf();
+      if (old.str() == text) return;
+    }
+  }
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  const fs::path temp = file.string() + ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) throw CookError{file.string(), 0, "cannot write the board"};
+  }
+  fs::rename(temp, file, ec);
+  if (ec) throw CookError{file.string(), 0, "cannot write the board: " + ec.message()};
+}
+
+// Boards of letters the table no longer has would still load by their old path.
+void remove_stale(const fs::path& folder, const std::set<std::string>& made, const fs::path& out_dir) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const fs::path& p = entry.path();
+    const std::string name = p.filename().string();
+    if (p.extension() == ".json" && name.rfind("AlphabetPiecepanal", 0) == 0 &&
+        !made.count(fs::relative(p, out_dir, ec).generic_string()))
+      fs::remove(p, ec);
+  }
+}
+
+std::string template_file(const std::string& id) { return "templates/" + id + ".json"; }
+
+}  // namespace
+
+std::vector<CookedAsset> cook_boards(const CookContext& ctx) {
+  const fs::path layouts = ctx.content_dir / "boards";
+  const LetterBoardLayout letter_layout = read_letter_board_layout(layouts / "letters.json");
+  const PictureBoardLayout picture_layout = read_picture_board_layout(layouts / "pictures.json");
+  const boards::CrabRig crabs = boards::CrabRig::read(ctx.content_dir / "templates" / "Crab.json");
+  const boards::BoardCheck check(ctx.out_dir, cooked_assets(ctx.out_dir));
+  const int letter_count = static_cast<int>(ctx.letters->rows.size());
+
+  std::vector<CookedAsset> assets;
+  std::set<std::string> made;
+  auto emit = [&](const std::string& id, const boards::Obj& board) {
+    const std::string file = template_file(id);
+    check.check(board, id, (ctx.out_dir / file).string());
+    write_if_changed(ctx.out_dir / file, board.dump(1) + "\n");
+    made.insert(file);
+    assets.push_back({id, "template", file});
+  };
+  for (const LetterRow& row : ctx.letters->rows) {
+    const std::string n = std::to_string(row.ordinal);
+    const ArtLayout letter = read_layout(ctx.out_dir / "layout" / "letters" / (n + ".json"));
+    const ArtLayout animal = read_layout(ctx.out_dir / "layout" / "animals" / (n + ".json"));
+    emit(boards::letter_board_id(row.ordinal),
+         boards::make_letter_board({row, letter, animal, letter_layout, crabs, letter_count}));
+    emit(boards::picture_board_id(row.ordinal), boards::make_picture_board({row, picture_layout, crabs}));
+  }
+  remove_stale(ctx.out_dir / "templates" / "AnimalPrefabs", made, ctx.out_dir);
+  remove_stale(ctx.out_dir / "templates" / "AnimalPrefabs2", made, ctx.out_dir);
+  return assets;
+}
+
+}  // namespace cooker
