@@ -52,7 +52,7 @@ nlohmann::json op_arg_to_json(const OpArg& a, FieldContext& ctx) {
   if (auto* i = std::get_if<int>(&a)) return *i;
   if (auto* f = std::get_if<float>(&a)) return *f;
   if (auto* s = std::get_if<std::string>(&a)) return *s;
-  if (auto* o = std::get_if<ObjectRef>(&a)) return FieldCodec<ObjectRef>::save(*o, ctx);
+  if (auto* o = std::get_if<ObjectRef>(&a)) return nlohmann::json{{"object", FieldCodec<ObjectRef>::save(*o, ctx)}};
   return nullptr;
 }
 
@@ -68,9 +68,16 @@ bool FieldCodec<ClickBinding>::load(ClickBinding& v, const nlohmann::json& j, Fi
   ClickBinding b;
   if (!text("target", b.target_path) || !text("component", b.component) || !text("operation", b.operation)) return false;
   if (b.operation.empty()) { err = "a click binding needs an \"operation\""; return false; }
-  if (auto it = j.find("argument"); it != j.end() && !op_arg_from_json(*it, b.argument)) {
-    err = "the argument must be true/false, a number or a string";
-    return false;
+  if (auto it = j.find("argument"); it != j.end()) {
+    // An object argument is written {"object": "path"}, like the panel a close button hides.
+    if (it->is_object() && it->size() == 1 && it->contains("object")) {
+      ObjectRef ref;
+      if (!FieldCodec<ObjectRef>::load(ref, (*it)["object"], ctx, err)) return false;
+      b.argument = ref;
+    } else if (!op_arg_from_json(*it, b.argument)) {
+      err = "the argument must be true/false, a number, a string or {\"object\": path}";
+      return false;
+    }
   }
   if (b.target_path.empty()) { err = "a click binding needs a \"target\""; return false; }
   b.target = ObjectRef(ctx.find_object(b.target_path));

@@ -21,7 +21,12 @@ class Switchboard : public Component {
         .operation("SetFlag", &Switchboard::set_flag)
         .operation("SetCount", &Switchboard::set_count)
         .operation("SetLevel", &Switchboard::set_level)
-        .operation("SetName", &Switchboard::set_name);
+        .operation("SetName", &Switchboard::set_name)
+        .operation("Hide", &Switchboard::hide);
+  }
+  void hide(ObjectRef o) {
+    if (Object* x = o.get()) x->set_active(false);
+    note("hide");
   }
   void ping() { note("ping"); }
   void set_flag(bool b) { note(std::string("flag ") + (b ? "true" : "false")); }
@@ -183,19 +188,21 @@ TEST_F(ButtonBindings, LoadFromContentSkippingAWrongEntryAndSaveBack) {
     {"target": "Board", "component": "Switchboard", "operation": "SetCount", "argument": 3},
     {"target": "Gone", "component": "Switchboard", "operation": "Ping"},
     {"target": "Board", "component": "Switchboard", "operation": "SetLevel", "argument": 0.5},
-    {"target": "Board", "component": "Switchboard", "operation": "SetFlag", "argument": false}
+    {"target": "Board", "component": "Switchboard", "operation": "SetFlag", "argument": false},
+    {"target": "Board", "component": "Switchboard", "operation": "Hide", "argument": {"object": "Board"}}
   ])");
   FileContext ctx(canvas);
   std::string error;
   EXPECT_FALSE(f->load(*button, content, ctx, error));
   EXPECT_NE(error.find("Gone"), std::string::npos) << error;
-  ASSERT_EQ(button->on_click.size(), 4u);
-  tap({0, 0});
-  EXPECT_EQ(journal.lines, (std::vector<std::string>{"count 3", "level 0.500000", "flag false"}));
-
+  ASSERT_EQ(button->on_click.size(), 5u);
   Json saved = f->save(*button, ctx);
   EXPECT_EQ(saved[0], content[0]);
   EXPECT_EQ(saved[3], content[3]);
+  EXPECT_EQ(saved[4], content[4]);  // the object argument is written back as a path
+  tap({0, 0});
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"count 3", "level 0.500000", "flag false", "hide"}));
+  EXPECT_FALSE(board->active_self());  // the object argument reached the operation
 }
 
 }  // namespace

@@ -105,10 +105,15 @@ TEST(LetterBoardOpening, CrabShuffleKeepsTheSetOfPositions) {
   struct Stage {
     const char* name;
     std::vector<engine::ObjectRef> LetterBoardRig::*crabs;
+    void (*set_up)(AlphabetPiecesScritps&);  // null: the board's start sets it up
+    float first_x, spacing;                   // authored places: (first_x + spacing * i, 0)
   };
-  const Stage stages[] = {{"letter", &LetterBoardRig::letter_crabs},
-                          {"choice", &LetterBoardRig::choice_crabs},
-                          {"animal", &LetterBoardRig::animal_crabs}};
+  const Stage stages[] = {
+      {"letter", &LetterBoardRig::letter_crabs, nullptr, -400, 400},
+      {"choice", &LetterBoardRig::choice_crabs, [](AlphabetPiecesScritps& b) { b.NextStageClickFunction(); }, -400,
+       400},
+      {"animal", &LetterBoardRig::animal_crabs, [](AlphabetPiecesScritps& b) { b.NextAnimalCaller(); }, -500, 250},
+  };
   for (const Stage& stage : stages) {
     SCOPED_TRACE(stage.name);
     std::set<std::vector<std::pair<float, float>>> orders;
@@ -118,22 +123,17 @@ TEST(LetterBoardOpening, CrabShuffleKeepsTheSetOfPositions) {
       o.animal_pieces = 4;
       LetterBoardRig rig(o);
       rig.boot();
-      if (std::string(stage.name) == "choice") rig.board()->NextStageClickFunction();
-      if (std::string(stage.name) == "animal") rig.board()->NextAnimalCaller();
+      if (stage.set_up) stage.set_up(*rig.board());
       const auto& crabs = rig.*(stage.crabs);
-      auto now = positions(crabs);
-      std::vector<std::pair<float, float>> expected;
-      const float first = std::string(stage.name) == "animal" ? -500.0f : -400.0f;
-      const float step = std::string(stage.name) == "animal" ? 250.0f : 400.0f;
-      for (std::size_t i = 0; i < crabs.size(); ++i) expected.emplace_back(first + step * i, 0.0f);
+      const auto now = positions(crabs);
+      std::vector<std::pair<float, float>> authored;
+      for (std::size_t i = 0; i < crabs.size(); ++i)
+        authored.emplace_back(stage.first_x + stage.spacing * static_cast<float>(i), 0.0f);
       auto sorted = now;
       std::sort(sorted.begin(), sorted.end());
-      EXPECT_EQ(sorted, expected) << "seed " << seed;
+      EXPECT_EQ(sorted, authored) << "seed " << seed;
       orders.insert(now);
-      if (std::string(stage.name) == "choice") {
-        EXPECT_NE(drag_of(rig.candidates[2])->pecice.get(), nullptr);
-        EXPECT_EQ(drag_of(rig.candidates[2])->pecice.get(), rig.choice_slot());
-      }
+      if (stage.set_up == stages[1].set_up) EXPECT_EQ(drag_of(rig.candidates[2])->pecice.get(), rig.choice_slot());
     }
     // The positions really move: more than one order turns up over the seeds.
     EXPECT_GT(orders.size(), 1u);
