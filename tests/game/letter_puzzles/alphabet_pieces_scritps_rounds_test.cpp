@@ -133,7 +133,8 @@ TEST(LetterBoardOpening, CrabShuffleKeepsTheSetOfPositions) {
       std::sort(sorted.begin(), sorted.end());
       EXPECT_EQ(sorted, authored) << "seed " << seed;
       orders.insert(now);
-      if (stage.set_up == stages[1].set_up) EXPECT_EQ(drag_of(rig.candidates[2])->pecice.get(), rig.choice_slot());
+      // Wherever its crab stands, the right letter is candidate 2 with the slot.
+      if (std::string(stage.name) == "choice") EXPECT_EQ(drag_of(rig.candidates[2])->pecice.get(), rig.choice_slot());
     }
     // The positions really move: more than one order turns up over the seeds.
     EXPECT_GT(orders.size(), 1u);

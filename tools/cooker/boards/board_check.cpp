@@ -9,6 +9,7 @@
 #include "engine/ui/ui_types.h"
 #include "game/components.h"
 #include "tools/cooker/cook_context.h"
+#include "tools/cooker/scenes/scene_check.h"
 
 namespace cooker::boards {
 
@@ -18,6 +19,20 @@ namespace {
 constexpr std::size_t kMaxProblems = 12;
 
 }  // namespace
+
+std::vector<engine::AssetEntry> board_assets(const std::filesystem::path& out_dir) {
+  std::vector<engine::AssetEntry> assets = cooked_assets(out_dir);
+  const std::size_t found = assets.size();
+  for (std::size_t i = 0; i < found; ++i) {
+    const engine::AssetEntry& e = assets[i];
+    const std::size_t piece = e.id.rfind("/piece_");
+    if (e.kind != "sprite" || e.id.rfind("letters/", 0) != 0 || piece == std::string::npos) continue;
+    engine::AssetEntry slot = e;
+    slot.id = e.id.substr(0, piece) + "/slot_" + e.id.substr(piece + 7);
+    assets.push_back(std::move(slot));
+  }
+  return assets;
+}
 
 BoardCheck::BoardCheck(const std::filesystem::path& out_dir, const std::vector<engine::AssetEntry>& assets) {
   auto& store = engine::AssetStore::instance();

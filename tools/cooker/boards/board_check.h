@@ -13,6 +13,11 @@
 
 namespace cooker::boards {
 
+// The assets of a cooked tree, found by their files, and the ids that share
+// a file with another: a letter's placed slot_<k> is the file of its
+// piece_<k> (tools/cooker/README.md), so no file of its own names it.
+std::vector<engine::AssetEntry> board_assets(const std::filesystem::path& out_dir);
+
 class BoardCheck {
  public:
   // Registers the component types and the asset entries; the asset store

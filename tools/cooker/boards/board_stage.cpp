@@ -13,7 +13,6 @@
 #include "tools/cooker/boards/board_layout.h"
 #include "tools/cooker/boards/letter_board.h"
 #include "tools/cooker/boards/picture_board.h"
-#include "tools/cooker/scenes/scene_check.h"
 #include "tools/cooker/stages.h"
 #include "tools/cooker/visual/art_layout.h"
 
@@ -59,23 +58,6 @@ void remove_stale(const fs::path& folder, const std::set<std::string>& made, con
 
 std::string template_file(const std::string& id) { return "templates/" + id + ".json"; }
 
-// The cooked assets by their files, and the ids that share a file with
-// another: a letter's placed slot_<k> is the file of its piece_<k>
-// (tools/cooker/README.md), so no file of its own names it.
-std::vector<engine::AssetEntry> known_assets(const fs::path& out_dir) {
-  std::vector<engine::AssetEntry> assets = cooked_assets(out_dir);
-  const std::size_t found = assets.size();
-  for (std::size_t i = 0; i < found; ++i) {
-    const engine::AssetEntry& e = assets[i];
-    const std::size_t piece = e.id.rfind("/piece_");
-    if (e.kind != "sprite" || e.id.rfind("letters/", 0) != 0 || piece == std::string::npos) continue;
-    engine::AssetEntry slot = e;
-    slot.id = e.id.substr(0, piece) + "/slot_" + e.id.substr(piece + 7);
-    assets.push_back(std::move(slot));
-  }
-  return assets;
-}
-
 }  // namespace
 
 std::vector<CookedAsset> cook_boards(const CookContext& ctx) {
@@ -83,7 +65,7 @@ std::vector<CookedAsset> cook_boards(const CookContext& ctx) {
   const LetterBoardLayout letter_layout = read_letter_board_layout(layouts / "letters.json");
   const PictureBoardLayout picture_layout = read_picture_board_layout(layouts / "pictures.json");
   const boards::CrabRig crabs = boards::CrabRig::read(ctx.content_dir / "templates" / "Crab.json");
-  const boards::BoardCheck check(ctx.out_dir, known_assets(ctx.out_dir));
+  const boards::BoardCheck check(ctx.out_dir, boards::board_assets(ctx.out_dir));
   const int letter_count = static_cast<int>(ctx.letters->rows.size());
 
   std::vector<CookedAsset> assets;
