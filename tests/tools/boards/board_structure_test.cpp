@@ -1,0 +1,412 @@
+// The generated boards as the game loads them: found by their resource paths,
+// built without a content error, and holding what the board components
+// rely on - pieces carried by their own crabs and aimed at their slots, the
+// three candidates with the right letter last, the animal slots revealed one
+// after the other, the picture places with their dark shapes - with every
+// slot where the art's layout sidecar says its piece lies.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/media/animation_state_machine.h"
+#include "engine/sequence/authored_tween.h"
+#include "engine/ui/box_collider.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/characters/self_animcontroller.h"
+#include "game/letter_puzzles/alphabet_pieces_scritps.h"
+#include "game/letter_puzzles/drag.h"
+#include "game/picture_puzzles/alphabet_drag_pieces_scritps.h"
+#include "game/picture_puzzles/drag_puzzle.h"
+#include "tests/tools/boards/board_fixture.h"
+
+namespace cooker::board_testing {
+namespace {
+
+using engine::Object;
+using engine::Vec2;
+
+constexpr float kNear = 0.05f;  // canvas units; the files keep hundredths
+
+void expect_near(Vec2 got, Vec2 want, const std::string& what) {
+  EXPECT_NEAR(got.x, want.x, kNear) << what;
+  EXPECT_NEAR(got.y, want.y, kNear) << what;
+}
+
+// Two parents in which anchored positions mean the same canvas point.
+void expect_same_frame(const Object* a, const Object* b, const std::string& what) {
+  ASSERT_TRUE(a && b) << what;
+  const DrawnRect ra = drawn(*a), rb = drawn(*b);
+  expect_near(ra.centre(), rb.centre(), what + ": centre");
+  expect_near(ra.size, rb.size, what + ": size");
+}
+
+bool image_on(const Object* o) {
+  const auto* img = o ? o->get_component<engine::Image>() : nullptr;
+  return img && img->enabled();
+}
+
+bool collider_on(const Object* o) {
+  const auto* c = o ? o->get_component<engine::BoxCollider>() : nullptr;
+  return c && c->enabled();
+}
+
+class BoardLoad : public BoardWorld, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BoardLoad, BothBoardsAreCataloguedTemplatesThatLoadWithoutErrors) {
+  const int n = GetParam();
+  for (const std::string& id : {letter_id(n), picture_id(n)}) {
+    SCOPED_TRACE(id);
+    const CookedAsset* entry = cooked().find(id);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->kind, "template");
+    EXPECT_EQ(entry->file, "templates/" + id + ".json");
+    std::vector<engine::ContentError> errors;
+    Object* board = build(id, &errors);
+    ASSERT_NE(board, nullptr);
+    for (const engine::ContentError& e : errors) ADD_FAILURE() << engine::to_string(e);
+    EXPECT_EQ(board->name(), "AlphabetPiecepanal" + std::to_string(n));
+    // Each carries its board component; the game finds the live board through it.
+    if (id == letter_id(n))
+      EXPECT_EQ(game::AlphabetPiecesScritps::Instance.get(), board->get_component<game::AlphabetPiecesScritps>());
+    else
+      EXPECT_EQ(game::AlphabetDragPiecesScritps::Instance.get(),
+                board->get_component<game::AlphabetDragPiecesScritps>());
+  }
+}
+
+class BoardLetter : public BoardWorld, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    BoardWorld::SetUp();
+    root = build(letter_id(GetParam()));
+    ASSERT_NE(root, nullptr);
+    board = root->get_component<game::AlphabetPiecesScritps>();
+    ASSERT_NE(board, nullptr);
+  }
+  Object* root = nullptr;
+  game::AlphabetPiecesScritps* board = nullptr;
+};
+
+TEST_P(BoardLetter, EachLetterPieceIsCarriedByItsOwnCrabAndAimedAtItsSlot) {
+  const int n = GetParam();
+  ASSERT_EQ(board->CrapAnimSelfAnim.size(), 3u);
+  ASSERT_EQ(board->FirstLatterBoxesCollider.size(), 3u);
+  Object* holder = board->CrabHoldRect.get();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->child_count(), 3u) << "the holder's children are shuffled as crabs";
+  std::set<const Object*> slots;
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE("piece " + std::to_string(i + 1));
+    game::SelfAnimcontroller* crab = board->CrapAnimSelfAnim[i].get();
+    engine::BoxCollider* collider = board->FirstLatterBoxesCollider[i].get();
+    ASSERT_TRUE(crab && collider);
+    Object& piece = collider->object();
+    EXPECT_EQ(piece.parent(), &crab->object()) << "piece i rides on crab i";
+    EXPECT_EQ(crab->object().parent(), holder);
+    EXPECT_NE(crab->object().get_component<engine::AnimationStateMachine>(), nullptr);
+    EXPECT_FALSE(collider->enabled()) << "not draggable before the crabs arrive";
+    auto* drag = piece.get_component<game::Drag>();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->stage, 1);
+    EXPECT_EQ(drag->selfAnimcontroller.get(), crab);
+    EXPECT_EQ(drag->LatterSoundIndux, n - 1);
+    EXPECT_GE(drag->PicecDistance, 120);
+    EXPECT_LE(drag->PicecDistance, 160);
+    ASSERT_NE(drag->TransParenCircleImage.get(), nullptr);
+    EXPECT_TRUE(drag->TransParenCircleImage.get()->enabled());
+    Object* slot = drag->pecice.get();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slots.insert(slot).second) << "two pieces share a slot";
+    EXPECT_TRUE(slot->active_in_hierarchy());
+    EXPECT_FALSE(image_on(slot)) << "a slot shows its piece only once it has landed";
+    EXPECT_EQ(slot->parent(), board->fullPiece.get());
+    expect_same_frame(drag->MouseDownChild.get(), slot->parent(), "drag layer and slots");
+  }
+}
+
+TEST_P(BoardLetter, ThreeCandidatesWithTheRightLetterLastAimedAtTheSmallOutline) {
+  const int n = GetParam();
+  ASSERT_EQ(board->CrapAnimSelfAnim2.size(), 3u);
+  ASSERT_EQ(board->FullLatterBoxesCollider.size(), 3u);
+  Object* holder = board->CrabHoldRectFullLatter.get();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->child_count(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE("candidate " + std::to_string(i + 1));
+    engine::BoxCollider* collider = board->FullLatterBoxesCollider[i].get();
+    game::SelfAnimcontroller* crab = board->CrapAnimSelfAnim2[i].get();
+    ASSERT_TRUE(collider && crab);
+    Object& letter = collider->object();
+    // The letter-choice close looks for the candidate among its crab's own children.
+    EXPECT_EQ(letter.parent(), &crab->object());
+    EXPECT_FALSE(collider->enabled());
+    ASSERT_NE(letter.get_component<engine::Image>(), nullptr);
+    auto* drag = letter.get_component<game::Drag>();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->stage, 2);
+    EXPECT_EQ(drag->selfAnimcontroller.get(), crab);
+    if (i == 2) {
+      ASSERT_NE(drag->pecice.get(), nullptr);
+      EXPECT_EQ(drag->LatterSoundIndux, n - 1);
+      EXPECT_EQ(letter.get_component<engine::Image>()->sprite.id(), "letters/" + std::to_string(n) + "/choice");
+      EXPECT_FALSE(image_on(drag->pecice.get()));
+      EXPECT_EQ(drag->pecice.get()->parent(), board->alphabetSmallLatter.get());
+      expect_same_frame(drag->MouseDownChild.get(), drag->pecice.get()->parent(), "drag layer and choice slot");
+    } else {
+      EXPECT_EQ(drag->pecice.get(), nullptr) << "a decoy has no slot";
+      EXPECT_NE(drag->LatterSoundIndux, n - 1);
+    }
+    // At rest a candidate sits below the height above which a decoy let go of falls.
+    Object* layer = drag->MouseDownChild.get();
+    ASSERT_NE(layer, nullptr);
+    holder->set_anchored_position(game::AlphabetPiecesScritps::kCrabsInPosition);
+    const Vec2 resting = drawn(letter).centre() - drawn(*layer).centre();
+    EXPECT_LT(resting.y, game::Drag::kDecoyDropHeight);
+  }
+}
+
+TEST_P(BoardLetter, AnimalSlotsAreShownOneAfterTheOtherAsPiecesLand) {
+  const int n = GetParam();
+  const ArtLayout animal = animal_sidecar(n);
+  Object* outline = board->AnimalPiece.get();
+  Object* holder = board->CrabAnimalHold.get();
+  ASSERT_TRUE(outline && holder);
+  ASSERT_EQ(outline->child_count(), animal.pieces.size()) << "one slot per piece: the landings that complete it";
+  ASSERT_EQ(holder->child_count(), animal.pieces.size());
+
+  // Follow the chain from the slot shown at the start.
+  std::vector<const Object*> order;
+  const Object* shown = nullptr;
+  for (Object* slot : outline->children())
+    if (slot->active_self()) {
+      EXPECT_EQ(shown, nullptr) << "only the first slot is shown";
+      shown = slot;
+    }
+  ASSERT_NE(shown, nullptr);
+  std::vector<game::Drag*> drags(animal.pieces.size(), nullptr);
+  for (Object* crab : holder->children()) {
+    ASSERT_NE(crab->get_component<game::SelfAnimcontroller>(), nullptr);
+    Object* piece = crab->child(1);  // where the board looks for the carried piece
+    ASSERT_NE(piece, nullptr);
+    EXPECT_FALSE(collider_on(piece));
+    ASSERT_NE(piece->get_component<engine::BoxCollider>(), nullptr);
+    auto* drag = piece->get_component<game::Drag>();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->stage, 3);
+    EXPECT_EQ(drag->selfAnimcontroller.get(), crab->get_component<game::SelfAnimcontroller>());
+    ASSERT_NE(drag->pecice.get(), nullptr);
+    EXPECT_EQ(drag->pecice.get()->name(), std::to_string(drag->DragMatchIndux)) << "the slot's name is its number";
+    expect_same_frame(drag->MouseDownChild.get(), outline, "animal drag layer and slots");
+    ASSERT_GE(drag->DragMatchIndux, 1);
+    ASSERT_LE(drag->DragMatchIndux, static_cast<int>(drags.size()));
+    drags[static_cast<std::size_t>(drag->DragMatchIndux - 1)] = drag;
+  }
+  const Object* slot = shown;
+  for (std::size_t k = 0; k < drags.size(); ++k) {
+    ASSERT_NE(drags[k], nullptr);
+    EXPECT_EQ(drags[k]->pecice.get(), slot) << "piece " << k + 1 << " goes where the chain has got to";
+    EXPECT_TRUE(image_on(slot)) << "an empty slot shows its dark shape";
+    ASSERT_GE(slot->child_count(), 1u);
+    EXPECT_FALSE(slot->child(0)->active_self()) << "the placed picture waits";
+    order.push_back(slot);
+    slot = drags[k]->NextPecie.get();
+    if (k + 1 < drags.size()) {
+      ASSERT_NE(slot, nullptr) << "every piece but the last reveals the next slot";
+      EXPECT_FALSE(slot->active_self());
+    }
+  }
+  EXPECT_EQ(slot, nullptr) << "the completing piece reveals nothing";
+  EXPECT_EQ(std::set<const Object*>(order.begin(), order.end()).size(), drags.size());
+}
+
+TEST_P(BoardLetter, WhatTheStagesShowLaterStartsHidden) {
+  ASSERT_NE(board->fullPiece.get(), nullptr);
+  EXPECT_TRUE(board->fullPiece.get()->active_self());
+  for (const engine::ObjectRef* r : {&board->ColoredPiece, &board->alphabetSmallLatter, &board->AlphabetWithColor,
+                                     &board->AnimalPiece, &board->Lattername, &board->CrabHoldRect,
+                                     &board->CrabHoldRectFullLatter, &board->CrabAnimalHold}) {
+    ASSERT_NE(r->get(), nullptr);
+    EXPECT_FALSE(r->get()->active_self()) << r->get()->path();
+  }
+  EXPECT_EQ(board->AnimalAnim.get(), nullptr);
+  const auto* label = board->Lattername.get()->get_component<engine::Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, cooked().letters.rows[static_cast<std::size_t>(GetParam() - 1)].animal.arabic);
+}
+
+// Where a piece's slot shows the piece, against the sidecar: the slot's part
+// of the sprite, drawn on its rectangle, puts the piece's box centre at the
+// outline's centre plus the box's offset, scaled as the outline is.
+TEST_P(BoardLetter, LetterSlotsShowEachPieceWhereTheSidecarPutsIt) {
+  const int n = GetParam();
+  const ArtLayout art = letter_sidecar(n);
+  ASSERT_EQ(art.pieces.size(), 3u);
+  Object* outline = root->find("FullPiece/Outline");
+  ASSERT_NE(outline, nullptr);
+  EXPECT_EQ(outline->get_component<engine::Image>()->sprite.id(), "letters/" + std::to_string(n) + "/outline");
+  const DrawnRect o = drawn(*outline);
+  expect_near(drawn(*board->ColoredPiece.get()).centre(), o.centre(), "coloured letter on the outline");
+  const Vec2 canvas{static_cast<float>(art.canvas_width), static_cast<float>(art.canvas_height)};
+  const Vec2 scale{o.size.x / canvas.x, o.size.y / canvas.y};
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE("piece " + std::to_string(k + 1));
+    const PieceLayout& p = art.pieces[k];
+    auto* drag = board->FirstLatterBoxesCollider[k].get()->object().get_component<game::Drag>();
+    Object* slot = drag->pecice.get();
+    const std::string k1 = std::to_string(k + 1);
+    EXPECT_EQ(slot->get_component<engine::Image>()->sprite.id(), "letters/" + std::to_string(n) + "/slot_" + k1);
+    const Vec2 want = o.centre() + Vec2{static_cast<float>(p.centre_dx) * scale.x,
+                                        static_cast<float>(p.centre_dy) * scale.y};
+    const Vec2 box_centre{(p.box.x0 + p.box.x1) / 2.0f, (p.box.y0 + p.box.y1) / 2.0f};
+    expect_near(shown_at(*slot, box_centre, canvas), want, "slot");
+    // Both corners of the box too: the slot is drawn at the outline's scale.
+    const Vec2 corner_want = o.min + Vec2{p.box.x1 * scale.x, (canvas.y - p.box.y0) * scale.y};
+    expect_near(shown_at(*slot, {static_cast<float>(p.box.x1), static_cast<float>(p.box.y0)}, canvas), corner_want,
+                "slot corner");
+    Object* hint = root->find("FullPiece/Hint" + k1);
+    ASSERT_NE(hint, nullptr);
+    expect_near(shown_at(*hint, box_centre, canvas), want, "hint");
+    // The carried piece shows the same part of its sprite, only smaller.
+    Object& piece = board->FirstLatterBoxesCollider[k].get()->object();
+    EXPECT_EQ(piece.get_component<engine::Image>()->sprite.id(), p.sprite);
+    EXPECT_EQ(piece.get_component<engine::Image>()->uv_offset, slot->get_component<engine::Image>()->uv_offset);
+    EXPECT_EQ(piece.get_component<engine::Image>()->uv_scale, slot->get_component<engine::Image>()->uv_scale);
+    const Vec2 ps = piece.size_delta(), ss = slot->size_delta();
+    EXPECT_NEAR(ps.x / ps.y, ss.x / ss.y, 0.01f) << "carried at the slot's proportions";
+    EXPECT_LE(ps.x, ss.x + kNear);
+  }
+}
+
+TEST_P(BoardLetter, AnimalSlotsShowEachPieceWhereTheSidecarPutsIt) {
+  const int n = GetParam();
+  const ArtLayout art = animal_sidecar(n);
+  Object* outline = board->AnimalPiece.get();
+  const DrawnRect o = drawn(*outline);
+  const Vec2 canvas{static_cast<float>(art.canvas_width), static_cast<float>(art.canvas_height)};
+  const Vec2 scale{o.size.x / canvas.x, o.size.y / canvas.y};
+  for (std::size_t k = 0; k < art.pieces.size(); ++k) {
+    SCOPED_TRACE("animal piece " + std::to_string(k + 1));
+    const PieceLayout& p = art.pieces[k];
+    Object* slot = outline->find(std::to_string(k + 1));
+    ASSERT_NE(slot, nullptr);
+    const Vec2 box_centre{(p.box.x0 + p.box.x1) / 2.0f, (p.box.y0 + p.box.y1) / 2.0f};
+    const Vec2 want = o.centre() + Vec2{static_cast<float>(p.centre_dx) * scale.x,
+                                        static_cast<float>(p.centre_dy) * scale.y};
+    expect_near(shown_at(*slot, box_centre, canvas), want, "slot");
+    Object* placed = slot->child(0);
+    EXPECT_EQ(placed->get_component<engine::Image>()->sprite.id(), p.sprite);
+    expect_near(shown_at(*placed, box_centre, canvas), want, "placed piece");
+  }
+}
+
+class BoardPicture : public BoardWorld, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    BoardWorld::SetUp();
+    root = build(picture_id(GetParam()));
+    ASSERT_NE(root, nullptr);
+    board = root->get_component<game::AlphabetDragPiecesScritps>();
+    ASSERT_NE(board, nullptr);
+  }
+  std::string clip(const std::string& puzzle, std::size_t k) const {
+    return "voice/ar/" + puzzle + "_" + std::to_string(GetParam()) + "_" + std::to_string(k + 1);
+  }
+  Object* root = nullptr;
+  game::AlphabetDragPiecesScritps* board = nullptr;
+};
+
+TEST_P(BoardPicture, CrabsCarryThreePicturesToPlacesWithDarkShapes) {
+  const int n = GetParam();
+  ASSERT_NE(board->AlphbetPiece.get(), nullptr);
+  EXPECT_TRUE(board->AlphbetPiece.get()->active_self());
+  ASSERT_EQ(board->CrapAnimSelfAnim.size(), 3u);
+  ASSERT_EQ(board->FirstLatterBoxesCollider.size(), 3u);
+  ASSERT_EQ(board->PicturePlace.size(), 3u);
+  ASSERT_EQ(board->PicturePlacedNameAudio.size(), 3u);
+  EXPECT_EQ(board->CrabHoldRect.get()->child_count(), 3u);
+  std::set<const Object*> places;
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE("picture " + std::to_string(k + 1));
+    EXPECT_EQ(board->PicturePlacedNameAudio[k].id(), clip("p3", k));
+    Object* place = board->PicturePlace[k].get();
+    ASSERT_NE(place, nullptr);
+    EXPECT_FALSE(image_on(place));
+    engine::BoxCollider* collider = board->FirstLatterBoxesCollider[k].get();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_FALSE(collider->enabled());
+    Object& picture = collider->object();
+    EXPECT_EQ(picture.parent(), &board->CrapAnimSelfAnim[k].get()->object());
+    auto* drag = picture.get_component<game::DragPuzzle>();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->stage, 1);
+    EXPECT_EQ(drag->pecice.get(), place) << "picture k goes to place k, which names it";
+    EXPECT_TRUE(places.insert(place).second);
+    EXPECT_EQ(picture.get_component<engine::Image>()->sprite.id(),
+              place->get_component<engine::Image>()->sprite.id());
+    ASSERT_NE(drag->DarkPieces.get(), nullptr);
+    EXPECT_TRUE(drag->DarkPieces.get()->active_in_hierarchy());
+    EXPECT_EQ(drag->DarkPieces.get()->get_component<engine::Image>()->sprite.id(),
+              "pictures/" + std::to_string(n) + "/p3_" + std::to_string(k + 1) + "_dark");
+    EXPECT_EQ(drag->selfAnimcontroller.get(), board->CrapAnimSelfAnim[k].get());
+    ASSERT_NE(drag->TransParenCircleImage.get(), nullptr);
+    EXPECT_GE(drag->PicecDistance, 120);
+    expect_same_frame(drag->MouseDownChild.get(), place->parent(), "drag layer and places");
+  }
+}
+
+TEST_P(BoardPicture, FourPlacesWaitUnderTheWaterForThePicturesFloatingInIt) {
+  ASSERT_NE(board->AlphbetPiece1.get(), nullptr);
+  EXPECT_FALSE(board->AlphbetPiece1.get()->active_self());
+  ASSERT_EQ(board->PiecePlaceTransform.size(), 4u);
+  ASSERT_EQ(board->PiecePlaceAudio.size(), 4u);
+  Object* water = board->DragPieceHoldWaterLayer.get();
+  Object* bottom = board->WaterAnimBottom.get();
+  ASSERT_TRUE(water && bottom);
+  ASSERT_GE(water->child_count(), 2u);
+  ASSERT_GE(bottom->child_count(), 1u);
+  EXPECT_NE(water->get_component<engine::AuthoredTween>(), nullptr);
+  EXPECT_NE(bottom->get_component<engine::AuthoredTween>(), nullptr);
+  EXPECT_TRUE(water->child(0)->active_self()) << "the cover, hidden at the end of the opening";
+  EXPECT_FALSE(water->child(1)->active_self()) << "the pictures, shown then";
+  EXPECT_FALSE(bottom->child(0)->active_self());
+
+  // Pictures under the front layer's second child, one per place.
+  std::vector<const Object*> pictures(4, nullptr);
+  for (Object* o : water->child(1)->children()) {
+    auto* drag = o->get_component<game::DragPuzzle>();
+    if (!drag) continue;
+    EXPECT_EQ(drag->stage, 2);
+    EXPECT_TRUE(collider_on(o)) << "the board never switches puzzle 4's colliders";
+    for (std::size_t k = 0; k < 4; ++k)
+      if (drag->pecice.get() == board->PiecePlaceTransform[k].get()) pictures[k] = o;
+  }
+  for (std::size_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE("place " + std::to_string(k + 1));
+    EXPECT_EQ(board->PiecePlaceAudio[k].id(), clip("p4", k));
+    Object* place = board->PiecePlaceTransform[k].get();
+    ASSERT_NE(place, nullptr);
+    ASSERT_NE(place->parent(), nullptr);
+    EXPECT_FALSE(place->parent()->active_self()) << "shown during the opening";
+    EXPECT_EQ(place->parent()->child(0), place) << "what dips while the place is named";
+    EXPECT_FALSE(image_on(place));
+    ASSERT_NE(pictures[k], nullptr) << "no picture goes there";
+    auto* drag = pictures[k]->get_component<game::DragPuzzle>();
+    ASSERT_NE(drag->DarkPieces.get(), nullptr);
+    EXPECT_TRUE(drag->DarkPieces.get()->active_self());
+    ASSERT_NE(drag->TransParenCircleImage.get(), nullptr);
+    expect_same_frame(drag->MouseDownChild.get(), place->parent(), "drag layer and place group");
+    EXPECT_GT(std::fabs(drawn(*pictures[k]).centre().x - drawn(*place).centre().x), 100)
+        << "a picture does not float right under its own place";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, BoardLoad, ::testing::ValuesIn(sample_letters()));
+INSTANTIATE_TEST_SUITE_P(Letters, BoardLetter, ::testing::ValuesIn(sample_letters()));
+INSTANTIATE_TEST_SUITE_P(Letters, BoardPicture, ::testing::ValuesIn(sample_letters()));
+
+}  // namespace
+}  // namespace cooker::board_testing
