@@ -3,7 +3,6 @@
 #include "game/screens/button_click.h"
 #include "game/screens/loading.h"
 #include "game/screens/main_manu.h"
-#include "game/screens/placeholder_puzzle.h"
 #include "game/screens/rate_script.h"
 #include "game/screens/scroll_movemnt.h"
 #include "game/screens/scroll_snap_rect.h"
@@ -23,7 +22,6 @@ void register_screen_types() {
   types.add<loading>("loading");
   types.add<MainManu>("MainManu");
   types.add<RateScript>("RateScript");
-  types.add<PlaceholderPuzzle>("PlaceholderPuzzle");  // until the puzzle scenes land
 }
 
 }  // namespace game

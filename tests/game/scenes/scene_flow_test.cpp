@@ -89,10 +89,7 @@ TEST_F(SceneFlow, StartupMenuSelectionPuzzleAndBackKeepOneGameStateThroughout) {
   ASSERT_TRUE(h().tap("Canvas/Strip/Content/Page1/Letter5"));
   ASSERT_TRUE(run_until_scene(kLetterPuzzles));
   EXPECT_EQ(state->LatterClickIndux, 5);
-  auto* label = component<engine::Text>("Canvas/Card/Label");
-  ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->text.rfind("Letter 5: ", 0), 0u) << label->text;
-  EXPECT_EQ(component<engine::Image>("Canvas/Card/Letter")->sprite.id(), "letters/5/colored");
+  EXPECT_NE(find("Canvas/Board/AlphabetPiecepanal5"), nullptr);
 
   ASSERT_TRUE(h().tap("Canvas/Back"));
   ASSERT_TRUE(run_until_scene(kSelection));
@@ -116,18 +113,10 @@ TEST_F(SceneFlow, WithTheFirstTwoPuzzlesCrossedOutALetterOpensThePicturePuzzles)
 
   ASSERT_TRUE(h().tap("Canvas/Strip/Content/Page1/Letter3"));
   ASSERT_TRUE(run_until_scene(kPicturePuzzles));
-  EXPECT_EQ(component<engine::Text>("Canvas/Card/Label")->text.rfind("Letter 3: ", 0), 0u);
+  EXPECT_NE(find("Canvas/Board/AlphabetPiecepanal3"), nullptr);
 
   ASSERT_TRUE(h().tap("Canvas/Back"));
   ASSERT_TRUE(run_until_scene(kSelection));
-}
-
-using ScenePlaceholder = CookedGame;
-
-TEST_F(ScenePlaceholder, WithoutAChosenLetterSaysSoAndShowsNoPicture) {
-  open(kLetterPuzzles);
-  EXPECT_EQ(component<engine::Text>("Canvas/Card/Label")->text, "No letter chosen yet");
-  EXPECT_FALSE(find("Canvas/Card/Letter")->active_self());
 }
 
 }  // namespace

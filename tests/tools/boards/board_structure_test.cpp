@@ -44,6 +44,16 @@ void expect_same_frame(const Object* a, const Object* b, const std::string& what
   expect_near(ra.size, rb.size, what + ": size");
 }
 
+// A piece moved onto the drag layer keeps its anchors; its anchored
+// position then means what its target's does only with the same anchors.
+void expect_same_anchors(const Object& piece, const Object* target, const std::string& what) {
+  ASSERT_NE(target, nullptr) << what;
+  EXPECT_EQ(piece.anchor_min(), piece.anchor_max()) << what << ": the piece is anchored at a point";
+  EXPECT_EQ(piece.anchor_min(), target->anchor_min()) << what;
+  EXPECT_EQ(piece.anchor_max(), target->anchor_max()) << what;
+  EXPECT_EQ(piece.pivot(), target->pivot()) << what;
+}
+
 bool image_on(const Object* o) {
   const auto* img = o ? o->get_component<engine::Image>() : nullptr;
   return img && img->enabled();
@@ -125,6 +135,7 @@ TEST_P(BoardLetter, EachLetterPieceIsCarriedByItsOwnCrabAndAimedAtItsSlot) {
     EXPECT_FALSE(image_on(slot)) << "a slot shows its piece only once it has landed";
     EXPECT_EQ(slot->parent(), board->fullPiece.get());
     expect_same_frame(drag->MouseDownChild.get(), slot->parent(), "drag layer and slots");
+    expect_same_anchors(piece, slot, "piece and slot");
   }
 }
 
@@ -156,16 +167,24 @@ TEST_P(BoardLetter, ThreeCandidatesWithTheRightLetterLastAimedAtTheSmallOutline)
       EXPECT_FALSE(image_on(drag->pecice.get()));
       EXPECT_EQ(drag->pecice.get()->parent(), board->alphabetSmallLatter.get());
       expect_same_frame(drag->MouseDownChild.get(), drag->pecice.get()->parent(), "drag layer and choice slot");
+      expect_same_anchors(letter, drag->pecice.get(), "letter and choice slot");
     } else {
       EXPECT_EQ(drag->pecice.get(), nullptr) << "a decoy has no slot";
       EXPECT_NE(drag->LatterSoundIndux, n - 1);
     }
-    // At rest a candidate sits below the height above which a decoy let go of falls.
-    Object* layer = drag->MouseDownChild.get();
+  }
+  // A candidate let go of where it rests (a tap) goes back to its crab: on the
+  // drag layer, as the handler reads it, it is below the height above which
+  // a decoy falls away. Pulled up toward the outline, it is above it.
+  holder->set_anchored_position(game::AlphabetPiecesScritps::kCrabsInPosition);
+  for (std::size_t i = 0; i < 3; ++i) {
+    Object& letter = board->FullLatterBoxesCollider[i].get()->object();
+    Object* layer = letter.get_component<game::Drag>()->MouseDownChild.get();
     ASSERT_NE(layer, nullptr);
-    holder->set_anchored_position(game::AlphabetPiecesScritps::kCrabsInPosition);
-    const Vec2 resting = drawn(letter).centre() - drawn(*layer).centre();
-    EXPECT_LT(resting.y, game::Drag::kDecoyDropHeight);
+    letter.set_parent(layer, true);
+    EXPECT_LT(letter.anchored_position().y, game::Drag::kDecoyDropHeight) << "candidate " << i + 1;
+    EXPECT_GT(drawn(*board->alphabetSmallLatter.get()->find("OutlineSmall")).min.y - drawn(*layer).centre().y,
+              game::Drag::kDecoyDropHeight);
   }
 }
 
@@ -201,6 +220,7 @@ TEST_P(BoardLetter, AnimalSlotsAreShownOneAfterTheOtherAsPiecesLand) {
     ASSERT_NE(drag->pecice.get(), nullptr);
     EXPECT_EQ(drag->pecice.get()->name(), std::to_string(drag->DragMatchIndux)) << "the slot's name is its number";
     expect_same_frame(drag->MouseDownChild.get(), outline, "animal drag layer and slots");
+    expect_same_anchors(*piece, drag->pecice.get(), "animal piece and slot");
     ASSERT_GE(drag->DragMatchIndux, 1);
     ASSERT_LE(drag->DragMatchIndux, static_cast<int>(drags.size()));
     drags[static_cast<std::size_t>(drag->DragMatchIndux - 1)] = drag;
@@ -355,6 +375,7 @@ TEST_P(BoardPicture, CrabsCarryThreePicturesToPlacesWithDarkShapes) {
     ASSERT_NE(drag->TransParenCircleImage.get(), nullptr);
     EXPECT_GE(drag->PicecDistance, 120);
     expect_same_frame(drag->MouseDownChild.get(), place->parent(), "drag layer and places");
+    expect_same_anchors(picture, place, "picture and place");
   }
 }
 
@@ -399,6 +420,7 @@ TEST_P(BoardPicture, FourPlacesWaitUnderTheWaterForThePicturesFloatingInIt) {
     EXPECT_TRUE(drag->DarkPieces.get()->active_self());
     ASSERT_NE(drag->TransParenCircleImage.get(), nullptr);
     expect_same_frame(drag->MouseDownChild.get(), place->parent(), "drag layer and place group");
+    expect_same_anchors(*pictures[k], place, "picture and place");
     EXPECT_GT(std::fabs(drawn(*pictures[k]).centre().x - drawn(*place).centre().x), 100)
         << "a picture does not float right under its own place";
   }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,31 @@ class CookLock {
   int fd_;
 };
 
+// True when `stamp` is newer than the test binary and every content file:
+// the cooked folder is complete and nothing it is made from has changed.
+inline bool cook_is_fresh(const fs::path& stamp) {
+  std::error_code ec;
+  const auto made = fs::last_write_time(stamp, ec);
+  if (ec) return false;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || fs::last_write_time(exe, ec) > made || ec) return false;
+  for (auto it = fs::recursive_directory_iterator(testing::content_dir(), ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (fs::last_write_time(it->path(), ec) > made) return false;
+  return !ec;
+}
+
+inline std::vector<CookedAsset> read_catalogue_assets(const fs::path& file) {
+  std::vector<CookedAsset> assets;
+  std::ifstream in(file, std::ios::binary);
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (!doc.is_object() || !doc.contains("assets")) return assets;
+  for (const nlohmann::json& a : doc["assets"])
+    assets.push_back({a.value("id", ""), a.value("kind", ""), a.value("file", ""), a.value("width", 0),
+                      a.value("height", 0), a.value("length", 0.0)});
+  return assets;
+}
+
 inline const CookedContent& cooked() {
   static const CookedContent content = [] {
     CookedContent c;
@@ -86,9 +112,14 @@ inline const CookedContent& cooked() {
     std::error_code ec;
     fs::create_directories(c.out_dir, ec);
     const CookLock lock(c.out_dir.string() + ".lock");
+    const fs::path stamp = c.out_dir / "cooked.stamp";
     try {
       CookError error;
       if (!read_letters_table(testing::content_dir() / "letters.tsv", c.letters, error)) throw error;
+      if (cook_is_fresh(stamp)) {
+        c.assets = read_catalogue_assets(c.catalogue);
+        if (!c.assets.empty()) return c;
+      }
       CookContext ctx;
       ctx.content_dir = testing::content_dir();
       ctx.out_dir = c.out_dir;
@@ -100,6 +131,7 @@ inline const CookedContent& cooked() {
         c.assets.insert(c.assets.end(), made.begin(), made.end());
       }
       write_catalogue(c.catalogue, c.assets, nlohmann::json::array());
+      std::ofstream(stamp) << "cooked\n";
     } catch (const CookError& e) {
       c.error = e.file + ":" + std::to_string(e.row) + ": " + e.message;
     }

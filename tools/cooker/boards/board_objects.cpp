@@ -106,7 +106,12 @@ CrabRig CrabRig::read(const std::filesystem::path& file) {
   if (!hold || !hold->contains("rect") || !(*hold)["rect"].contains("anchor_min"))
     throw CookError{file.string(), 0, "the crab has no \"Hold\" child with a rect: the boards put pieces there"};
   const Obj& a = (*hold)["rect"]["anchor_min"];
-  rig.hold_anchor_ = {a.at(0).get<double>(), a.at(1).get<double>()};
+  const Obj* size = rig.root_.contains("rect") ? &rig.root_["rect"] : nullptr;
+  if (!size || !size->contains("size") || !(*size)["size"].is_array())
+    throw CookError{file.string(), 0, "the crab has no rect size: the boards place pieces by it"};
+  // Where Hold's anchor lies from the crab's centre.
+  rig.pincers_ = {(a.at(0).get<double>() - 0.5) * (*size)["size"].at(0).get<double>(),
+                  (a.at(1).get<double>() - 0.5) * (*size)["size"].at(1).get<double>()};
   return rig;
 }
 
@@ -131,10 +136,10 @@ Obj CrabRig::crab(const std::string& name, Point position, Obj glow, Obj carried
 }
 
 Obj CrabRig::carried_rect(Point size, double height) const {
-  // Anchors as the template gives them: they are fractions, not canvas units.
-  const Obj anchor = Obj::array({hold_anchor_.x, hold_anchor_.y});
-  return {{"anchor_min", anchor}, {"anchor_max", anchor}, {"pivot", {0.5, 0.5}},
-          {"anchored_position", pair({0, height})}, {"size", pair(size)}};
+  // Anchored at the crab's centre like the slots in their parents: a piece
+  // moved onto the drag layer keeps its anchors, and its anchored position
+  // is compared with its slot's.
+  return centred_rect({pincers_.x, pincers_.y + height}, size);
 }
 
 }  // namespace cooker::boards

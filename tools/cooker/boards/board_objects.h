@@ -64,7 +64,7 @@ class CrabRig {
  private:
   std::filesystem::path file_;
   Obj root_;
-  Point hold_anchor_;
+  Point pincers_;  // the pincers' tips (Hold's anchor) from the crab's centre
 };
 
 }  // namespace cooker::boards
