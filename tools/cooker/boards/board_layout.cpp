@@ -18,7 +18,7 @@ class Reader {
     return parent_key.empty() ? name : parent_key + "." + name;
   }
 
-  Reader(const std::filesystem::path& file) : file_(file.string()), doc_(read_json_source(file)) {
+  explicit Reader(const std::filesystem::path& file) : file_(file.string()), doc_(read_json_source(file)) {
     if (!doc_.is_object()) fail("", "the layout is a JSON object");
   }
 
