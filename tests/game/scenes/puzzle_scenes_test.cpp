@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,15 @@ TEST_F(PuzzleScenes, NextStageButtonsOpenTheNextStageOfTheBoard) {
   open_with_letter(kLetterPuzzles, 4);
   AlphabetPiecesScritps* letters = AlphabetPiecesScritps::Instance.get();
   ASSERT_NE(letters, nullptr);
+  // The letter-name button says the chosen letter's name and holds still
+  // while the coloured letter shakes.
+  ASSERT_TRUE(press_shown("Canvas/LetterName"));
+  std::optional<engine::ChannelState> name = h().channel("SoundManager/LatterName");
+  ASSERT_TRUE(name.has_value());
+  EXPECT_EQ(name->clip, "voice/ar/letter_4");
+  EXPECT_TRUE(name->playing);
+  EXPECT_FALSE(component<engine::Button>("Canvas/LetterName")->interactable);
+  find("Canvas/LetterName")->set_active(false);
   ASSERT_FALSE(letters->CrabHoldRectFullLatter.get()->active_self());
   ASSERT_TRUE(press_shown("Canvas/NextStage"));
   EXPECT_TRUE(letters->CrabHoldRectFullLatter.get()->active_self());
