@@ -1,5 +1,7 @@
 #include "game/audio/sound_manager.h"
 
+#include "game/state/single_instance.h"
+
 #include "engine/core/object.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -60,12 +62,7 @@ void Utilities::PlaySFX(engine::Ref<engine::AudioChannel> source, engine::AssetR
 
 void SoundManager::awake() {
   // A copy carried by a later scene gives way; its sounds go to the first.
-  SoundManager* live = Instance.get();
-  if (live && live != this) {
-    world().destroy(&object());
-    return;
-  }
-  Instance = this;
+  if (!claim_single_instance(Instance, this)) return;
   object().keep_across_loads();
 }
 

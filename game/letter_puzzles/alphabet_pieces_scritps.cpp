@@ -1,5 +1,7 @@
 #include "game/letter_puzzles/alphabet_pieces_scritps.h"
 
+#include "game/state/single_instance.h"
+
 #include <cstddef>
 
 #include "engine/core/object.h"
@@ -74,12 +76,7 @@ void AlphabetPiecesScritps::describe(engine::TypeBuilder<AlphabetPiecesScritps>&
 // ---- registration and start ----
 
 void AlphabetPiecesScritps::awake() {
-  AlphabetPiecesScritps* live = Instance.get();
-  if (live && live != this) {
-    world().destroy(&object());
-    return;
-  }
-  Instance = this;
+  if (!claim_single_instance(Instance, this)) return;
 }
 
 void AlphabetPiecesScritps::start() {

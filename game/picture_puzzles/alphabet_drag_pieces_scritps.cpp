@@ -1,5 +1,7 @@
 #include "game/picture_puzzles/alphabet_drag_pieces_scritps.h"
 
+#include "game/state/single_instance.h"
+
 #include <cstddef>
 #include <string>
 
@@ -72,12 +74,7 @@ void AlphabetDragPiecesScritps::describe(engine::TypeBuilder<AlphabetDragPiecesS
 }
 
 void AlphabetDragPiecesScritps::awake() {
-  AlphabetDragPiecesScritps* live = Instance.get();
-  if (live && live != this) {
-    world().destroy(&object());
-    return;
-  }
-  Instance = this;
+  if (!claim_single_instance(Instance, this)) return;
 }
 
 void AlphabetDragPiecesScritps::start() {

@@ -1,5 +1,7 @@
 #include "game/screens/loading.h"
 
+#include "game/state/single_instance.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,12 +40,7 @@ void loading::describe(engine::TypeBuilder<loading>& t) {
 
 void loading::awake() {
   // One loader per scene: a second copy removes itself.
-  loading* live = Instance.get();
-  if (live && live != this) {
-    world().destroy(&object());
-    return;
-  }
-  Instance = this;
+  if (!claim_single_instance(Instance, this)) return;
 }
 
 void loading::loadAsync(int SceneIndux) {

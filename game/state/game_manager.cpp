@@ -1,5 +1,7 @@
 #include "game/state/game_manager.h"
 
+#include "game/state/single_instance.h"
+
 #include "engine/core/object.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -20,12 +22,7 @@ void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
 
 void GameManager::awake() {
   // A copy carried by a later scene gives way to the state chosen so far.
-  GameManager* live = Instance.get();
-  if (live && live != this) {
-    world().destroy(&object());
-    return;
-  }
-  Instance = this;
+  if (!claim_single_instance(Instance, this)) return;
   object().keep_across_loads();
 }
 
