@@ -27,6 +27,10 @@ class SelfAnimcontroller : public engine::Component {
   static constexpr const char* kUpExpression = "upExpression";
   static constexpr const char* kDownExpression = "downExpression";
 
+  // The tag of a crab's own parts (shadow, pincers, rig) among its
+  // children, so a close that clears what the crab carries leaves the crab.
+  static constexpr const char* kBodyTag = "CrabBody";
+
   // Delays of the chained expressions, in seconds.
   static constexpr float kFirstUpAfterWrongDrop = 0.3f;  // LatterGiven -> upExpressionFistTime
   static constexpr float kUpdownAfterIncircle = 0.5f;    // Incircle -> updown

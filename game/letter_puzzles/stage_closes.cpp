@@ -107,11 +107,13 @@ engine::Sequence AlphabetPiecesScritps::close_letter_building(Clip landing_clip)
 // ---- stage 2 ----
 
 engine::Sequence AlphabetPiecesScritps::close_letter_choice(Crab carrier, Clip name_clip) {
-  // The decoys still carried vanish at once, and each of their crabs bobs.
+  // What the crabs still carry vanishes at once, and each crab that had a
+  // decoy bobs. The crab's own body stays: it still has to walk out.
   for (const Crab& ref : CrapAnimSelfAnim2) {
     SelfAnimcontroller* crab = ref.get();
     if (!crab) co_return;
     for (engine::Object* carried : crab->object().children()) {
+      if (carried->tag() == SelfAnimcontroller::kBodyTag) continue;
       carried->set_active(false);
       if (carried->get_component<Drag>()) crab->updown();
     }

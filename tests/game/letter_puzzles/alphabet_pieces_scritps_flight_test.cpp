@@ -50,12 +50,6 @@ class Timeline {
   std::vector<Mark> marks_;
 };
 
-bool fired_any(const LetterBoardRig& rig, const std::string& trigger, const std::vector<engine::ObjectRef>& crabs) {
-  for (const auto& c : crabs)
-    if (rig.count(trigger, LetterBoardRig::path_of(c)) > 0) return true;
-  return false;
-}
-
 // ---- reports ----
 
 TEST(LetterBoardReports, PickUpSoundsByStage) {
@@ -332,6 +326,16 @@ TEST(LetterBoardClose, ChoiceStageTimelineAndDecoys) {
   EXPECT_EQ(rig.count("updown", crab1), 1);
   EXPECT_EQ(rig.count("updown", crab0), crab0_bobs) << "a decoy already dropped makes no bob";
   EXPECT_EQ(rig.count("Incircle", crab2), 1);
+  for (std::size_t i = 0; i < rig.choice_crabs.size(); ++i) {
+    SCOPED_TRACE("choice crab " + std::to_string(i));
+    engine::Object* crab = rig.choice_crabs[i].get();
+    ASSERT_NE(crab, nullptr);
+    EXPECT_TRUE(rig.choice_bodies[i].get()->active_self()) << "the crab itself must walk out";
+    for (engine::Object* child : crab->children())
+      if (child->tag() != SelfAnimcontroller::kBodyTag) {
+        EXPECT_FALSE(child->active_self()) << child->path();
+      }
+  }
 
   Timeline t(rig);
   // A clip of the landing pool on the celebration channel, started after the landing.

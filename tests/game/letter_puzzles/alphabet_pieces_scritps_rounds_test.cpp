@@ -134,7 +134,9 @@ TEST(LetterBoardOpening, CrabShuffleKeepsTheSetOfPositions) {
       EXPECT_EQ(sorted, authored) << "seed " << seed;
       orders.insert(now);
       // Wherever its crab stands, the right letter is candidate 2 with the slot.
-      if (std::string(stage.name) == "choice") EXPECT_EQ(drag_of(rig.candidates[2])->pecice.get(), rig.choice_slot());
+      if (std::string(stage.name) == "choice") {
+        EXPECT_EQ(drag_of(rig.candidates[2])->pecice.get(), rig.choice_slot());
+      }
     }
     // The positions really move: more than one order turns up over the seeds.
     EXPECT_GT(orders.size(), 1u);
@@ -348,7 +350,9 @@ TEST(LetterBoardReplay, ReplaysTheAnimalAndBringsTheButtonBackAfterItsState) {
     const double t0 = rig.now();
     EXPECT_FALSE(LetterBoardRig::active(rig.anim_play_button));
     EXPECT_EQ(rig.plays_of(kObjectName, animal_sound_id(rig.selected())), sounds_before + (c.sound ? 1 : 0));
-    if (machine) EXPECT_NEAR(machine->current_state_time(), 0.0, 1e-9) << "restarted";
+    if (machine) {
+      EXPECT_NEAR(machine->current_state_time(), 0.0, 1e-9) << "restarted";
+    }
 
     const bool back = rig.run_until([&] { return LetterBoardRig::active(rig.anim_play_button); }, 4);
     if (!c.animated) {

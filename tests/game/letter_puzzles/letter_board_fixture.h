@@ -189,6 +189,7 @@ class LetterBoardRig {
   // The pieces as authored, found before any drag moves them; stable while they fly.
   std::vector<engine::ObjectRef> letter_pieces, candidates, animal_pieces;
   std::vector<engine::ObjectRef> letter_crabs, choice_crabs, animal_crabs;
+  std::vector<engine::ObjectRef> choice_bodies;
   engine::ObjectRef colored_piece, full_piece, small_letter, alphabet_with_colour, animal_outline, animal_anim,
       name_label, crab_hold, crab_hold_full, crab_animal_hold;
   // Controller objects.
@@ -554,6 +555,12 @@ class LetterBoardRig {
       SelfAnimcontroller* cr = crab(w, "Crab" + std::to_string(i), hold_full, {-400.0f + 400.0f * i, 0});
       // Every candidate is authored with the slot; the set-up takes it from the decoys.
       Drag* d = carried(w, "Letter", cr, {200, 200}, 2, choice, "letters/authored");
+      // After what it carries, as in the real rig: part of the crab itself,
+      // which the choice's close must leave.
+      engine::Object* body = rect(w, "Rig", &cr->object(), {0, 0}, {220, 160});
+      picture(body);
+      body->set_tag(SelfAnimcontroller::kBodyTag);
+      choice_bodies.push_back(body);
       b->CrapAnimSelfAnim2.push_back(cr);
       b->FullLatterBoxesCollider.push_back(d->object().get_component<engine::BoxCollider>());
       choice_crabs.push_back(&cr->object());

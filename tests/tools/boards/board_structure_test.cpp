@@ -154,6 +154,12 @@ TEST_P(BoardLetter, ThreeCandidatesWithTheRightLetterLastAimedAtTheSmallOutline)
     Object& letter = collider->object();
     // The letter-choice close looks for the candidate among its crab's own children.
     EXPECT_EQ(letter.parent(), &crab->object());
+    // That close hides every child but the crab's own body, which must walk out.
+    bool has_body = false;
+    for (Object* part : crab->object().children())
+      has_body = has_body || (part->tag() == game::SelfAnimcontroller::kBodyTag && part->child_count() > 0);
+    EXPECT_TRUE(has_body) << "no child of the crab is tagged as its body";
+    EXPECT_NE(letter.tag(), game::SelfAnimcontroller::kBodyTag);
     EXPECT_FALSE(collider->enabled());
     ASSERT_NE(letter.get_component<engine::Image>(), nullptr);
     auto* drag = letter.get_component<game::Drag>();
@@ -413,6 +419,8 @@ TEST_P(BoardPicture, FourPlacesWaitUnderTheWaterForThePicturesFloatingInIt) {
     ASSERT_NE(place->parent(), nullptr);
     EXPECT_FALSE(place->parent()->active_self()) << "shown during the opening";
     EXPECT_EQ(place->parent()->child(0), place) << "what dips while the place is named";
+    // A placed picture must not be seen through the translucent front water.
+    EXPECT_GT(place->parent()->sibling_index(), water->sibling_index()) << "place drawn under the water";
     EXPECT_FALSE(image_on(place));
     ASSERT_NE(pictures[k], nullptr) << "no picture goes there";
     auto* drag = pictures[k]->get_component<game::DragPuzzle>();
