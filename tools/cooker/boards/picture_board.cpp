@@ -125,10 +125,6 @@ class PictureBoardBuilder {
     // dips while its name is said.
     Obj children = Obj::array();
     children.push_back(water_layer("WaterBottom", l_.water_back, Obj::array({decorations("Bubbles", l_.bottom, false)})));
-    for (std::size_t k = 0; k < kPuzzle4Pictures; ++k)
-      children.push_back(object(numbered("Group", k), stretched_rect(), Obj::array(),
-                                Obj::array({place(numbered("Place", k), "p4", k, l_.places4[k], l_.place4_size)}),
-                                false));
 
     // The pictures float in the front layer: their places are given on the
     // board, so inside the layer they sit that much higher than it lies.
@@ -151,6 +147,12 @@ class PictureBoardBuilder {
         "WaterFront", l_.water_front,
         Obj::array({decorations("Cover", l_.cover, true),
                     object("Pictures", stretched_rect(), Obj::array(), std::move(floating), false)})));
+    // In front of the water: a placed picture shows in its own colours, not
+    // through the translucent front layer.
+    for (std::size_t k = 0; k < kPuzzle4Pictures; ++k)
+      children.push_back(object(numbered("Group", k), stretched_rect(), Obj::array(),
+                                Obj::array({place(numbered("Place", k), "p4", k, l_.places4[k], l_.place4_size)}),
+                                false));
     children.push_back(object("DragLayer", stretched_rect()));
     return object("Puzzle4", stretched_rect(), Obj::array(), std::move(children), false);
   }
