@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 // Frame lengths are floats: a clip must not outlive its length by a frame.
-constexpr double kEpsilon = 1e-6;
+constexpr double kEndSlack = 1e-6;
 }  // namespace
 
 int HeadlessAudio::open_channel() {
@@ -78,7 +78,7 @@ void HeadlessAudio::advance(float seconds) {
   for (Channel& c : channels_) {
     if (!c.open || !c.playing) continue;
     c.position += seconds;
-    if (c.position + kEpsilon < c.length) continue;
+    if (c.position + kEndSlack < c.length) continue;
     if (c.loop) {
       c.position = std::fmod(c.position, c.length);
     } else {
