@@ -94,6 +94,10 @@ void SoundManager::play_on(const Channel& channel, const Clip& clip) {
 }
 
 void SoundManager::PlayButtonClickSound() { play_own(buttonClickSound, false, false); }
+
+void play_click() {
+  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayButtonClickSound();
+}
 void SoundManager::PlayBackGroundSound() { play_own(buttonClickSound, true, false); }
 void SoundManager::PlayswipeBtnSound() { play_own(swipeBtnSound, false, false); }
 void SoundManager::PlaySelectionbtnSound() { play_own(PlaySelectionSound, false, false); }

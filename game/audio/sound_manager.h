@@ -92,4 +92,8 @@ class SoundManager : public engine::Component {
   void set_sound_switch(bool on);
 };
 
+// The button click through the sound manager, when there is one: a press
+// still does its work without it.
+void play_click();
+
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/sequence/tween.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/image.h"
 #include "game/audio/sound_manager.h"
 #include "game/characters/self_animcontroller.h"
@@ -24,7 +25,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kControllerTag = "MainCamera";
 constexpr const char* kNextCallerLine = "nextCaller";
 
 // The coloured letter while its name is spoken.
@@ -80,7 +80,7 @@ void AlphabetPiecesScritps::awake() {
 }
 
 void AlphabetPiecesScritps::start() {
-  engine::Object* camera = world().find_by_tag(kControllerTag);
+  engine::Object* camera = world().find_by_tag(engine::kMainCameraTag);
   if (!camera) return;
   GamePlayScritps = camera->get_component<game::GamePlayScritps>();
   if (!GamePlayScritps) return;

@@ -14,10 +14,6 @@ namespace game {
 
 namespace {
 
-void click_sound() {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayButtonClickSound();
-}
-
 void show(const engine::ObjectRef& ref, bool on) {
   if (engine::Object* o = ref.get()) o->set_active(on);
 }
@@ -77,7 +73,7 @@ void GamePlayScritps::nextStageCaller() {
   if (!letter_button) return;
   letter_button->object().set_active(false);
   letter_button->set_interactable(false);
-  click_sound();
+  play_click();
   if (AlphabetPiecesScritps* board = AlphabetPiecesScritps::Instance.get()) board->NextStageClickFunction();
   show(nextStageButton, false);
 }
@@ -129,7 +125,7 @@ void GamePlayScritps::nextSceneFun() {
 }
 
 void GamePlayScritps::SelectionScene() {
-  click_sound();
+  play_click();
   engine::Engine* e = engine::Engine::current();
   loading* loader = loading::Instance.get();
   if (!e || !loader) return;

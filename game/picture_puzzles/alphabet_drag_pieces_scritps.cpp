@@ -14,6 +14,7 @@
 #include "engine/platform/random.h"
 #include "engine/sequence/authored_tween.h"
 #include "engine/sequence/tween.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/image.h"
 #include "game/audio/sound_manager.h"
 #include "game/characters/self_animcontroller.h"
@@ -25,8 +26,6 @@
 namespace game {
 
 namespace {
-
-constexpr const char* kControllerTag = "MainCamera";
 
 // Places grow while they are named, and pictures of puzzle 4 sink a little.
 constexpr float kNamedScale = 1.4f;
@@ -78,7 +77,7 @@ void AlphabetDragPiecesScritps::awake() {
 }
 
 void AlphabetDragPiecesScritps::start() {
-  engine::Object* camera = world().find_by_tag(kControllerTag);
+  engine::Object* camera = world().find_by_tag(engine::kMainCameraTag);
   if (!camera) return;
   puzzleThreeFourGamePlay = camera->get_component<PuzzleThreeFourGamePlay>();
   if (!puzzleThreeFourGamePlay) return;

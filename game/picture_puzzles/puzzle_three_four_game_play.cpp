@@ -11,14 +11,6 @@
 #include "game/state/game_manager.h"
 
 namespace game {
-namespace {
-
-void play_click() {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayButtonClickSound();
-}
-
-}  // namespace
-
 void PuzzleThreeFourGamePlay::describe(engine::TypeBuilder<PuzzleThreeFourGamePlay>& t) {
   t.field("LatterPutCelebrationSound", &PuzzleThreeFourGamePlay::LatterPutCelebrationSound)
       .field("LatterPiecePutCount", &PuzzleThreeFourGamePlay::LatterPiecePutCount)

@@ -24,10 +24,6 @@ constexpr const char* kSoundKey = "SoundOff";
 // the press still does its work.
 SoundManager* sounds() { return SoundManager::Instance.get(); }
 
-void click() {
-  if (SoundManager* s = sounds()) s->PlayButtonClickSound();
-}
-
 int read_pref(const char* key) {
   engine::Engine* e = engine::Engine::current();
   return e ? e->prefs().get_int(key) : 0;
@@ -161,7 +157,7 @@ engine::Sequence MainManu::StartPlaySound() {
 }
 
 void MainManu::GamePlayLoad() {
-  click();
+  play_click();
   engine::Engine* e = engine::Engine::current();
   loading* loader = loading::Instance.get();
   if (!e || !loader) return;
@@ -169,7 +165,7 @@ void MainManu::GamePlayLoad() {
 }
 
 void MainManu::LanguageSwtich() {
-  click();
+  play_click();
   switch (read_pref(PlayerprefsScripts::Language)) {
     case 0:
     case kEnglish:
@@ -186,7 +182,7 @@ void MainManu::LanguageSwtich() {
 }
 
 void MainManu::MusicOF() {
-  click();
+  play_click();
   const int music = read_pref(kMusicKey);
   if (music != 0 && music != kSwitchedOn) return;
   if (SoundManager* s = sounds()) s->BackgroundSoundOf();
@@ -195,7 +191,7 @@ void MainManu::MusicOF() {
 }
 
 void MainManu::MusicOn() {
-  click();
+  play_click();
   if (read_pref(kMusicKey) != kSwitchedOff) return;
   if (SoundManager* s = sounds()) s->BackgroundSoundOn();
   show_music_on();
@@ -203,7 +199,7 @@ void MainManu::MusicOn() {
 }
 
 void MainManu::SoundOff() {
-  click();
+  play_click();
   const int sound = read_pref(kSoundKey);
   if (sound != 0 && sound != kSwitchedOn) return;
   if (SoundManager* s = sounds()) s->MuteSound();
@@ -212,7 +208,7 @@ void MainManu::SoundOff() {
 }
 
 void MainManu::SoundOn() {
-  click();
+  play_click();
   if (read_pref(kSoundKey) != kSwitchedOff) return;
   if (SoundManager* s = sounds()) s->UnMuteSound();
   show_sound_on();
@@ -220,22 +216,22 @@ void MainManu::SoundOn() {
 }
 
 void MainManu::SettingButton() {
-  click();
+  play_click();
   set_shown(SettingScreen, true);
 }
 
 void MainManu::InfoButton() {
-  click();
+  play_click();
   set_shown(InfoScreen, true);
 }
 
 void MainManu::PrivacyPolicyPanalOpen() {
-  click();
+  play_click();
   set_shown(PrivacyPolicyPanal, true);
 }
 
 void MainManu::MainManuButton() {
-  click();
+  play_click();
   // Each screen is closed on its own: one that is missing keeps the others closing.
   set_shown(InfoScreen, false);
   set_shown(SettingScreen, false);
@@ -243,17 +239,17 @@ void MainManu::MainManuButton() {
 }
 
 void MainManu::OpenUrlLink() {
-  click();
+  play_click();
   open_link(OpenUrl);
 }
 
 void MainManu::FollowUs() {
-  click();
+  play_click();
   open_link(followUsURl);
 }
 
 void MainManu::eraseGameProgress() {
-  click();
+  play_click();
   erase_progress();
 }
 
@@ -263,7 +259,7 @@ void MainManu::IsthirdPuzzleCross() { toggle_cross(3, &GameManager::isThirdPuzzl
 void MainManu::IsFourthPuzzleCross() { toggle_cross(4, &GameManager::isFouthPuzzleCross); }
 
 void MainManu::toggle_cross(int puzzle, bool GameManager::*crossed) {
-  click();
+  play_click();
   GameManager* game = GameManager::Instance.get();
   if (!game) return;
   // Without its mark the cross could never be taken back, so nothing changes.

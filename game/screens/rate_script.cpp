@@ -32,7 +32,7 @@ void RateScript::btnStarClicked(int star) {
 }
 
 void RateScript::btnNotNow(engine::ObjectRef obj) {
-  if (SoundManager* s = SoundManager::Instance.get()) s->PlayButtonClickSound();
+  play_click();
   if (engine::Object* panel = obj.get()) panel->set_active(false);
 }
 

@@ -7,12 +7,6 @@
 
 namespace game {
 
-namespace {
-void play_click() {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayButtonClickSound();
-}
-}  // namespace
-
 void ScrollMovemnt::describe(engine::TypeBuilder<ScrollMovemnt>& t) {
   t.field("valueToMove", &ScrollMovemnt::valueToMove)
       .field("moveCount", &ScrollMovemnt::moveCount)

@@ -27,7 +27,7 @@ engine::Sequence SelectionScritps::VoiceSequence() {
 }
 
 void SelectionScritps::Mainmanu() {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayButtonClickSound();
+  play_click();
   engine::Engine* e = engine::Engine::current();
   loading* loader = loading::Instance.get();
   if (!e || !loader) return;
