@@ -15,33 +15,13 @@
 #include "tools/cooker/boards/picture_board.h"
 #include "tools/cooker/stages.h"
 #include "tools/cooker/visual/art_layout.h"
+#include "tools/cooker/visual/cook_files.h"
 
 namespace cooker {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void write_if_changed(const fs::path& file, const std::string& text) {
-  {
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-      std::ostringstream old;
-      old << in.rdbuf();
-      if (old.str() == text) return;
-    }
-  }
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  const fs::path temp = file.string() + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) throw CookError{file.string(), 0, "cannot write the board"};
-  }
-  fs::rename(temp, file, ec);
-  if (ec) throw CookError{file.string(), 0, "cannot write the board: " + ec.message()};
-}
 
 // Boards of letters the table no longer has would still load by their old path.
 void remove_stale(const fs::path& folder, const std::set<std::string>& made, const fs::path& out_dir) {

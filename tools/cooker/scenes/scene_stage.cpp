@@ -15,6 +15,7 @@
 #include "tools/cooker/scenes/scene_check.h"
 #include "tools/cooker/scenes/scene_expand.h"
 #include "tools/cooker/stages.h"
+#include "tools/cooker/visual/cook_files.h"
 
 namespace cooker {
 
@@ -38,27 +39,6 @@ std::set<std::string, std::less<>> game_types(const fs::path& list_file) {
     names.insert(n.get<std::string>());
   }
   return names;
-}
-
-void write_if_changed(const fs::path& file, const std::string& text) {
-  {
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-      std::ostringstream old;
-      old << in.rdbuf();
-      if (old.str() == text) return;
-    }
-  }
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  const fs::path temp = file.string() + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) throw CookError{file.string(), 0, "cannot write the scene"};
-  }
-  fs::rename(temp, file, ec);
-  if (ec) throw CookError{file.string(), 0, "cannot write the scene: " + ec.message()};
 }
 
 // Scenes cooked earlier whose source is gone would still load by their old name.
