@@ -11,20 +11,22 @@
 
 namespace engine {
 
-namespace {
-struct Scene {
+// Members of SceneList::State, so they share its linkage.
+struct SceneListEntry {
   std::string name;
   std::string file;
   SceneList::Builder build;
 };
 
-struct Job {
+struct SceneListJob {
   std::shared_ptr<SceneLoad> load;
   std::jthread thread;
 };
-}  // namespace
 
 struct SceneList::State {
+  using Scene = SceneListEntry;
+  using Job = SceneListJob;
+
   explicit State(World& w) : world(w), next_scene_id(w.current_scene() + 1) {}
 
   World& world;
@@ -108,7 +110,7 @@ SceneList::SceneList(World& world) : state_(std::make_shared<State>(world)) {
 SceneList::~SceneList() {
   // Stop the loading threads before the state goes; jthread joins them.
   if (state_->pending) state_->pending->mark_superseded();
-  for (Job& j : state_->jobs) j.thread.request_stop();
+  for (SceneListJob& j : state_->jobs) j.thread.request_stop();
 }
 
 int SceneList::add_file_scene(std::string name, std::string file) {
@@ -135,7 +137,7 @@ void SceneList::load(int index) {
   State& s = *state_;
   if (!s.in_range(index, "scene load")) return;
   s.supersede_pending();
-  const Scene& scene = s.scenes[index];
+  const SceneListEntry& scene = s.scenes[index];
   ContentErrors errors;
   std::optional<nlohmann::json> document;
   if (!scene.build) {
@@ -149,7 +151,7 @@ std::shared_ptr<SceneLoad> SceneList::load_async(int index) {
   State& s = *state_;
   if (!s.in_range(index, "asynchronous scene load")) return nullptr;
   s.supersede_pending();
-  const Scene& scene = s.scenes[index];
+  const SceneListEntry& scene = s.scenes[index];
   auto load = std::make_shared<SceneLoad>(index, scene.name);
   if (scene.build) {
     load->finish_reading(std::nullopt, {});  // nothing to read: activates at the next switch

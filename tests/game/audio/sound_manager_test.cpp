@@ -60,7 +60,9 @@ TEST_F(SoundOperations, EachOperationPlaysItsClipOnItsChannel) {
     EXPECT_FALSE(target.muted);
     EXPECT_EQ(target.starts, starts_before + 1);
     for (const ChannelSnapshot& other : before)
-      if (other.path != c.channel) EXPECT_EQ(snapshot(other.path), other);
+      if (other.path != c.channel) {
+        EXPECT_EQ(snapshot(other.path), other);
+      }
   }
 }
 

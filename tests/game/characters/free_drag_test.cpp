@@ -108,7 +108,9 @@ TEST_F(FreeDragToys, TheVariantsDifferInBoundsWhileDraggingSpringBackAndWhatTheP
     EXPECT_EQ(heard.down, 1);
     EXPECT_EQ(heard.move, 5);
     EXPECT_EQ(heard.up, 1);
-    if (auto* g2 = dynamic_cast<Drag_Generic2*>(t)) EXPECT_EQ(g2->isTopOver, c.top_over_after);
+    if (auto* g2 = dynamic_cast<Drag_Generic2*>(t)) {
+      EXPECT_EQ(g2->isTopOver, c.top_over_after);
+    }
     engine.world().destroy(&t->object());
   }
 }

@@ -203,7 +203,9 @@ TEST_F(PagedView, LaysPagesOutSideBySideOrTopToBottomInWholeUnits) {
     EXPECT_EQ(snap->_fastSwipeThresholdMaxLimit, c.max_limit);
     // The starting page, at once (a fractional view lets the scroll view's
     // edge spring nudge the whole-unit pages, so only whole views are checked).
-    if (c.view.x == std::floor(c.view.x)) EXPECT_EQ(at(), snap->_pagePositions[0]);
+    if (c.view.x == std::floor(c.view.x)) {
+      EXPECT_EQ(at(), snap->_pagePositions[0]);
+    }
   }
 }
 
@@ -429,7 +431,9 @@ TEST_F(PagedView, PageButtonsStepAndAreSetByThePage) {
     EXPECT_EQ(button("Canvas/Next")->interactable, st.next_on);
     EXPECT_EQ(button("Canvas/Prev")->interactable, st.prev_on);
     EXPECT_EQ(tint("Canvas/Next"), st.next_on ? snap->ActiveColor : snap->disableColor);
-    if (!first) EXPECT_EQ(tint("Canvas/Prev"), st.prev_on ? snap->ActiveColor : snap->disableColor);
+    if (!first) {
+      EXPECT_EQ(tint("Canvas/Prev"), st.prev_on ? snap->ActiveColor : snap->disableColor);
+    }
     settle();
     EXPECT_EQ(at(), snap->_pagePositions[static_cast<std::size_t>(st.page)]);
     first = false;
@@ -543,7 +547,9 @@ TEST_F(PagedView, IconWarningsAndWhenIconsAreNotUsed) {
     EXPECT_EQ(warnings(), c.warned);  // once, however the pages change
     if (!c.used) {
       for (int i = 0; i < 4; ++i)
-        if (engine::Image* im = icon(i)) EXPECT_TRUE(im->sprite.empty()) << "icon " << i;
+        if (engine::Image* im = icon(i)) {
+          EXPECT_TRUE(im->sprite.empty()) << "icon " << i;
+        }
     } else {
       EXPECT_EQ(icon(2)->sprite.id(), "icon/on");
       EXPECT_EQ(icon(0)->sprite.id(), "icon/off");

@@ -35,7 +35,7 @@ bool is_permutation_of_iota(const std::vector<int>& v) {
 struct ScriptedBytes {
   std::vector<std::uint8_t> script;
   std::size_t next = 0;
-  std::vector<std::size_t> request_sizes;
+  std::vector<std::size_t> request_sizes = {};
   void operator()(std::span<std::uint8_t> out) {
     request_sizes.push_back(out.size());
     for (std::uint8_t& b : out) b = next < script.size() ? script[next++] : 0;
@@ -191,9 +191,10 @@ TEST(Shuffle, TheBytePassOnlyTouchesTheFrontOfTheList) {
       ASSERT_TRUE(is_permutation_of_iota(first_pass));
       for (int pos = touched; pos < count; ++pos)
         ASSERT_EQ(first_pass[static_cast<std::size_t>(pos)], pos) << count << " elements, position " << pos;
-      if (touched > 8)  // long enough that leaving the front as it was would be a fault
+      if (touched > 8) {  // long enough that leaving the front as it was would be a fault
         EXPECT_NE(std::vector<int>(first_pass.begin(), first_pass.begin() + touched), iota_list(touched))
             << count << " elements";
+      }
     }
   }
 }
