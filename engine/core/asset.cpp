@@ -39,20 +39,36 @@ void AssetStore::add(std::unique_ptr<Asset> asset) {
 }
 
 Asset* AssetStore::find(std::string_view id) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  // Another thread decoding this asset: wait for it rather than decode twice.
+  while (loading_.count(id)) loaded_or_failed_.wait(lock);
   if (auto it = loaded_.find(id); it != loaded_.end()) return it->second.get();
   if (failed_.count(id)) return nullptr;
   auto e = entries_.find(id);
   if (e == entries_.end()) return nullptr;
   auto l = loaders_.find(e->second.kind);
-  std::unique_ptr<Asset> asset = l == loaders_.end() ? nullptr : l->second(e->second);
-  if (!asset) {
+  if (l == loaders_.end()) {
     failed_[std::string(id)] = true;
     return nullptr;
   }
-  asset->set_id(std::string(id));
+  // The decode runs unlocked, so the main thread's lookups of assets already
+  // loaded never wait behind the loading thread's work.
+  const AssetEntry entry = e->second;
+  const AssetLoader loader = l->second;
+  const std::string key(id);
+  loading_.insert(key);
+  lock.unlock();
+  std::unique_ptr<Asset> asset = loader(entry);
+  lock.lock();
+  loading_.erase(key);
+  loaded_or_failed_.notify_all();
+  if (!asset) {
+    failed_[key] = true;
+    return nullptr;
+  }
+  asset->set_id(key);
   Asset* raw = asset.get();
-  loaded_[std::string(id)] = std::move(asset);
+  loaded_[key] = std::move(asset);
   return raw;
 }
 

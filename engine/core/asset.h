@@ -2,10 +2,12 @@
 // Assets (sprites, clips, animation clips, templates...) are named by ids
 // such as "letters/1/outline". References hold the id and look the asset up
 // when used, so a missing asset resolves to nothing instead of failing.
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -60,6 +62,8 @@ class AssetStore {
 
  private:
   mutable std::recursive_mutex mutex_;
+  std::condition_variable_any loaded_or_failed_;
+  std::set<std::string, std::less<>> loading_;  // being decoded, unlocked
   std::string root_;
   std::map<std::string, AssetEntry, std::less<>> entries_;
   std::map<std::string, AssetLoader, std::less<>> loaders_;
