@@ -88,6 +88,7 @@ void SdlRenderer::draw(const DrawList& list) {
     else draw_text(item.text, map);
   }
   labels_.end_frame();
+  sprites_.end_frame();
   SDL_RenderPresent(renderer_);
 }
 

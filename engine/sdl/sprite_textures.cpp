@@ -32,12 +32,63 @@ SurfacePtr load_image_file(std::string_view file, int width, int height) {
   return s;
 }
 
+void DecodedSprites::decode(std::string_view asset_id) {
+  const AssetEntry* entry = AssetStore::instance().entry(asset_id);
+  if (!entry || entry->kind != "sprite") return;
+  {
+    std::lock_guard lock(mutex_);
+    if (waiting_.count(asset_id) || uploaded_.count(asset_id)) return;
+  }
+  // Decoded unlocked: the main thread keeps taking other sprites meanwhile.
+  SurfacePtr pixels = load_image_file(entry->file, entry->width, entry->height);
+  if (!pixels) return;  // the draw tries again and says why
+  std::lock_guard lock(mutex_);
+  if (uploaded_.count(asset_id)) return;
+  waiting_.try_emplace(std::string(asset_id), Waiting{std::move(pixels), frame.load()});
+}
+
+SurfacePtr DecodedSprites::take(std::string_view sprite_id) {
+  std::lock_guard lock(mutex_);
+  uploaded_.emplace(sprite_id);
+  auto it = waiting_.find(sprite_id);
+  if (it == waiting_.end()) return nullptr;
+  SurfacePtr pixels = std::move(it->second.pixels);
+  waiting_.erase(it);
+  return pixels;
+}
+
+void DecodedSprites::released(std::string_view sprite_id) {
+  std::lock_guard lock(mutex_);
+  if (auto it = uploaded_.find(sprite_id); it != uploaded_.end()) uploaded_.erase(it);
+}
+
+void DecodedSprites::drop_older_than(long long since) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(waiting_, [&](const auto& w) { return w.second.since < since; });
+}
+
+void DecodedSprites::clear() {
+  std::lock_guard lock(mutex_);
+  waiting_.clear();
+  uploaded_.clear();
+}
+
+std::size_t DecodedSprites::waiting() const {
+  std::lock_guard lock(mutex_);
+  return waiting_.size();
+}
+
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SDL_Texture* SpriteTextures::get(std::string_view sprite_id) {
-  if (auto it = textures_.find(sprite_id); it != textures_.end()) return it->second.get();
+  if (auto it = textures_.find(sprite_id); it != textures_.end()) {
+    it->second.last_drawn = frame_;
+    return it->second.texture.get();
+  }
   TexturePtr texture;
-  if (SurfacePtr pixels = load(sprite_id)) {
+  SurfacePtr pixels = decoded_->take(sprite_id);
+  if (!pixels) pixels = load(sprite_id);
+  if (pixels) {
     texture.reset(SDL_CreateTextureFromSurface(renderer_, pixels.get()));
     if (texture) {
       SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
@@ -47,8 +98,43 @@ SDL_Texture* SpriteTextures::get(std::string_view sprite_id) {
     }
   }
   SDL_Texture* raw = texture.get();
-  textures_.emplace(std::string(sprite_id), std::move(texture));
+  textures_.emplace(std::string(sprite_id), Kept{std::move(texture), frame_});
   return raw;
+}
+
+void SpriteTextures::end_frame() {
+  decoded_->frame = ++frame_;
+  // A sweep now and then is enough: memory, not time, is what it saves.
+  if (frame_ % 120 == 0) release_unused();
+}
+
+void SpriteTextures::release_unused() {
+  const long long before = frame_ - kKeepFrames;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    // A failed sprite stays remembered, so it is warned about only once.
+    if (it->second.texture && it->second.last_drawn < before) {
+      decoded_->released(it->first);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  decoded_->drop_older_than(before);
+}
+
+void SpriteTextures::clear() {
+  textures_.clear();
+  decoded_->clear();
+}
+
+std::size_t SpriteTextures::texture_count() const {
+  std::size_t n = 0;
+  for (const auto& [id, kept] : textures_) n += kept.texture != nullptr;
+  return n;
+}
+
+std::function<void(const std::string&)> SpriteTextures::preload_hook() {
+  return [decoded = decoded_](const std::string& asset_id) { decoded->decode(asset_id); };
 }
 
 SurfacePtr SpriteTextures::load(std::string_view sprite_id) {

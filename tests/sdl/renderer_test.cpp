@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <thread>
+
 #include "engine/core/asset.h"
 #include "engine/platform/log.h"
 #include "engine/sdl/offscreen_target.h"
@@ -369,6 +372,56 @@ TEST_F(SdlRendererTest, AFullScreenPictureComesOutWholeOnTheLargeSoftwareTarget)
   for (auto [x, y] : {std::pair{1, 1}, {1, 1078}, {400, 540}, {955, 300}}) EXPECT_TRUE(is_red(target.pixel(x, y))) << x;
   for (auto [x, y] : {std::pair{1918, 1}, {1918, 1078}, {1500, 540}, {965, 800}})
     EXPECT_TRUE(is_white(target.pixel(x, y))) << x;
+}
+
+// A scene's loading thread decodes its sprites; the first draw only uploads.
+TEST_F(SdlRendererTest, SpritesDecodedOnTheLoadingThreadAreDrawnWithoutReadingTheFileAgain) {
+  OffscreenTarget target(16, 16);
+  ASSERT_TRUE(target.ok());
+  SpriteTextures& sprites = target.renderer()->sprites();
+  auto hook = sprites.preload_hook();
+  std::thread loading([&] {
+    for (const char* id : {"test/red", "test/gone", "a/clip/not/a/sprite", "never/listed"}) hook(id);
+  });
+  loading.join();
+  EXPECT_EQ(sprites.waiting_count(), 1u) << "only the readable sprite waits";
+  // Gone from disk: only the decoded pixels can draw it now.
+  std::filesystem::remove(folder_.file("red.png"));
+  DrawList list = list_of({16, 16});
+  list.items.push_back(image("test/red", {-8, -8}, {8, 8}));
+  target.draw(list);
+  EXPECT_EQ(count(target, is_red), 16 * 16);
+  EXPECT_EQ(sprites.waiting_count(), 0u);
+  // Once on the GPU, a later preload does not decode it again.
+  ASSERT_TRUE(testing::write_png(folder_.file("red.png"), 8, 8, {255, 0, 0, 255}));
+  hook("test/red");
+  EXPECT_EQ(sprites.waiting_count(), 0u);
+}
+
+TEST_F(SdlRendererTest, TexturesOfAScreenLeftBehindAreReleasedAndComeBackWhenDrawnAgain) {
+  OffscreenTarget target(16, 16);
+  ASSERT_TRUE(target.ok());
+  SpriteTextures& sprites = target.renderer()->sprites();
+  DrawList both = list_of({16, 16});
+  both.items.push_back(image("test/red", {-8, -8}, {0, 8}));
+  both.items.push_back(image("test/white", {0, -8}, {8, 8}));
+  target.draw(both);
+  EXPECT_EQ(sprites.texture_count(), 2u);
+  // Only white stays on screen; red is let go once it has gone unused long enough.
+  DrawList white = list_of({16, 16});
+  white.items.push_back(image("test/white", {-8, -8}, {8, 8}));
+  for (long long f = 0; f < SpriteTextures::kKeepFrames / 2; ++f) target.draw(white);
+  EXPECT_EQ(sprites.texture_count(), 2u) << "released too soon";
+  for (long long f = 0; f < SpriteTextures::kKeepFrames; ++f) target.draw(white);
+  EXPECT_EQ(sprites.texture_count(), 1u);
+  target.draw(both);
+  EXPECT_EQ(sprites.texture_count(), 2u);
+  EXPECT_EQ(count(target, is_red), 8 * 16);
+  // Pixels decoded for a scene that never drew them are let go as well.
+  sprites.preload_hook()("test/svg");
+  EXPECT_EQ(sprites.waiting_count(), 1u);
+  for (long long f = 0; f < SpriteTextures::kKeepFrames + 240; ++f) target.draw(white);
+  EXPECT_EQ(sprites.waiting_count(), 0u);
 }
 
 }  // namespace
