@@ -35,6 +35,9 @@ Engine::Engine(EngineOptions options) : frame_seconds_(options.frame_seconds) {
   world_->add_hook(FramePhase::Render, [this] {
     if (renderer_) renderer_->draw(draw_list());
   });
+  // Last in the frame, after a scene switch has run its objects' first callbacks:
+  // everything the frame changed goes to disk in one write.
+  world_->add_hook(FramePhase::SceneSwitch, [this] { prefs_->end_frame(); });
   if (!options.catalogue.empty()) {
     Catalogue cat = load_catalogue(options.catalogue);
     for (const auto& s : cat.scenes) scenes_->add_file_scene(s.name, s.file);
@@ -51,6 +54,8 @@ Engine::~Engine() {
   pointer_.reset();
   audio_.reset();
   world_.reset();
+  // Quitting: what the last callbacks changed is saved before the store goes.
+  prefs_->flush();
   if (g_engine == this) g_engine = previous_;
 }
 

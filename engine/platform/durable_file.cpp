@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -80,13 +81,19 @@ bool replace_file_durably(const std::filesystem::path& file, std::string_view co
 }
 
 ReadStatus read_whole_file(const std::filesystem::path& file, std::string& contents,
-                           std::string& error) {
+                           std::string& error, std::size_t max_bytes) {
   contents.clear();
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return ReadStatus::absent;
     error = describe("cannot open", file, errno);
     return ReadStatus::failed;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<std::uintmax_t>(info.st_size) > max_bytes) {
+    ::close(fd);
+    return ReadStatus::too_large;
   }
   char buffer[8192];
   for (;;) {
@@ -98,6 +105,12 @@ ReadStatus read_whole_file(const std::filesystem::path& file, std::string& conte
       ::close(fd);
       contents.clear();
       return ReadStatus::failed;
+    }
+    // The size on disk can be wrong (a file still growing, a special file).
+    if (static_cast<std::size_t>(n) > max_bytes - contents.size()) {
+      ::close(fd);
+      contents.clear();
+      return ReadStatus::too_large;
     }
     contents.append(buffer, static_cast<std::size_t>(n));
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,9 +19,10 @@ bool replace_file_durably(const std::filesystem::path& file, std::string_view co
 // killed mid-write may leave it behind.
 std::filesystem::path durable_temp_path(const std::filesystem::path& file);
 
-enum class ReadStatus { ok, absent, failed };
+enum class ReadStatus { ok, absent, failed, too_large };
 
+// A file longer than `max_bytes` is not read at all: too_large, contents empty.
 ReadStatus read_whole_file(const std::filesystem::path& file, std::string& contents,
-                           std::string& error);
+                           std::string& error, std::size_t max_bytes = SIZE_MAX);
 
 }  // namespace engine

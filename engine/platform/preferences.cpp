@@ -78,6 +78,36 @@ std::string serialize(const std::map<std::string, int>& values) {
 
 Preferences Preferences::in_memory(Log& log) { return Preferences(log); }
 
+Preferences::Preferences(Preferences&& other) noexcept
+    : log_(other.log_),
+      file_(std::move(other.file_)),
+      values_(std::move(other.values_)),
+      may_write_(other.may_write_),
+      failing_(other.failing_),
+      unsaved_(other.unsaved_),
+      changed_(other.changed_) {
+  // The moved-from store must not write anything when it goes.
+  other.may_write_ = false;
+  other.unsaved_ = other.changed_ = false;
+}
+
+Preferences& Preferences::operator=(Preferences&& other) noexcept {
+  if (this == &other) return *this;
+  flush();
+  log_ = other.log_;
+  file_ = std::move(other.file_);
+  values_ = std::move(other.values_);
+  may_write_ = other.may_write_;
+  failing_ = other.failing_;
+  unsaved_ = other.unsaved_;
+  changed_ = other.changed_;
+  other.may_write_ = false;
+  other.unsaved_ = other.changed_ = false;
+  return *this;
+}
+
+Preferences::~Preferences() { flush(); }
+
 Preferences Preferences::open(const std::filesystem::path& folder, Log& log) {
   Preferences prefs(log);
   prefs.file_ = folder / file_name;
@@ -98,12 +128,15 @@ Preferences Preferences::open(const std::filesystem::path& folder, Log& log) {
 
 void Preferences::load() {
   std::string text, error;
-  switch (read_whole_file(file_, text, error)) {
+  switch (read_whole_file(file_, text, error, max_file_bytes)) {
     case ReadStatus::absent:
       return;
     case ReadStatus::failed:
       may_write_ = false;
       log_->warning("preferences: " + error + "; keeping changes in memory only");
+      return;
+    case ReadStatus::too_large:
+      set_aside_damaged("larger than " + std::to_string(max_file_bytes) + " bytes", 0);
       return;
     case ReadStatus::ok:
       break;
@@ -126,7 +159,7 @@ void Preferences::set_aside_damaged(const std::string& problem, std::size_t kept
                          : "set aside as " + aside.filename().string();
   log_->warning("preferences: " + file_.string() + " is damaged (" + problem + "); " + where +
                 "; kept " + std::to_string(kept) + " readable value(s)");
-  write_through();
+  write_now();
 }
 
 int Preferences::get_int(const std::string& key, int fallback) const {
@@ -144,18 +177,33 @@ void Preferences::set_int(const std::string& key, int value) {
     return;
   }
   values_[key] = value;
-  write_through();
+  changed();
 }
 
 void Preferences::delete_all() {
   values_.clear();
-  write_through();
+  changed();
+}
+
+void Preferences::changed() {
+  if (!may_write_) return;
+  unsaved_ = true;
+  changed_ = true;
+}
+
+void Preferences::flush() {
+  if (unsaved_) write_now();
+}
+
+void Preferences::end_frame() {
+  if (changed_) write_now();
 }
 
 bool Preferences::durable() const { return may_write_ && !failing_; }
 
-void Preferences::write_through() {
+void Preferences::write_now() {
   if (!may_write_) return;
+  changed_ = false;
   if (failing_) {
     // The folder may have been missing at open or removed since.
     std::error_code ec;
@@ -165,12 +213,14 @@ void Preferences::write_through() {
   if (replace_file_durably(file_, serialize(values_), error)) {
     if (failing_) log_->info("preferences: writing " + file_.string() + " works again");
     failing_ = false;
+    unsaved_ = false;
     return;
   }
   if (!failing_) {
     log_->warning("preferences: " + error + "; keeping changes in memory only");
   }
   failing_ = true;
+  unsaved_ = true;
 }
 
 }  // namespace engine

@@ -77,16 +77,77 @@ TEST_F(PrefsTest, AbsentKeyReadsZeroAndAStoredZeroIsPresent) {
   EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(PrefsTest, FileAfterEveryWriteHoldsEveryKeyAndNoTemporary) {
+TEST_F(PrefsTest, FileAfterEveryFrameHoldsEveryKeyAndNoTemporary) {
   Preferences prefs = Preferences::open(dir.path(), log);
   for (int i = 0; i < 30; ++i) {
     prefs.set_int("AlphabetProgress1" + std::to_string(i % 10), i);
-    ASSERT_EQ(values_on_disk(file()), prefs.snapshot()) << "after write " << i;
+    prefs.end_frame();
+    ASSERT_EQ(values_on_disk(file()), prefs.snapshot()) << "after frame " << i;
     ASSERT_EQ(entries(dir.path()), std::set<std::string>{Preferences::file_name});
   }
   prefs.delete_all();
+  prefs.end_frame();
   EXPECT_EQ(values_on_disk(file()), Values{});
   EXPECT_TRUE(Preferences::open(dir.path(), log).snapshot().empty());
+}
+
+// Erasing all progress: 120 changes in one frame reach the file together, at the frame's end.
+TEST_F(PrefsTest, AFramesChangesAreReadAtOnceAndWrittenTogetherAtItsEnd) {
+  Preferences prefs = Preferences::open(dir.path(), log);
+  for (int i = 0; i < 120; ++i) prefs.set_int("AlphabetProgress" + std::to_string(i), 1 + i % 4);
+  prefs.end_frame();
+  const Values before = prefs.snapshot();
+
+  for (int i = 0; i < 120; ++i) {
+    prefs.set_int("AlphabetProgress" + std::to_string(i), 0);
+    ASSERT_EQ(prefs.get_int("AlphabetProgress" + std::to_string(i), 7), 0);
+    // Not a write per change: the file still holds the last frame's values.
+    if (i % 40 == 0) {
+      ASSERT_EQ(values_on_disk(file()), before) << "after change " << i;
+    }
+  }
+  EXPECT_EQ(values_on_disk(file()), before);
+  prefs.end_frame();
+  EXPECT_EQ(values_on_disk(file()), prefs.snapshot());
+  EXPECT_EQ(prefs.get_int("AlphabetProgress0", 7), 0);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+// A frame that changed nothing must not touch the file (here: someone else's copy stays).
+TEST_F(PrefsTest, AFrameWithoutChangesDoesNotWrite) {
+  Preferences prefs = Preferences::open(dir.path(), log);
+  prefs.set_int("Language", 1);
+  prefs.end_frame();
+  write_text(file(), R"({"marker": 5})");
+  prefs.set_int("Language", 1);  // the same value is no change
+  prefs.end_frame();
+  prefs.flush();
+  EXPECT_EQ(read_text(file()), R"({"marker": 5})");
+}
+
+TEST_F(PrefsTest, FlushWritesAtOnceAndDestroyingTheStoreSavesWhatIsLeft) {
+  {
+    Preferences prefs = Preferences::open(dir.path(), log);
+    prefs.set_int("Language", 2);
+    prefs.flush();
+    EXPECT_EQ(values_on_disk(file()), (Values{{"Language", 2}}));
+    prefs.set_int("rated", 1);
+    EXPECT_EQ(values_on_disk(file()), (Values{{"Language", 2}}));
+  }
+  EXPECT_EQ(values_on_disk(file()), (Values{{"Language", 2}, {"rated", 1}}));
+
+  // Moved stores: only the one holding the values writes them, once.
+  Preferences outer = Preferences::in_memory(log);
+  {
+    Preferences first = Preferences::open(dir.path(), log);
+    first.set_int("SoundOff", 1);
+    outer = std::move(first);
+    write_text(file(), R"({"marker": 5})");
+  }
+  EXPECT_EQ(read_text(file()), R"({"marker": 5})");
+  outer.flush();
+  EXPECT_EQ(values_on_disk(file()), (Values{{"Language", 2}, {"SoundOff", 1}, {"rated", 1}}));
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(PrefsTest, TemporaryLeftByAKilledProcessIsIgnoredAndRemoved) {
@@ -117,6 +178,8 @@ TEST_F(PrefsTest, DamagedFileIsSetAsideWithOneWarningAndTheNextWriteIsGood) {
       {"out of 32-bit range",
        R"({"max": 2147483647, "min": -2147483648, "over": 2147483648, "under": -2147483649})",
        {{"max", INT_MAX}, {"min", INT_MIN}}},
+      // Good JSON, but no store of the game's grows this large: not read at all.
+      {"too large", R"({"Language": 1})" + std::string(Preferences::max_file_bytes, ' '), {}},
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,6 +197,7 @@ TEST_F(PrefsTest, DamagedFileIsSetAsideWithOneWarningAndTheNextWriteIsGood) {
     EXPECT_EQ(values_on_disk(store), c.kept);
 
     prefs.set_int("SoundOff", 1);
+    prefs.end_frame();
     Values expected = c.kept;
     expected["SoundOff"] = 1;
     EXPECT_EQ(values_on_disk(store), expected);
@@ -173,15 +237,20 @@ TEST_F(PrefsTest, UnwritableStoreKeepsValuesInMemoryWithOneWarningUntilItRecover
     Preferences prefs = Preferences::open(folder, fresh);
     if (!c.blocked_before_open) block();
 
-    for (int i = 0; i < 50; ++i) prefs.set_int("key" + std::to_string(i), i + 1);
+    // Fifty frames, each with a change and a failed write.
+    for (int i = 0; i < 50; ++i) {
+      prefs.set_int("key" + std::to_string(i), i + 1);
+      prefs.end_frame();
+    }
     EXPECT_EQ(fresh.count(LogLevel::warning), 1u);
     EXPECT_FALSE(prefs.durable());
     EXPECT_EQ(prefs.get_int("key49"), 50);
     EXPECT_EQ(prefs.snapshot().size(), 50u);
 
-    // Once writing works again, the next change saves everything kept meanwhile.
+    // Once writing works again, the next frame with a change saves everything kept meanwhile.
     fs::remove(blocker);
     prefs.set_int("after", 1);
+    prefs.end_frame();
     EXPECT_TRUE(prefs.durable());
     EXPECT_EQ(values_on_disk(folder / Preferences::file_name), prefs.snapshot());
     EXPECT_TRUE(fresh.contains("works again"));
@@ -192,23 +261,53 @@ TEST_F(PrefsTest, UnwritableStoreKeepsValuesInMemoryWithOneWarningUntilItRecover
 TEST_F(PrefsTest, DiskFullDuringAWriteLeavesTheOldFileWhole) {
   Preferences prefs = Preferences::open(dir.path(), log);
   prefs.set_int("Language", 1);
+  prefs.end_frame();
   // Every write into the temporary now fails with "no space left on device".
   fs::create_symlink("/dev/full", dir.path() / "preferences.json.tmp");
 
   prefs.set_int("SoundOff", 2);
+  prefs.end_frame();
   EXPECT_EQ(values_on_disk(file()), (Values{{"Language", 1}}));
   EXPECT_EQ(prefs.get_int("SoundOff"), 2);
+  EXPECT_FALSE(prefs.durable());
   EXPECT_EQ(log.count(LogLevel::warning), 1u);
   EXPECT_EQ(entries(dir.path()), std::set<std::string>{Preferences::file_name});
 
   prefs.set_int("bgSoundOff", 1);
+  prefs.end_frame();
   EXPECT_EQ(values_on_disk(file()), prefs.snapshot());
+  EXPECT_TRUE(prefs.durable());
+}
+
+// After a failed write, frames without changes leave the disk alone; flush() tries again.
+TEST_F(PrefsTest, AfterAFailedWriteOnlyANewChangeOrAFlushTriesAgain) {
+  Preferences prefs = Preferences::open(dir.path(), log);
+  const fs::path temp = dir.path() / "preferences.json.tmp";
+  fs::create_symlink("/dev/full", temp);
+  prefs.set_int("Language", 1);
+  prefs.end_frame();
+  ASSERT_FALSE(prefs.durable());
+  // A failed write removes its temporary; put the full disk back to catch any retry.
+  fs::create_symlink("/dev/full", temp);
+  for (int frame = 0; frame < 10; ++frame) prefs.end_frame();
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(temp)));
+  EXPECT_FALSE(fs::exists(file()));
+
+  fs::remove(temp);
+  for (int frame = 0; frame < 10; ++frame) prefs.end_frame();
+  EXPECT_FALSE(fs::exists(file()));
+  prefs.flush();
+  EXPECT_TRUE(prefs.durable());
+  EXPECT_EQ(values_on_disk(file()), (Values{{"Language", 1}}));
+  EXPECT_EQ(log.count(LogLevel::warning), 1u);
+  EXPECT_TRUE(log.contains("works again"));
 }
 
 TEST_F(PrefsTest, AKeyThatIsNotUtf8IsRefusedAndTheStoreStaysGood) {
   Preferences prefs = Preferences::open(dir.path(), log);
   prefs.set_int("Language", 1);
   prefs.set_int(std::string("bad \xC3\x28 key"), 5);
+  prefs.end_frame();
   EXPECT_EQ(prefs.snapshot(), (Values{{"Language", 1}}));
   EXPECT_EQ(log.count(LogLevel::warning), 1u);
   EXPECT_EQ(values_on_disk(file()), prefs.snapshot());
@@ -231,6 +330,7 @@ TEST_F(PrefsTest, KilledWriterLeavesTheOldFileOrTheNewOne) {
       for (int i = 1;; ++i) {
         prefs.set_int("counter", i);
         prefs.set_int("padding " + std::to_string(i % 200), i);
+        prefs.end_frame();
       }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(3 + 7 * round));
