@@ -40,9 +40,8 @@ std::string scheme_of(std::string_view url) {
   return scheme;
 }
 
-}  // namespace
-
-std::string escape_url(std::string_view text) {
+// Every byte but the unreserved ones as %XX; a space as `space` when given.
+std::string percent_escape(std::string_view text, const char* space) {
   static constexpr char hex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size() * 3);
@@ -50,8 +49,8 @@ std::string escape_url(std::string_view text) {
     auto c = static_cast<unsigned char>(ch);
     if (is_unreserved(c)) {
       out += ch;
-    } else if (c == ' ') {
-      out += '+';
+    } else if (c == ' ' && space) {
+      out += space;
     } else {
       out += '%';
       out += hex[c >> 4];
@@ -59,6 +58,22 @@ std::string escape_url(std::string_view text) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string escape_url(std::string_view text) { return percent_escape(text, "+"); }
+
+std::string mail_link(std::string_view address, std::string_view subject, std::string_view body) {
+  return "mailto:" + escape_mail_address(address) + "?subject=" + percent_escape(subject, nullptr) +
+         "&body=" + percent_escape(body, nullptr);
+}
+
+std::string escape_mail_address(std::string_view address) {
+  // Only the "@" between the mailbox and the domain is part of the link's syntax.
+  const std::size_t at = address.rfind('@');
+  if (at == std::string_view::npos) return percent_escape(address, nullptr);
+  return percent_escape(address.substr(0, at), nullptr) + "@" + percent_escape(address.substr(at + 1), nullptr);
 }
 
 std::string link_refusal(std::string_view url) {

@@ -12,6 +12,15 @@ class Log;
 // becomes "+", every other byte becomes %XX in upper-case hex.
 std::string escape_url(std::string_view text);
 
+// A mail link to `address` with its subject and body filled in; decoding it
+// gives back exactly the three pieces. Every byte but A-Z a-z 0-9 - _ . ~ is
+// escaped in each piece (the address keeps its last "@"), and a space is
+// "%20": mail programs show a "+" as it is.
+std::string mail_link(std::string_view address, std::string_view subject, std::string_view body);
+// The address part of a mail link: mailbox and domain escaped as above, the
+// "@" between them kept, so an address holding "&", "?" or "#" stays whole.
+std::string escape_mail_address(std::string_view address);
+
 // Why a link may not be opened; empty when it may. Only http, https,
 // mailto and market (the app store page) are handed on, and nothing with control characters (C0, DEL or C1
 // as UTF-8), so a content mistake cannot reach some other handler.

@@ -53,7 +53,9 @@ void RateScript::SendEmail() {
 std::string RateScript::feedback_mail_link() {
   const std::string subject = MyEscapeURL(kFeedbackSubject);
   const std::string body = MyEscapeURL(kFeedbackBody);
-  return "mailto:" + app_settings().feedback_address + "?subject=" + subject + "&body=" + body;
+  // The address is escaped too: one holding "&", "?" or "#" would cut the link short.
+  return "mailto:" + engine::escape_mail_address(app_settings().feedback_address) + "?subject=" + subject +
+         "&body=" + body;
 }
 
 std::string RateScript::MyEscapeURL(const std::string& url) {

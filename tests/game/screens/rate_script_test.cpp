@@ -122,6 +122,17 @@ TEST(RatePanel, FeedbackAddressComesFromTheSettings) {
   EXPECT_EQ(rig.opened_links()[0].rfind("mailto:someone.else@lemondrop.example?subject=", 0), 0u);
 }
 
+TEST(RatePanel, AnAddressWithLinkSyntaxInItStaysOneAddress) {
+  RateRig rig;
+  engine::AppSettings settings = screens_testing::test_settings();
+  settings.feedback_address = "a&b?c#d+e@lemondrop.example";
+  set_app_settings(settings);
+  rig.rate()->SendEmail();
+  ASSERT_EQ(rig.opened_links().size(), 1u);
+  EXPECT_EQ(rig.opened_links()[0].rfind("mailto:a%26b%3Fc%23d%2Be@lemondrop.example?subject=Deficiencies%20in", 0), 0u)
+      << rig.opened_links()[0];
+}
+
 TEST(RatePanel, EscapingTurnsEverySpaceIntoPercentTwenty) {
   struct Case {
     const char* text;
