@@ -55,11 +55,17 @@ void add_radial(std::vector<FillVertex>& out, const Vec2 q[4], const FillSpec& f
 
 std::vector<FillVertex> fill_triangles(const Vec2 quad[4], const FillSpec& fill) {
   std::vector<FillVertex> out;
+  fill_triangles(quad, fill, out);
+  return out;
+}
+
+void fill_triangles(const Vec2 quad[4], const FillSpec& fill, std::vector<FillVertex>& out) {
+  out.clear();
   float amount = fill.method == FillMethod::None ? 1.0f : std::clamp(fill.amount, 0.0f, 1.0f);
-  if (!(amount > 0.0f)) return out;  // also drops NaN
+  if (!(amount > 0.0f)) return;  // also drops NaN
   if (amount >= 1.0f) {
     add_rect(out, quad, {0, 0}, {1, 1});
-    return out;
+    return;
   }
   switch (fill.method) {
     case FillMethod::Horizontal:
@@ -76,7 +82,6 @@ std::vector<FillVertex> fill_triangles(const Vec2 quad[4], const FillSpec& fill)
     case FillMethod::None:
       break;
   }
-  return out;
 }
 
 }  // namespace engine

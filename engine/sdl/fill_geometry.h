@@ -24,5 +24,7 @@ struct FillSpec {
 // fill is worked out in the image's own axes, so rotation is honoured).
 // Returns a triangle list (3 vertices per triangle); empty when nothing shows.
 std::vector<FillVertex> fill_triangles(const Vec2 quad[4], const FillSpec& fill);
+// The same into `out` (cleared first), so a renderer can reuse one buffer every frame.
+void fill_triangles(const Vec2 quad[4], const FillSpec& fill, std::vector<FillVertex>& out);
 
 }  // namespace engine

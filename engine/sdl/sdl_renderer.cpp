@@ -39,23 +39,6 @@ void split_small(const FillVertex& a, const FillVertex& b, const FillVertex& c, 
   split_small(ab, bc, ca, out, depth + 1);
 }
 
-void draw_triangles(SDL_Renderer* r, SDL_Texture* texture, const std::vector<FillVertex>& tris, SDL_Color color,
-                    bool software) {
-  if (tris.empty()) return;
-  const std::vector<FillVertex>* source = &tris;
-  std::vector<FillVertex> small;
-  if (software) {
-    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) split_small(tris[i], tris[i + 1], tris[i + 2], small);
-    source = &small;
-  }
-  std::vector<SDL_Vertex> vertices;
-  vertices.reserve(source->size());
-  for (const FillVertex& v : *source) {
-    vertices.push_back({{v.position.x, v.position.y}, color, {v.uv.x, v.uv.y}});
-  }
-  SDL_RenderGeometry(r, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
-}
-
 Vec2 unit_or(Vec2 v, Vec2 fallback) {
   float l = v.length();
   return l > 1e-6f ? v / l : fallback;
@@ -101,10 +84,25 @@ void SdlRenderer::draw_image(const DrawImage& image, const ScreenMapping& map) {
   Vec2 quad[4];
   for (int i = 0; i < 4; ++i) quad[i] = map.to_screen(image.corners[i]);
   FillSpec fill{image.fill, image.fill_origin, image.fill_clockwise, image.fill_amount};
-  std::vector<FillVertex> tris = fill_triangles(quad, fill);
+  fill_triangles(quad, fill, tris_);
   // SDL clamps texture coordinates, so a repeating texture is drawn tile by tile.
-  if (texture) tris = tile_triangles(tris, image.uv_offset, image.uv_scale);
-  draw_triangles(renderer_, texture, tris, to_sdl(image.tint), software_);
+  const bool tiled = texture && !(image.uv_offset == Vec2{0, 0} && image.uv_scale == Vec2{1, 1});
+  if (tiled) tris_ = tile_triangles(tris_, image.uv_offset, image.uv_scale);
+  draw_triangles(texture, tris_, to_sdl(image.tint));
+}
+
+void SdlRenderer::draw_triangles(SDL_Texture* texture, const std::vector<FillVertex>& tris, SDL_Color color) {
+  if (tris.empty()) return;
+  const std::vector<FillVertex>* source = &tris;
+  if (software_) {
+    small_.clear();
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) split_small(tris[i], tris[i + 1], tris[i + 2], small_);
+    source = &small_;
+  }
+  // Buffers kept from frame to frame: drawing allocates nothing once warm.
+  vertices_.clear();
+  for (const FillVertex& v : *source) vertices_.push_back({{v.position.x, v.position.y}, color, {v.uv.x, v.uv.y}});
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
 }
 
 void SdlRenderer::draw_text(const DrawText& text, const ScreenMapping& map) {
@@ -133,8 +131,8 @@ void SdlRenderer::draw_text(const DrawText& text, const ScreenMapping& map) {
     origin = {std::round(origin.x), std::round(origin.y)};  // upright text: whole pixels stay crisp
   }
   Vec2 quad[4] = {origin + ey * bh, origin + ex * bw + ey * bh, origin + ex * bw, origin};
-  draw_triangles(renderer_, label.texture.get(), fill_triangles(quad, FillSpec{}),
-                 SDL_Color{255, 255, 255, color.a}, software_);
+  fill_triangles(quad, FillSpec{}, tris_);
+  draw_triangles(label.texture.get(), tris_, SDL_Color{255, 255, 255, color.a});
 }
 
 }  // namespace engine

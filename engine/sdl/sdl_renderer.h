@@ -4,7 +4,9 @@
 // corners are honoured, and textures repeat past their edges as the image's
 // texture coordinates ask; labels are shaped once and kept as textures.
 #include <string>
+#include <vector>
 
+#include "engine/sdl/fill_geometry.h"
 #include "engine/sdl/sdl_text_renderer.h"
 #include "engine/sdl/sprite_textures.h"
 #include "engine/sdl/text_textures.h"
@@ -31,12 +33,15 @@ class SdlRenderer : public Renderer {
  private:
   void draw_image(const DrawImage& image, const ScreenMapping& map);
   void draw_text(const DrawText& text, const ScreenMapping& map);
+  void draw_triangles(SDL_Texture* texture, const std::vector<FillVertex>& tris, SDL_Color color);
 
   SDL_Renderer* renderer_;
   bool software_ = false;  // SDL's software rasteriser needs small triangles
   SdlTextRenderer text_;
   SpriteTextures sprites_;
   TextTextures labels_;
+  std::vector<FillVertex> tris_, small_;
+  std::vector<SDL_Vertex> vertices_;
 };
 
 }  // namespace engine
