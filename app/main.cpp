@@ -3,10 +3,12 @@
 
 #include <iostream>
 
+#include "app/frame_timing.h"
 #include "app/machine.h"
 #include "app/run_modes.h"
 
 int main(int argc, char** argv) {
+  engine::mark_program_start();
   engine::ParseResult parsed = engine::parse_options(argc, argv);
   if (!parsed.ok()) {
     std::cerr << "lemon-drop-garden: " << parsed.error << "\n";

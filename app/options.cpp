@@ -63,7 +63,16 @@ std::string usage_text() {
          "  --catalogue PATH     the cooked asset catalogue (default: content/catalogue.json\n"
          "                       found beside the executable or the working folder)\n"
          "  --size WxH           screen size in pixels (window 1280x720, headless 1920x1080)\n"
-         "  --help               this text\n";
+         "  --help               this text\n"
+         "\n"
+         "For timing runs:\n"
+         "  --timing             milestone lines 'timing NAME MS [DETAIL]' on stderr\n"
+         "                       (MS: the monotonic clock in milliseconds)\n"
+         "  --frame-log PATH     one tab-separated line per frame: its cost and what it drew\n"
+         "  --play WHAT          play by itself, then quit: 'menu' (until the main menu) or\n"
+         "                       'letter:N' (all four puzzles of letter N, 1 to 28)\n"
+         "  --dwell N            frames --play holds still in each screen (default 300)\n"
+         "  --unpaced            no vsync or frame pacing; each frame is 1/60 s of game time\n";
 }
 
 ParseResult parse_options(int argc, char** argv) {
@@ -75,6 +84,7 @@ ParseResult parse_options(int argc, char** argv) {
 ParseResult parse_options(const std::vector<std::string_view>& args) {
   ParseResult r;
   Options& o = r.options;
+  std::optional<int> dwell;
   auto fail = [&r](std::string message) {
     r.error = std::move(message);
     return r;
@@ -104,10 +114,14 @@ ParseResult parse_options(const std::vector<std::string_view>& args) {
 
     auto is_switch = [&](std::string_view n) { return name == n; };
     if (is_switch("window") || is_switch("headless") || is_switch("control") || is_switch("demo") ||
-        is_switch("help")) {
+        is_switch("help") || is_switch("timing") || is_switch("unpaced")) {
       if (inline_value) return fail(flag + " takes no value");
       if (name == "help") {
         o.help = true;
+      } else if (name == "timing") {
+        o.timing = true;
+      } else if (name == "unpaced") {
+        o.unpaced = true;
       } else if (name == "demo") {
         o.demo = true;
       } else {
@@ -118,8 +132,9 @@ ParseResult parse_options(const std::vector<std::string_view>& args) {
       continue;
     }
 
-    static const std::string_view valued[] = {"scene", "frames", "screenshot", "screenshot-every",
-                                              "seed",  "data",   "catalogue",  "size"};
+    static const std::string_view valued[] = {"scene",     "frames", "screenshot", "screenshot-every",
+                                              "seed",      "data",   "catalogue",  "size",
+                                              "frame-log", "play",   "dwell"};
     bool known = false;
     for (auto v : valued) known = known || name == v;
     if (!known) return fail("unknown flag " + flag + " (see --help)");
@@ -152,6 +167,16 @@ ParseResult parse_options(const std::vector<std::string_view>& args) {
       if (!parse_whole(value, n))
         return fail(flag + " needs a whole number from 0 to 2^64-1, got '" + std::string(value) + "'");
       o.seed = n;
+    } else if (name == "dwell") {
+      int n = 0;
+      if (!parse_whole(value, n) || n < 1)
+        return fail(flag + " needs a frame count (1 or more), got '" + std::string(value) + "'");
+      dwell = n;
+    } else if (name == "play") {
+      PlayPlan plan;
+      if (!parse_play_plan(value, plan))
+        return fail(flag + " needs 'menu' or 'letter:N' with N from 1 to 28, got '" + std::string(value) + "'");
+      o.play = plan;
     } else if (name == "size") {
       Vec2 s;
       if (!parse_size(value, s)) {
@@ -163,6 +188,8 @@ ParseResult parse_options(const std::vector<std::string_view>& args) {
       if (value.empty()) return fail(flag + " needs a non-empty value");
       if (name == "screenshot")
         o.screenshot = std::string(value);
+      else if (name == "frame-log")
+        o.frame_log = std::string(value);
       else if (name == "data")
         o.data = std::string(value);
       else
@@ -171,7 +198,16 @@ ParseResult parse_options(const std::vector<std::string_view>& args) {
   }
 
   if (o.help) return r;
+  if (dwell) {
+    if (!o.play) return fail("--dwell needs --play");
+    o.play->dwell_frames = *dwell;
+  }
   if (o.mode == RunMode::Control) {
+    if (o.play || o.timing || !o.frame_log.empty() || o.unpaced) {
+      return fail(
+          "--control takes its frames and input from stdin: --play, --timing, --frame-log and --unpaced "
+          "do not apply");
+    }
     if (o.frames) return fail("--frames does not apply to --control: send 'frames N' on stdin");
     if (!o.screenshot.empty() || o.screenshot_every) {
       return fail("--screenshot does not apply to --control: send 'screenshot FILE' on stdin");
@@ -186,7 +222,8 @@ Options resolve_options(Options o, const MachineProbe& probe) {
   if (o.mode == RunMode::Auto) o.mode = probe.has_display && probe.has_display() ? RunMode::Window : RunMode::Headless;
   const bool window = o.mode == RunMode::Window;
   if (!o.size) o.size = window ? Vec2{1280, 720} : Vec2{1920, 1080};
-  if (o.mode == RunMode::Headless && !o.frames) o.frames = kHeadlessDefaultFrames;
+  // A scripted play ends by itself.
+  if (o.mode == RunMode::Headless && !o.frames && !o.play) o.frames = kHeadlessDefaultFrames;
   if (o.demo && o.mode == RunMode::Headless) {
     // Not the working folder: scripts/run plays from the repository root.
     if (o.screenshot.empty()) {

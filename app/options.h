@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/scripted_play.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -27,6 +28,13 @@ struct Options {
   bool demo = false;
   std::optional<Vec2> size;  // screen size in pixels
   bool help = false;
+  // Timing runs (the benchmarks): milestone lines on stderr, a frame log,
+  // a scripted play, and frames as fast as they can be drawn, each one the
+  // engine's fixed length of game time.
+  bool timing = false;
+  std::string frame_log;
+  std::optional<PlayPlan> play;
+  bool unpaced = false;
 };
 
 struct ParseResult {

@@ -5,6 +5,7 @@
 #include "app/game_setup.h"
 #include "app/run_modes.h"
 #include "app/screenshots.h"
+#include "app/timed_run.h"
 #include "engine/media/audio_system.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/sdl_link_opener.h"
@@ -48,9 +49,10 @@ int run_window(const Options& options) {
   WindowOptions wo;
   wo.width = static_cast<int>(options.size->x);
   wo.height = static_cast<int>(options.size->y);
-  wo.vsync = true;
+  wo.vsync = !options.unpaced;
   std::unique_ptr<SdlWindow> window = SdlWindow::create(wo);
   if (!window) return kNoWindow;
+  const double window_ms = monotonic_ms();
 
   GameSetup setup = start_game(options, window->output_size(), std::make_unique<MixerAudio>(),
                                std::make_unique<SdlLinkOpener>(log()));
@@ -63,11 +65,19 @@ int run_window(const Options& options) {
   bool quit = false, background = false;
   engine.set_event_source([&](Input& in) { window->poll_events(in, quit, background); });
   CapturingRenderer renderer(&window->renderer());
-  engine.set_renderer(&renderer);
+  TimedRun timed(options, engine);
+  if (timed.active()) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(window->renderer().sdl_renderer(), &info);
+    timed.milestone_at(window_ms, "window",
+                       std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + " " +
+                           (info.name ? info.name : "?"));
+  }
+  engine.set_renderer(timed.renderer(&renderer));
 
   const std::optional<long long> last = options.frames ? std::optional<long long>(*options.frames) : std::nullopt;
   ScreenshotPlan plan(options.screenshot, options.screenshot_every, last);
-  bool pace = !reports_vsync(window->renderer().sdl_renderer());
+  bool pace = !options.unpaced && !reports_vsync(window->renderer().sdl_renderer());
   bool paused = false, saved_all = true;
   long long frame = 0;
   Clock clock;
@@ -78,11 +88,16 @@ int run_window(const Options& options) {
       SDL_WaitEvent(nullptr);
       clock.reset();
     }
-    const double dt = clock.lap();
+    // The scripted play's input for this frame; when it has no more, the run is over.
+    timed.before_frame();
+    if (timed.play_over()) break;
+    const double real = clock.lap();
+    const double dt = options.unpaced ? engine.frame_seconds() : real;
     ++frame;
     const bool shot = plan.wanted(frame);
     renderer.arm(shot);
     engine.step(static_cast<float>(dt));
+    timed.after_frame();
     if (shot) saved_all = renderer.save(plan.files_for(frame)) && saved_all;
     if (background != paused) {
       paused = background;
@@ -90,7 +105,7 @@ int run_window(const Options& options) {
       log().info(paused ? "window: in the background, paused" : "window: back, playing");
     }
     const double busy = clock.since_lap();
-    if (!pace && !paused && busy < kNoVsyncSeconds) pace = true;
+    if (!pace && !paused && !options.unpaced && busy < kNoVsyncSeconds) pace = true;
     if (pace && !paused && busy < kPacedFrameSeconds) {
       SDL_Delay(static_cast<Uint32>((kPacedFrameSeconds - busy) * 1000));
     }
@@ -102,7 +117,7 @@ int run_window(const Options& options) {
     saved_all = renderer.save({plan.path()}) && saved_all;
   }
   engine.set_renderer(nullptr);
-  return saved_all ? 0 : 1;
+  return timed.finish(saved_all ? 0 : 1);
 }
 
 }  // namespace engine

@@ -1,0 +1,417 @@
+#include "app/scripted_play.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "app/frame_script.h"
+#include "app/frame_timing.h"
+#include "engine/core/object.h"
+#include "engine/engine.h"
+#include "engine/harness/harness.h"
+#include "engine/scene/scene_list.h"
+#include "engine/ui/box_collider.h"
+#include "engine/ui/camera.h"
+#if LDG_HAVE_GAME
+#include "game/letter_puzzles/alphabet_pieces_scritps.h"
+#include "game/letter_puzzles/drag.h"
+#include "game/picture_puzzles/alphabet_drag_pieces_scritps.h"
+#include "game/picture_puzzles/drag_puzzle.h"
+#include "game/screens/button_click.h"
+#include "game/screens/loading.h"
+#include "game/screens/splesh_screen.h"
+#endif
+
+namespace engine {
+
+bool parse_play_plan(std::string_view text, PlayPlan& plan) {
+  if (text == "menu") {
+    plan.kind = PlayPlan::Kind::Menu;
+    return true;
+  }
+  constexpr std::string_view prefix = "letter:";
+  if (text.substr(0, prefix.size()) != prefix) return false;
+  std::string_view number = text.substr(prefix.size());
+  int n = 0;
+  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
+  if (ec != std::errc{} || end != number.data() + number.size() || n < 1 || n > 28) return false;
+  plan.kind = PlayPlan::Kind::Letter;
+  plan.letter = n;
+  return true;
+}
+
+std::vector<std::pair<std::string, double>> fixed_delays(Engine& engine) {
+  std::vector<std::pair<std::string, double>> out;
+#if LDG_HAVE_GAME
+  for (Component* c : engine.world().all_components()) {
+    auto* splash = dynamic_cast<game::SpleshScreen*>(c);
+    if (!splash || !splash->clip.get()) continue;
+    out.emplace_back("startup_splash", splash->clip.get()->length() + game::SpleshScreen::kAfterVideo);
+    break;
+  }
+  out.emplace_back("loader_start", game::loading::kStartDelay);
+#endif
+  return out;
+}
+
+namespace {
+// Long enough for the slowest load on a busy machine, short enough that a
+// broken run ends.
+constexpr double kSceneWaitMs = 60000;
+constexpr float kOpening = 20;  // an instruction and a walk in
+constexpr float kClose = 40;    // a few clips and tweens
+constexpr int kDragSteps = 6;
+}  // namespace
+
+struct ScriptedPlay::State {
+  Engine& engine;
+  PlayPlan plan;
+  Milestone milestone;
+  std::string phase = "start";
+  std::string error;
+  std::optional<FrameScript> script;
+
+  State(Engine& e, PlayPlan p, Milestone m) : engine(e), plan(p), milestone(std::move(m)) {}
+
+  bool failed() const { return !error.empty(); }
+  void fail(std::string what) {
+    if (error.empty()) error = std::move(what);
+  }
+  void note(std::string_view name, std::string_view detail) {
+    if (milestone) milestone(name, detail);
+  }
+  Object* find(std::string_view path) {
+    Object* o = engine.world().find_by_path(path);
+    return o && !o->destroyed() ? o : nullptr;
+  }
+  bool shown(std::string_view path) {
+    Object* o = find(path);
+    return o && o->active_in_hierarchy();
+  }
+  Vec2 screen(Vec2 canvas_point) { return canvas_to_screen(engine.world(), canvas_point); }
+  const std::string& scene_name() { return engine.scenes().name_of(engine.scenes().active_index()); }
+
+  FrameTask frames(int n) {
+    for (int i = 0; i < n; ++i) co_await script_frame();
+  }
+
+  FrameTask press(Vec2 at) {
+    const Vec2 s = screen(at);
+    engine.queue_input([s](Input& in) {
+      in.set_pointer(s);
+      in.press_pointer(0);
+    });
+    co_await script_frame();
+  }
+  FrameTask move(Vec2 to) {
+    const Vec2 s = screen(to);
+    engine.queue_input([s](Input& in) { in.set_pointer(s); });
+    co_await script_frame();
+  }
+  FrameTask release() {
+    engine.queue_input([](Input& in) { in.release_pointer(0); });
+    co_await script_frame();
+  }
+  FrameTask drag_between(Vec2 from, Vec2 to) {
+    co_await press(from);
+    for (int i = 1; i <= kDragSteps; ++i) co_await move(lerp(from, to, static_cast<float>(i) / kDragSteps));
+    co_await release();
+  }
+  FrameTask drag_onto(ObjectRef piece, ObjectRef place) {
+    if (!piece.get() || !place.get()) {
+      fail("a piece or its place went away before it was dragged");
+      co_return;
+    }
+    co_await drag_between(Harness::centre_of(*piece.get()), Harness::centre_of(*place.get()));
+  }
+
+  // Press and release on the object. `label` names the release frame (the
+  // one the button acts in); `loads` says which scene that frame requests.
+  FrameTask tap(std::string path, std::string label = {}, std::string loads = {}) {
+    Object* o = find(path);
+    if (!o) {
+      fail("no " + path + " to press");
+      co_return;
+    }
+    co_await press(Harness::centre_of(*o));
+    const std::string before = phase;
+    if (!label.empty()) phase = label;
+    if (!loads.empty()) note("load_request", loads);
+    co_await release();
+    if (loads.empty()) phase = before;
+  }
+
+  FrameTask wait_until(std::function<bool()> ready, float max_seconds, std::string what) {
+    const int limit = static_cast<int>(std::ceil(max_seconds / engine.frame_seconds()));
+    for (int i = 0; i < limit; ++i) {
+      if (ready()) co_return;
+      co_await script_frame();
+    }
+    if (!ready()) fail("waited " + std::to_string(max_seconds) + " s of game time for " + what);
+  }
+
+  // Frames labelled `label` until the scene is active, and its first frame
+  // too (the one that runs its starts and first draws it).
+  FrameTask wait_for_scene(std::string name, std::string label) {
+    const double give_up = monotonic_ms() + kSceneWaitMs;
+    phase = label;
+    bool started = false;
+    while (scene_name() != name) {
+      if (monotonic_ms() > give_up) {
+        fail("the scene " + name + " never came");
+        co_return;
+      }
+      if (!started && (started = load_started()) && label == "load") note("load_start", name);
+      co_await script_frame();
+    }
+    // A load that started and finished within one frame.
+    if (!started && label == "load") note("load_start", name);
+    co_await script_frame();
+    phase = "play";
+  }
+
+  // The loader has handed the request to the engine (after its own pause),
+  // or the engine is reading a scene.
+  bool load_started() {
+#if LDG_HAVE_GAME
+    if (game::loading* l = game::loading::Instance.get(); l && l->isloadingStart) return true;
+#endif
+    return engine.scenes().pending() != nullptr;
+  }
+
+  FrameTask dwell(std::string label) {
+    phase = label;
+    co_await frames(plan.dwell_frames);
+    phase = "play";
+  }
+
+  FrameTask run() {
+    co_await wait_for_scene("MainMenu", "start");
+    if (failed()) co_return;
+    co_await dwell("menu");
+    if (plan.kind == PlayPlan::Kind::Menu) co_return;
+#if LDG_HAVE_GAME
+    co_await erase_in_settings();
+    if (failed()) co_return;
+    co_await tap("Canvas/Play", "load", "LetterSelection");
+    co_await wait_for_scene("LetterSelection", "load");
+    if (failed()) co_return;
+    co_await dwell("selection");
+    co_await press_letter(plan.letter);
+    co_await wait_for_scene("LetterPuzzles", "load");
+    if (failed()) co_return;
+    co_await letter_board();
+    if (failed()) co_return;
+    co_await tap("Canvas/Next", "load", "PicturePuzzles");
+    co_await wait_for_scene("PicturePuzzles", "load");
+    if (failed()) co_return;
+    co_await picture_board();
+#else
+    fail("the game is not built in: only --play menu works");
+#endif
+  }
+
+#if LDG_HAVE_GAME
+  static bool all_enabled(const std::vector<Ref<BoxCollider>>& colliders) {
+    if (colliders.empty()) return false;
+    for (const auto& c : colliders)
+      if (!c.get() || !c.get()->enabled() || !c.get()->object().active_in_hierarchy()) return false;
+    return true;
+  }
+
+  FrameTask erase_in_settings() {
+    co_await tap("Canvas/SettingsButton");
+    co_await wait_until([this] { return shown("Canvas/Settings/Erase"); }, 5, "the settings screen");
+    co_await frames(30);  // the screen's opening settles
+    co_await tap("Canvas/Settings/Erase", "erase");
+    co_await tap("Canvas/Settings/Close");
+    co_await frames(30);
+  }
+
+  game::ButtonClick* letter_button(int ordinal) {
+    for (Object* root : engine.world().roots())
+      for (game::ButtonClick* b : root->get_components_in_children<game::ButtonClick>(true))
+        if (b->clickIndux == ordinal) return b;
+    return nullptr;
+  }
+
+  // Pages the strip on until the letter's button is on the screen and
+  // still, then presses it.
+  FrameTask press_letter(int ordinal) {
+    game::ButtonClick* button = letter_button(ordinal);
+    if (!button) {
+      fail("no button for letter " + std::to_string(ordinal));
+      co_return;
+    }
+    const ObjectRef b(&button->object());
+    auto x = [b] { return b.get() ? Harness::centre_of(*b.get()).x : 0.0f; };
+    for (int page = 0; std::abs(x()) > 800; ++page) {
+      if (page == 4) {
+        fail("the strip never brought letter " + std::to_string(ordinal) + " on screen");
+        co_return;
+      }
+      co_await tap("Canvas/Prev");
+      float last = x();
+      int still = 0;
+      co_await wait_until(
+          [&] {
+            const float now = x();
+            still = std::abs(now - last) < 0.01f ? still + 1 : 0;
+            last = now;
+            return still >= 5;
+          },
+          3, "the strip to come to rest");
+      if (failed()) co_return;
+    }
+    if (!b.get()) {
+      fail("letter " + std::to_string(ordinal) + "'s button went away");
+      co_return;
+    }
+    co_await tap(b.get()->path(), "load", "LetterPuzzles");
+  }
+
+  // Puzzle 1 (build the letter, then choose it) and puzzle 2 (the animal).
+  FrameTask letter_board() {
+    using Board = game::AlphabetPiecesScritps;
+    if (!Board::Instance.get()) {
+      fail("no letter board");
+      co_return;
+    }
+    co_await wait_until(
+        [] { return Board::Instance.get() && all_enabled(Board::Instance.get()->FirstLatterBoxesCollider); }, kOpening,
+        "the letter's pieces to arrive");
+    if (failed()) co_return;
+    co_await dwell("puzzle1");
+    for (const auto& [piece, slot] : letter_pieces(Board::Instance.get()->FirstLatterBoxesCollider)) {
+      co_await drag_onto(piece, slot);
+      if (failed()) co_return;
+    }
+    co_await wait_until([this] { return shown("Canvas/NextStage"); }, kClose, "the next-stage button");
+    co_await tap("Canvas/NextStage");
+    if (failed()) co_return;
+
+    // The letter choice: only the right candidate has a slot.
+    co_await wait_until(
+        [] { return Board::Instance.get() && all_enabled(Board::Instance.get()->FullLatterBoxesCollider); }, kOpening,
+        "the candidate letters to arrive");
+    if (failed()) co_return;
+    for (const auto& [piece, slot] : letter_pieces(Board::Instance.get()->FullLatterBoxesCollider)) {
+      if (!slot.get()) continue;
+      co_await drag_onto(piece, slot);
+      break;
+    }
+    if (failed()) co_return;
+
+    // The animal, in the order its slots come up.
+    Object* crabs = Board::Instance.get() ? Board::Instance.get()->CrabAnimalHold.get() : nullptr;
+    if (!crabs) {
+      fail("the board has no animal crabs");
+      co_return;
+    }
+    std::vector<ObjectRef> pieces;
+    for (Object* crab : crabs->children())
+      if (Object* p = crab->child(1)) pieces.emplace_back(p);
+    co_await wait_until(
+        [&pieces] {
+          for (const ObjectRef& p : pieces) {
+            auto* c = p.get() ? p.get()->get_component<BoxCollider>() : nullptr;
+            if (!c || !c->enabled()) return false;
+          }
+          return !pieces.empty();
+        },
+        kClose + kOpening, "the animal's pieces to arrive");
+    if (failed()) co_return;
+    co_await dwell("puzzle2");
+    for (std::size_t round = 0; round < pieces.size(); ++round) {
+      ObjectRef next, place;
+      for (const ObjectRef& p : pieces) {
+        Object* o = p.get();
+        game::Drag* drag = o ? o->get_component<game::Drag>() : nullptr;
+        if (drag && o->active_self() && drag->pecice.get() && drag->pecice.get()->active_self()) {
+          next = p;
+          place = drag->pecice;
+        }
+      }
+      if (!next.get()) {
+        fail("no animal piece has its slot showing");
+        co_return;
+      }
+      co_await drag_onto(next, place);
+    }
+    co_await wait_until([this] { return shown("Canvas/Next"); }, kClose, "the final next button");
+  }
+
+  // Each piece with its slot, taken before anything is dragged.
+  static std::vector<std::pair<ObjectRef, ObjectRef>> letter_pieces(const std::vector<Ref<BoxCollider>>& colliders) {
+    std::vector<std::pair<ObjectRef, ObjectRef>> out;
+    for (const auto& c : colliders) {
+      if (!c.get()) continue;
+      game::Drag* drag = c.get()->object().get_component<game::Drag>();
+      if (drag) out.emplace_back(ObjectRef(&drag->object()), drag->pecice);
+    }
+    return out;
+  }
+
+  static std::vector<std::pair<ObjectRef, ObjectRef>> picture_pieces(const std::vector<game::DragPuzzle*>& drags) {
+    std::vector<std::pair<ObjectRef, ObjectRef>> out;
+    for (game::DragPuzzle* d : drags) out.emplace_back(ObjectRef(&d->object()), d->pecice);
+    return out;
+  }
+
+  // Puzzle 3 (the crabs' pictures) and puzzle 4 (the pictures in the water).
+  FrameTask picture_board() {
+    using Board = game::AlphabetDragPiecesScritps;
+    co_await wait_until(
+        [] { return Board::Instance.get() && all_enabled(Board::Instance.get()->FirstLatterBoxesCollider); }, kOpening,
+        "the crabs' pictures to arrive");
+    if (failed()) co_return;
+    co_await dwell("puzzle3");
+    std::vector<game::DragPuzzle*> drags;
+    for (const auto& c : Board::Instance.get()->FirstLatterBoxesCollider)
+      if (c.get())
+        if (auto* d = c.get()->object().get_component<game::DragPuzzle>()) drags.push_back(d);
+    for (const auto& [picture, place] : picture_pieces(drags)) {
+      co_await drag_onto(picture, place);
+      if (failed()) co_return;
+    }
+    co_await wait_until([this] { return shown("Canvas/NextStage"); }, kClose, "the button to puzzle 4");
+    co_await tap("Canvas/NextStage");
+    if (failed()) co_return;
+
+    Object* water = Board::Instance.get() ? Board::Instance.get()->DragPieceHoldWaterLayer.get() : nullptr;
+    Object* layer = water ? water->child(1) : nullptr;
+    if (!layer) {
+      fail("the board has no pictures in the water");
+      co_return;
+    }
+    const ObjectRef pictures(layer);
+    co_await wait_until([pictures] { return pictures.get() && pictures.get()->active_in_hierarchy(); }, kOpening,
+                        "the water to move aside");
+    if (failed()) co_return;
+    co_await dwell("puzzle4");
+    for (const auto& [picture, place] :
+         picture_pieces(pictures.get()->get_components_in_children<game::DragPuzzle>())) {
+      co_await drag_onto(picture, place);
+      if (failed()) co_return;
+    }
+    co_await wait_until([this] { return shown("Canvas/NextLetter"); }, kClose, "the next-letter button");
+  }
+#endif
+};
+
+ScriptedPlay::ScriptedPlay(Engine& engine, PlayPlan plan, Milestone milestone)
+    : state_(std::make_unique<State>(engine, plan, std::move(milestone))) {
+  state_->script.emplace(state_->run());
+}
+
+ScriptedPlay::~ScriptedPlay() = default;
+
+void ScriptedPlay::before_frame() {
+  if (!state_->failed()) state_->script->resume();
+}
+
+bool ScriptedPlay::done() const { return state_->failed() || state_->script->done(); }
+const std::string& ScriptedPlay::error() const { return state_->error; }
+const std::string& ScriptedPlay::phase() const { return state_->phase; }
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// What the timing flags add to a run loop (--timing, --frame-log, --play):
+// the scripted input before each frame, the frame's costs after it, and the
+// milestones on stderr. Without those flags it does nothing and costs nothing.
+#include <memory>
+
+#include "app/frame_timing.h"
+#include "app/options.h"
+#include "app/scripted_play.h"
+
+namespace engine {
+
+class Engine;
+
+class TimedRun {
+ public:
+  // After the game is set up: reports "game_ready" and the game's own delays.
+  TimedRun(const Options& options, Engine& engine);
+
+  bool active() const { return active_; }
+  // The renderer to give the engine: counts what each frame draws, then
+  // passes it on to `screen` (may be null).
+  Renderer* renderer(Renderer* screen);
+  void milestone_at(double ms, std::string_view name, std::string_view detail = {}) {
+    timing_.milestone_at(ms, name, detail);
+  }
+
+  // Before a frame: the scripted play's input; then play_over() says
+  // whether the frame should run at all.
+  void before_frame();
+  void after_frame();
+  // The scripted play has ended (never, when there is none).
+  bool play_over() const { return play_ && play_->done(); }
+  // At the end of the run: "end" with the frame count; 1 when the play failed.
+  int finish(int code);
+
+ private:
+  Engine& engine_;
+  bool active_;
+  FrameTiming timing_;
+  std::unique_ptr<ScriptedPlay> play_;
+  std::unique_ptr<CountingRenderer> counter_;
+  long long frames_ = 0;
+};
+
+}  // namespace engine
