@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/first_frame.h"
 #include "app/game_setup.h"
 #include "app/run_modes.h"
 #include "app/screenshots.h"
@@ -61,6 +62,7 @@ int run_window(const Options& options) {
     return kExitBadFlags;
   }
   Engine& engine = *setup.engine;
+  prepare_sprites(engine.world(), engine.scenes(), window->renderer().sprites());
 
   bool quit = false, background = false;
   engine.set_event_source([&](Input& in) { window->poll_events(in, quit, background); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <thread>
 
 #include <SDL_image.h>
 
@@ -131,6 +132,18 @@ std::size_t SpriteTextures::texture_count() const {
   std::size_t n = 0;
   for (const auto& [id, kept] : textures_) n += kept.texture != nullptr;
   return n;
+}
+
+void SpriteTextures::decode_now(const std::vector<std::string>& sprite_ids) {
+  const std::size_t threads =
+      std::min<std::size_t>(sprite_ids.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::atomic<std::size_t> next{0};
+  std::vector<std::jthread> workers;
+  for (std::size_t t = 0; t < threads; ++t) {
+    workers.emplace_back([&] {
+      for (std::size_t i = next++; i < sprite_ids.size(); i = next++) decoded_->decode(sprite_ids[i]);
+    });
+  }
 }
 
 std::function<void(const std::string&)> SpriteTextures::preload_hook() {

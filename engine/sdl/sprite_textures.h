@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/sdl/sdl_handles.h"
 
@@ -63,6 +64,9 @@ class SpriteTextures {
   // For SceneList::set_preload_hook: decodes each sprite a scene needs on
   // the loading thread. Safe to keep after this is destroyed.
   std::function<void(const std::string&)> preload_hook();
+  // Decodes these sprites now on a few threads and returns when all are
+  // ready: the first frame of a run then only uploads them.
+  void decode_now(const std::vector<std::string>& sprite_ids);
 
   std::size_t texture_count() const;  // live textures
   std::size_t waiting_count() const { return decoded_->waiting(); }
