@@ -66,7 +66,15 @@ std::optional<float> parse_number(std::string_view t) {
 
 Json error(std::string message) { return {{"ok", false}, {"error", std::move(message)}}; }
 
-std::string in_quotes(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string in_quotes(std::string_view s) {
+  // Built in place: g++ 12 warns falsely about "'" + std::string(s) at -O2.
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '\'';
+  out.append(s);
+  out += '\'';
+  return out;
+}
 
 std::optional<Vec2> parse_point(std::string_view x, std::string_view y, std::string& why) {
   auto px = parse_number(x), py = parse_number(y);

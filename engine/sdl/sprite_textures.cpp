@@ -13,6 +13,9 @@
 namespace engine {
 
 namespace {
+// What SDL's renderers (GL, GLES, software) take without converting.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
 bool ends_with_svg(std::string_view file) {
   if (file.size() < 4) return false;
   std::string tail(file.substr(file.size() - 4));
@@ -43,6 +46,10 @@ void DecodedSprites::decode(std::string_view asset_id) {
   // Decoded unlocked: the main thread keeps taking other sprites meanwhile.
   SurfacePtr pixels = load_image_file(entry->file, entry->width, entry->height);
   if (!pixels) return;  // the draw tries again and says why
+  // In the textures' own format, so the upload on the main thread is a plain copy.
+  if (pixels->format->format != kTextureFormat) {
+    if (SurfacePtr converted{SDL_ConvertSurfaceFormat(pixels.get(), kTextureFormat, 0)}) pixels = std::move(converted);
+  }
   std::lock_guard lock(mutex_);
   if (uploaded_.count(asset_id)) return;
   waiting_.try_emplace(std::string(asset_id), Waiting{std::move(pixels), frame.load()});
