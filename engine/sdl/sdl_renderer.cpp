@@ -7,6 +7,7 @@
 #include "engine/sdl/fill_geometry.h"
 #include "engine/sdl/screen_mapping.h"
 #include "engine/sdl/tile_geometry.h"
+#include "engine/sdl/upright_rect.h"
 
 namespace engine {
 
@@ -37,6 +38,13 @@ void split_small(const FillVertex& a, const FillVertex& b, const FillVertex& c, 
   split_small(ab, b, bc, out, depth + 1);
   split_small(ca, bc, c, out, depth + 1);
   split_small(ab, bc, ca, out, depth + 1);
+}
+
+// Textures are shared by every image of a sprite, so each draw sets the
+// modulation it needs (a cheap field write in SDL; queued draws keep their own).
+void set_modulation(SDL_Texture* texture, SDL_Color color) {
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
 }
 
 Vec2 unit_or(Vec2 v, Vec2 fallback) {
@@ -83,16 +91,36 @@ void SdlRenderer::draw_image(const DrawImage& image, const ScreenMapping& map) {
   }
   Vec2 quad[4];
   for (int i = 0; i < 4; ++i) quad[i] = map.to_screen(image.corners[i]);
+  const bool filled = image.fill != FillMethod::None && image.fill_amount < 1;
+  const bool tiled = texture && !(image.uv_offset == Vec2{0, 0} && image.uv_scale == Vec2{1, 1});
+  if (!filled && !tiled && copy_upright(texture, quad, to_sdl(image.tint))) return;
   FillSpec fill{image.fill, image.fill_origin, image.fill_clockwise, image.fill_amount};
   fill_triangles(quad, fill, tris_);
   // SDL clamps texture coordinates, so a repeating texture is drawn tile by tile.
-  const bool tiled = texture && !(image.uv_offset == Vec2{0, 0} && image.uv_scale == Vec2{1, 1});
   if (tiled) tris_ = tile_triangles(tris_, image.uv_offset, image.uv_scale);
   draw_triangles(texture, tris_, to_sdl(image.tint));
 }
 
+bool SdlRenderer::copy_upright(SDL_Texture* texture, const Vec2 quad[4], SDL_Color color) {
+  UprightRect rect;
+  if (!copy_upright_ || !upright_rect(quad, rect)) return false;
+  if (rect.w <= 0 || rect.h <= 0 || color.a == 0) return true;
+  const SDL_Rect dest{rect.x, rect.y, rect.w, rect.h};
+  if (!texture) {  // a plain rectangle
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer_, &dest);
+    return true;
+  }
+  set_modulation(texture, color);
+  int flip = (rect.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (rect.flip_y ? SDL_FLIP_VERTICAL : 0);
+  if (flip == 0) SDL_RenderCopy(renderer_, texture, nullptr, &dest);
+  else SDL_RenderCopyEx(renderer_, texture, nullptr, &dest, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  return true;
+}
+
 void SdlRenderer::draw_triangles(SDL_Texture* texture, const std::vector<FillVertex>& tris, SDL_Color color) {
   if (tris.empty()) return;
+  if (texture) set_modulation(texture, SDL_Color{255, 255, 255, 255});  // the vertices carry the colour
   const std::vector<FillVertex>* source = &tris;
   if (software_) {
     small_.clear();
@@ -131,8 +159,10 @@ void SdlRenderer::draw_text(const DrawText& text, const ScreenMapping& map) {
     origin = {std::round(origin.x), std::round(origin.y)};  // upright text: whole pixels stay crisp
   }
   Vec2 quad[4] = {origin + ey * bh, origin + ex * bw + ey * bh, origin + ex * bw, origin};
+  const SDL_Color fade{255, 255, 255, color.a};
+  if (copy_upright(label.texture.get(), quad, fade)) return;
   fill_triangles(quad, FillSpec{}, tris_);
-  draw_triangles(label.texture.get(), tris_, SDL_Color{255, 255, 255, color.a});
+  draw_triangles(label.texture.get(), tris_, fade);
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 // Draws a frame's draw list with an SDL renderer (a window's, or a software
-// one over a surface). Images are textured triangles, so rotated and scaled
-// corners are honoured, and textures repeat past their edges as the image's
-// texture coordinates ask; labels are shaped once and kept as textures.
+// one over a surface). Upright images and labels (the common case) are plain
+// texture copies, tinted through the texture's colour and alpha; rotated,
+// partly filled and repeating images are textured triangles, so turned
+// corners are honoured and textures repeat past their edges as the image's
+// texture coordinates ask. Labels are shaped once and kept as textures.
 #include <string>
 #include <vector>
 
@@ -29,14 +31,19 @@ class SdlRenderer : public Renderer {
   SpriteTextures& sprites() { return sprites_; }
   // Output size in pixels.
   Vec2 output_size() const;
+  // Off: every image and label goes through the triangle path (to compare the two).
+  void set_copy_upright(bool on) { copy_upright_ = on; }
 
  private:
   void draw_image(const DrawImage& image, const ScreenMapping& map);
   void draw_text(const DrawText& text, const ScreenMapping& map);
   void draw_triangles(SDL_Texture* texture, const std::vector<FillVertex>& tris, SDL_Color color);
+  // Draws `quad` as one copy when it is an upright rectangle; false when it is not.
+  bool copy_upright(SDL_Texture* texture, const Vec2 quad[4], SDL_Color color);
 
   SDL_Renderer* renderer_;
   bool software_ = false;  // SDL's software rasteriser needs small triangles
+  bool copy_upright_ = true;
   SdlTextRenderer text_;
   SpriteTextures sprites_;
   TextTextures labels_;
