@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -36,6 +37,11 @@ LettersTable first_and_last() {
   t.file = full.file;
   t.rows = {full.rows.front(), full.rows.back()};
   return t;
+}
+
+std::string read_all(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<CookedAsset> cook_visuals(const CookContext& ctx) {
@@ -128,10 +134,14 @@ TEST_F(CookerVisual, CatalogueLoadsAndNamesEverySpriteOfTheIdScheme) {
   }
   EXPECT_EQ(store.entry("art/badge")->width, 40);
 
+  // Everything shipped is named; the sidecars the boards are built from stay in the work folder.
+  EXPECT_EQ(unlisted_files(ctx_.out_dir, assets, read_build_list(ctx_.content_dir)), std::vector<std::string>{});
+  EXPECT_EQ(store.entry("letters/28/layout"), nullptr);
+  EXPECT_FALSE(fs::exists(ctx_.out_dir / "layout"));
+  EXPECT_FALSE(fs::exists(ctx_.out_dir / "stamps"));
+
   // The layout sidecar describes the pieces that were drawn.
-  const engine::AssetEntry* layout_entry = store.entry("letters/28/layout");
-  ASSERT_NE(layout_entry, nullptr);
-  const ArtLayout layout = read_layout(fs::path(store.root()) / layout_entry->file);
+  const ArtLayout layout = read_layout(work_folder(ctx_) / "layout" / "letters" / "28.json");
   ASSERT_EQ(layout.pieces.size(), 3u);
   for (const PieceLayout& p : layout.pieces) {
     const Box ink = ink_box(alpha_of(load_png(fs::path(store.root()) / store.entry(p.sprite)->file)));
@@ -220,6 +230,34 @@ TEST(CookerUpToDate, ComparesTheOutputWithEveryInputAndTheCooker) {
   fs::last_write_time(a, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20));
   fs::last_write_time(out, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 10));
   EXPECT_FALSE(up_to_date(out, {a}));
+}
+
+TEST(CookerWorkFolder, LiesBesideTheOutputAndTakesOverWhatOlderCooksLeftThere) {
+  ScratchFolder dir;
+  CookContext ctx;
+  for (const char* out : {"build/content", "build/content/", "build/./content"}) {
+    ctx.out_dir = dir.path() / out;
+    EXPECT_EQ(work_folder(ctx), dir.path() / "build" / "content-work") << out;
+  }
+  ctx.work_dir = dir.path() / "elsewhere";
+  EXPECT_EQ(work_folder(ctx), dir.path() / "elsewhere");
+
+  ctx.work_dir.clear();
+  ctx.out_dir = dir.path() / "build" / "content";
+  dir.write("build/content/stamps/letters/1.txt", "letter 1");
+  dir.write("build/content/layout/letters/1.json", "{}");
+  dir.write("build/content/voice/.recorded", "voice/ar/letter_1\n");
+  dir.write("build/content/voice/ar/letter_1.ogg", "clip");
+  dir.write("build/content-work/layout/letters/1.json", "{\"newer\": true}");  // the work folder's own wins
+  move_old_work_files(ctx);
+  const fs::path work = dir.path() / "build" / "content-work";
+  EXPECT_EQ(read_all(work / "stamps" / "letters" / "1.txt"), "letter 1");
+  EXPECT_EQ(read_all(work / "layout" / "letters" / "1.json"), "{\"newer\": true}");
+  EXPECT_EQ(read_all(work / "voice" / ".recorded"), "voice/ar/letter_1\n");
+  EXPECT_FALSE(fs::exists(ctx.out_dir / "stamps"));
+  EXPECT_FALSE(fs::exists(ctx.out_dir / "layout"));
+  EXPECT_FALSE(fs::exists(ctx.out_dir / "voice" / ".recorded"));
+  EXPECT_TRUE(fs::exists(ctx.out_dir / "voice" / "ar" / "letter_1.ogg")) << "a shipped clip was moved";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/cooker/catalogue_writer.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <system_error>
@@ -46,11 +47,29 @@ void write_catalogue(const std::filesystem::path& file, const std::vector<Cooked
   const std::filesystem::path temp = file.string() + ".part";
   {
     std::ofstream out(temp, std::ios::trunc);
-    out << doc.dump(1) << "\n";
+    out << doc.dump() << "\n";  // compact: the game reads it, people read the sources
     if (!out) throw CookError{file.string(), 0, "cannot write the catalogue"};
   }
   std::filesystem::rename(temp, file, ec);
   if (ec) throw CookError{file.string(), 0, "cannot write the catalogue: " + ec.message()};
+}
+
+std::vector<std::string> unlisted_files(const std::filesystem::path& out_dir, const std::vector<CookedAsset>& assets,
+                                        const Json& scenes) {
+  std::set<std::string> named = {"catalogue.json", "settings.json"};
+  for (const CookedAsset& a : assets) named.insert(a.file);
+  for (const Json& s : scenes)
+    if (s.is_object() && s.contains("file") && s["file"].is_string()) named.insert(s["file"].get<std::string>());
+  std::vector<std::string> stray;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(out_dir, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string file = std::filesystem::relative(it->path(), out_dir, ec).generic_string();
+    if (!named.count(file)) stray.push_back(file);
+  }
+  std::sort(stray.begin(), stray.end());
+  return stray;
 }
 
 }  // namespace cooker

@@ -2,6 +2,7 @@
 // Writing catalogue.json: every cooked asset and the scene build list.
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "tools/cooker/cook_context.h"
@@ -17,5 +18,11 @@ nlohmann::json read_build_list(const std::filesystem::path& content_dir);
 // CookError (two stages making one asset is a cooker fault worth stopping for).
 void write_catalogue(const std::filesystem::path& file, const std::vector<CookedAsset>& assets,
                      const nlohmann::json& scenes);
+
+// Files under `out_dir` ('/'-separated, relative) that nothing the game opens
+// names: not an asset's file, not a scene of the build list, not the catalogue
+// or the settings beside it. They would only make the shipped game bigger.
+std::vector<std::string> unlisted_files(const std::filesystem::path& out_dir, const std::vector<CookedAsset>& assets,
+                                        const nlohmann::json& scenes);
 
 }  // namespace cooker

@@ -13,7 +13,7 @@ namespace cooker {
 
 struct CookedAsset {
   std::string id;
-  std::string kind;   // "sprite", "clip", "animation", "state_machine", "template", "video", "layout"
+  std::string kind;   // "sprite", "clip", "animation", "state_machine", "template", "video"
   std::string file;   // relative to out_dir
   int width = 0, height = 0;
   double length = 0;  // seconds
@@ -21,9 +21,10 @@ struct CookedAsset {
 
 struct CookContext {
   std::filesystem::path content_dir;
-  std::filesystem::path out_dir;
+  std::filesystem::path out_dir;  // what ships: only files the catalogue names
   const LettersTable* letters = nullptr;
   bool force = false;  // redo everything
+  std::filesystem::path work_dir = {};  // what only the cooker reads again; empty: see work_folder()
 };
 
 // A fatal content problem: the cooker stops and names the file and row.
@@ -32,6 +33,13 @@ struct CookError {
   int row = 0;        // 1-based line, 0 when not about a line
   std::string message;
 };
+
+// Where the stages keep files the game never loads (recipe stamps, layout
+// sidecars): work_dir, or "<out_dir>-work" beside the shipped folder.
+std::filesystem::path work_folder(const CookContext& ctx);
+// Moves the work files an older cooker left in the shipped folder to the work
+// folder (so nothing is redone for the move), or drops them when it has its own.
+void move_old_work_files(const CookContext& ctx);
 
 // True when `output` exists and is newer than every input (and the cooker itself).
 bool up_to_date(const std::filesystem::path& output, const std::vector<std::filesystem::path>& inputs);

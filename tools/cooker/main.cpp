@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     cooker::CookError error;
     if (!cooker::read_letters_table(ctx.content_dir / "letters.tsv", letters, error)) throw error;
     ctx.letters = &letters;
+    cooker::move_old_work_files(ctx);
 
     using Stage = std::vector<cooker::CookedAsset> (*)(const cooker::CookContext&);
     const std::pair<const char*, Stage> stages[] = {
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
     }
     const auto scenes = cooker::read_build_list(ctx.content_dir);
     cooker::write_catalogue(ctx.out_dir / "catalogue.json", assets, scenes);
+    // With some stages left out, the others' files are not listed: only a full cook can tell.
+    if (only.empty())
+      for (const std::string& stray : cooker::unlisted_files(ctx.out_dir, assets, scenes))
+        std::fprintf(stderr, "cooker: warning: %s ships but nothing names it\n", stray.c_str());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("cooker: %zu assets, %zu scenes, %zu letters in %.1f s -> %s\n", assets.size(), scenes.size(),
                 letters.rows.size(), seconds, (ctx.out_dir / "catalogue.json").string().c_str());

@@ -21,6 +21,9 @@ std::string read_bytes(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// What ships for a JSON source: the document the game parses from it, compact, comments gone.
+std::string cooked_form(const fs::path& source) { return read_json(source).dump() + "\n"; }
+
 class AnimCook : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,16 +59,16 @@ TEST_F(AnimCook, CooksTheCrabsClipsMachineAndTemplate) {
     EXPECT_EQ(it->second.kind, "animation");
     EXPECT_EQ(it->second.file, "animations/anim/crab/" + s.name + ".json");
     EXPECT_NEAR(it->second.length, read_json(clip_file(s.name))["length"].get<double>(), 1e-6);
-    EXPECT_EQ(read_bytes(out.path() / it->second.file), read_bytes(clip_file(s.name)));
+    EXPECT_EQ(read_bytes(out.path() / it->second.file), cooked_form(clip_file(s.name)));
   }
   ASSERT_TRUE(by_id.count("machines/crab"));
   EXPECT_EQ(by_id["machines/crab"].kind, "state_machine");
-  EXPECT_EQ(read_bytes(out.path() / by_id["machines/crab"].file), read_bytes(machine_file()));
+  EXPECT_EQ(read_bytes(out.path() / by_id["machines/crab"].file), cooked_form(machine_file()));
   // A template's id is the path the game loads it by.
   ASSERT_TRUE(by_id.count("Crab"));
   EXPECT_EQ(by_id["Crab"].kind, "template");
   EXPECT_EQ(by_id["Crab"].file, "templates/Crab.json");
-  EXPECT_EQ(read_bytes(out.path() / "templates/Crab.json"), read_bytes(template_file()));
+  EXPECT_EQ(read_bytes(out.path() / "templates/Crab.json"), cooked_form(template_file()));
 }
 
 TEST_F(AnimCook, LengthDefaultsToTheLastKeyAndTemplatesKeepTheirFolders) {
@@ -143,12 +146,12 @@ TEST_F(AnimCook, RewritesOnlyWhatChangedUnlessForced) {
   fs::last_write_time(a, later + std::chrono::minutes(1));  // a changed since
 
   cooker::cook_animations(ctx);
-  EXPECT_EQ(read_bytes(cooked_a), read_bytes(a));
-  EXPECT_NE(read_bytes(cooked_b), read_bytes(b)) << "an up-to-date file was rewritten";
+  EXPECT_EQ(read_bytes(cooked_a), cooked_form(a));
+  EXPECT_NE(read_bytes(cooked_b), cooked_form(b)) << "an up-to-date file was rewritten";
 
   ctx.force = true;
   cooker::cook_animations(ctx);
-  EXPECT_EQ(read_bytes(cooked_b), read_bytes(b));
+  EXPECT_EQ(read_bytes(cooked_b), cooked_form(b));
 }
 
 }  // namespace

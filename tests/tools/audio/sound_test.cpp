@@ -64,13 +64,20 @@ TEST(SoundRecipes, GameSoundsAreLevelledLoopableAndTheSameEveryBuild) {
     SCOPED_TRACE(id);
     ASSERT_TRUE(assets.count(id));
     const CookedAsset& a = assets[id];
+    const std::filesystem::path file = first.path() / a.file;
     PcmSound s;
-    std::string error;
-    ASSERT_TRUE(read_wav(first.path() / a.file, s, error)) << error;
-    EXPECT_NEAR(a.length, s.seconds(), 1e-9);
+    if (file.extension() == ".ogg") {
+      s = testing::decode(file, first);
+    } else {
+      std::string error;
+      ASSERT_TRUE(read_wav(file, s, error)) << error;
+    }
+    ASSERT_GT(s.frames(), 0u);
+    EXPECT_NEAR(a.length, s.seconds(), 1e-9) << "the catalogue's length is what plays";
     EXPECT_LE(peak_db(s), -2.9);
     bool music = a.id.rfind("music/", 0) == 0;
     if (music) {
+      EXPECT_EQ(file.extension(), ".ogg") << "a loop as WAV is ten times the size";
       EXPECT_GE(a.length, 8.0);
       EXPECT_LE(a.length, 16.0);
       EXPECT_LT(rms_db(s), -22) << "loops sit under the effects and voices";

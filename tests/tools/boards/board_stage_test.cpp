@@ -298,5 +298,14 @@ TEST(BoardStage, ASecondCookLeavesTheBoardsAloneAndDropsBoardsOfNoLetter) {
   EXPECT_FALSE(fs::exists(stray));
 }
 
+// A full cook ships only what the catalogue names: recipe stamps and layout
+// sidecars stay in the work folder, the loops and effects leave no old WAV.
+TEST(CookedFolder, HoldsNothingTheCatalogueDoesNotName) {
+  ASSERT_TRUE(cooked().error.empty()) << cooked().error;
+  EXPECT_EQ(unlisted_files(cooked().out_dir, cooked().assets, nlohmann::json::array()),
+            std::vector<std::string>{"cooked.stamp"});  // the tests' own mark of a finished cook
+  EXPECT_TRUE(fs::is_regular_file(cooked_work_dir() / "stamps" / "letters" / "1.txt"));
+}
+
 }  // namespace
 }  // namespace cooker::board_testing

@@ -124,6 +124,8 @@ inline const CookedContent& cooked() {
       ctx.content_dir = testing::content_dir();
       ctx.out_dir = c.out_dir;
       ctx.letters = &c.letters;
+      // A cache cooked by an older cooker may still hold its work files.
+      move_old_work_files(ctx);
       using Stage = std::vector<CookedAsset> (*)(const CookContext&);
       for (Stage stage : {cook_svg_art, cook_letter_art, cook_pictures, cook_voices, cook_sounds, cook_animations,
                           cook_boards}) {
@@ -152,11 +154,17 @@ inline void load_cooked_catalogue() {
   for (const engine::ContentError& e : cat.errors) ADD_FAILURE() << engine::to_string(e);
 }
 
+// The layout sidecars lie in the work folder beside the cooked one.
+inline fs::path cooked_work_dir() {
+  CookContext ctx;
+  ctx.out_dir = cooked().out_dir;
+  return work_folder(ctx);
+}
 inline ArtLayout letter_sidecar(int n) {
-  return read_layout(cooked().out_dir / "layout" / "letters" / (std::to_string(n) + ".json"));
+  return read_layout(cooked_work_dir() / "layout" / "letters" / (std::to_string(n) + ".json"));
 }
 inline ArtLayout animal_sidecar(int n) {
-  return read_layout(cooked().out_dir / "layout" / "animals" / (std::to_string(n) + ".json"));
+  return read_layout(cooked_work_dir() / "layout" / "animals" / (std::to_string(n) + ".json"));
 }
 
 // The letters the tests look at closely: the first, one without dots, the

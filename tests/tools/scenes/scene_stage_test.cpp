@@ -182,7 +182,9 @@ class SceneCheckTest : public ::testing::Test {
  protected:
   std::string problem_with(const std::string& scene) {
     out.write("sprites/art/ui/play.png", "not read");
-    SceneCheck check{out.path(), cooked_assets(out.path()), {"MainManu"}};
+    // A listed type no binary registers (the board tests register the real
+    // game types in this process), so its fields go unchecked.
+    SceneCheck check{out.path(), cooked_assets(out.path()), {"MenuToCome"}};
     try {
       check_scene(Json::parse(scene), "menu.json", check);
     } catch (const CookError& e) {
@@ -195,9 +197,9 @@ class SceneCheckTest : public ::testing::Test {
 };
 
 TEST_F(SceneCheckTest, AcceptsKnownAssetsAndListedGameTypes) {
-  EXPECT_EQ(problem_with(R"({"objects": [{"name": "Menu", "components": [{"type": "MainManu", "fields": {"x": 1}}]},
+  EXPECT_EQ(problem_with(R"({"objects": [{"name": "Menu", "components": [{"type": "MenuToCome", "fields": {"x": 1}}]},
       {"name": "Play", "rect": {}, "components": [{"type": "Image", "fields": {"sprite": "art/ui/play"}},
-       {"type": "Button", "fields": {"on_click": [{"target": "Menu", "component": "MainManu", "operation": "GamePlayLoad"}]}}]}]})"),
+       {"type": "Button", "fields": {"on_click": [{"target": "Menu", "component": "MenuToCome", "operation": "GamePlayLoad"}]}}]}]})"),
             "");
 }
 

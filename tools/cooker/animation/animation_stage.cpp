@@ -54,7 +54,7 @@ CookedAsset cook_clip(const JsonSource& src, const CookContext& ctx) {
   if (!problems.empty()) throw CookError{file, 0, problems.front()};
   if (!ok || clip.tracks.empty()) throw CookError{file, 0, "a clip needs at least one track"};
   check_sprites(clip, ctx, file);
-  copy_if_changed(src.path, ctx.out_dir / cooked_file(src), ctx.force);
+  write_cooked_json(doc, src.path, ctx.out_dir / cooked_file(src), ctx.force);
   return {src.name, "animation", cooked_file(src), 0, 0, clip.length};
 }
 
@@ -66,7 +66,7 @@ CookedAsset cook_machine(const JsonSource& src, const CookContext& ctx, KnownCli
   const bool ok = engine::parse_state_machine(doc, desc, problems, &clips);
   if (!problems.empty()) throw CookError{file, 0, problems.front()};
   if (!ok || desc.states.empty()) throw CookError{file, 0, "a state machine needs at least one state"};
-  copy_if_changed(src.path, ctx.out_dir / cooked_file(src), ctx.force);
+  write_cooked_json(doc, src.path, ctx.out_dir / cooked_file(src), ctx.force);
   return {src.name, "state_machine", cooked_file(src)};
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/scene/content_json.h"
+#include "tools/cooker/visual/cook_files.h"
 
 namespace cooker {
 
@@ -32,12 +33,10 @@ nlohmann::json read_json_source(const std::filesystem::path& file) {
   throw CookError{file.string(), e.line, e.message};
 }
 
-void copy_if_changed(const std::filesystem::path& from, const std::filesystem::path& to, bool force) {
+void write_cooked_json(const nlohmann::json& doc, const std::filesystem::path& from, const std::filesystem::path& to,
+                       bool force) {
   if (!force && up_to_date(to, {from})) return;
-  std::error_code ec;
-  std::filesystem::create_directories(to.parent_path(), ec);
-  if (!ec) std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) throw CookError{to.string(), 0, "cannot write the cooked file: " + ec.message()};
+  write_file(to, doc.dump() + "\n");
 }
 
 }  // namespace cooker

@@ -22,9 +22,10 @@ void check_template(const nlohmann::json& doc, const std::string& file) {
 std::vector<CookedAsset> cook_templates(const CookContext& ctx) {
   std::vector<CookedAsset> assets;
   for (const JsonSource& src : json_sources_under(ctx.content_dir / "templates")) {
-    check_template(read_json_source(src.path), src.path.string());
+    const nlohmann::json doc = read_json_source(src.path);
+    check_template(doc, src.path.string());
     const std::string file = "templates/" + src.name + ".json";
-    copy_if_changed(src.path, ctx.out_dir / file, ctx.force);
+    write_cooked_json(doc, src.path, ctx.out_dir / file, ctx.force);
     assets.push_back({src.name, "template", file});
   }
   return assets;

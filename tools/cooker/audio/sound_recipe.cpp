@@ -77,8 +77,14 @@ SoundRecipe read_sound_recipe(const std::filesystem::path& file) {
       if (r.peak_db > 0 || r.target_rms_db > r.peak_db)
         throw CookError{file.string(), line_no, "the peak must be 0 dB or less and above the loudness"};
       have_level = true;
+    } else if (step == "ogg") {
+      need(1, 1);
+      r.ogg_quality = number(r, line_no, args[0]);
+      if (*r.ogg_quality < -1 || *r.ogg_quality > 10)
+        throw CookError{file.string(), line_no, "the Ogg Vorbis quality is -1..10"};
     } else {
-      throw CookError{file.string(), line_no, "unknown step \"" + step + "\" (kind, rate, layer, mix, loop, level)"};
+      throw CookError{file.string(), line_no,
+                      "unknown step \"" + step + "\" (kind, rate, layer, mix, loop, level, ogg)"};
     }
   }
   if (r.kind.empty()) throw CookError{file.string(), 0, "no kind line (sfx or music)"};

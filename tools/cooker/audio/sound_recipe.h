@@ -9,7 +9,9 @@
 //   loop   0.5 [h|q]                    render this much extra and cross-fade it into the head
 //                                       (h: equal gain, for tones; q: equal power, for noise)
 //   level  -16 -3                       loudness (RMS dBFS) to aim for, and the highest peak allowed
+//   ogg    4                            written as Ogg Vorbis at this oggenc quality, not WAV (optional)
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +34,11 @@ struct SoundRecipe {
   int loop_line = 0;
   double target_rms_db = -16;
   double peak_db = -3;
+  std::optional<double> ogg_quality;  // -1..10; none: 16-bit WAV
 
   std::string id() const { return kind + "/" + name; }
+  // Relative to the output folder: "music/sea.ogg", "sfx/click.wav".
+  std::string cooked_file() const { return kind + "/" + name + (ogg_quality ? ".ogg" : ".wav"); }
 };
 
 // Throws CookError naming the file and line of what is wrong.

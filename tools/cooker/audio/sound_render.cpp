@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <system_error>
@@ -115,8 +116,18 @@ double render_sound(const SoundRecipe& r, const fs::path& out) {
   if (!std::isfinite(peak)) throw CookError{r.file.string(), 0, "the recipe makes only silence"};
   apply_gain_db(sound, std::min(r.target_rms_db - rms_db(sound), r.peak_db - peak));
 
-  fs::path part = out.parent_path() / (r.name + ".part.wav");
-  if (!write_wav16(part, sound)) throw CookError{out.string(), 0, "cannot write the sound"};
+  fs::path part = out.parent_path() / (r.name + ".part" + out.extension().string());
+  if (r.ogg_quality) {
+    const fs::path wav = work.path / "final.wav";
+    if (!write_wav16(wav, sound)) throw CookError{out.string(), 0, "cannot write the sound"};
+    char quality[16];
+    std::snprintf(quality, sizeof quality, "%g", *r.ogg_quality);
+    // A fixed stream serial: the same recipe gives the same bytes every build.
+    ProgramRun run = run_program({"oggenc", "-Q", "-q", quality, "-s", "1", "-o", part.string(), wav.string()});
+    if (!run.ok()) throw CookError{r.file.string(), 0, "oggenc: " + run.failure};
+  } else if (!write_wav16(part, sound)) {
+    throw CookError{out.string(), 0, "cannot write the sound"};
+  }
   fs::rename(part, out, ec);
   if (ec) throw CookError{out.string(), 0, "cannot write the sound: " + ec.message()};
   return sound.seconds();

@@ -18,7 +18,8 @@ double peak_db(const PcmSound& sound);  // -inf when silent
 double rms_db(const PcmSound& sound);
 void apply_gain_db(PcmSound& sound, double db);
 
-// Renders into `out` (16-bit WAV) and returns its length in seconds. Work
+// Renders into `out` (16-bit WAV, or Ogg Vorbis when the recipe says so) and
+// returns its length in seconds. Work
 // files go in a folder beside it and are removed. Throws CookError naming
 // the recipe line whose sox run failed or clipped.
 double render_sound(const SoundRecipe& recipe, const std::filesystem::path& out);

@@ -46,11 +46,17 @@ std::vector<CookedAsset> cook_sounds(const CookContext& ctx) {
   std::vector<CookedAsset> assets(recipes.size());
   run_parallel(recipes.size(), [&](std::size_t i) {
     const SoundRecipe& r = recipes[i];
-    fs::path out = ctx.out_dir / r.kind / (r.name + ".wav");
+    fs::path out = ctx.out_dir / r.cooked_file();
     std::optional<double> length;
-    if (!ctx.force && up_to_date(out, {r.file})) length = wav_seconds(out);
+    if (!ctx.force && up_to_date(out, {r.file})) length = sound_file_seconds(out);
     if (!length || *length <= 0) length = render_sound(r, out);
-    assets[i] = {r.id(), "clip", r.kind + "/" + r.name + ".wav", 0, 0, *length};
+    // A sound that changed format leaves its old file, which would ship unused.
+    for (const char* ext : {".wav", ".ogg"}) {
+      const fs::path other = ctx.out_dir / r.kind / (r.name + ext);
+      std::error_code gone;
+      if (other != out) fs::remove(other, gone);
+    }
+    assets[i] = {r.id(), "clip", r.cooked_file(), 0, 0, *length};
   });
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::cout << "sounds: " << assets.size() << " clips in " << seconds << " s\n";

@@ -47,7 +47,8 @@ constexpr const char* kSilence = "0.1%";
 // every clip to the same peak level.
 std::vector<std::string> finish_argv(const fs::path& in, const fs::path& out, VoiceFormat format) {
   std::vector<std::string> argv = {"sox", "-R", in.string()};
-  if (format == VoiceFormat::ogg) argv.insert(argv.end(), {"-C", "4"});
+  // Speech stays clear at quality 2, and the clips are smaller than at 4.
+  if (format == VoiceFormat::ogg) argv.insert(argv.end(), {"-C", "2"});
   argv.insert(argv.end(),
               {out.string(), "silence", "1",      "0.01", kSilence, "fade", "t",       "0.005", "reverse", "silence",
                "1",          "0.01",    kSilence, "fade", "t",      "0.02", "reverse", "gain",  "-n",      "-3"});
@@ -115,7 +116,9 @@ CookedAsset synthesise(const VoiceLine& line, const VoiceSettings& v, const fs::
 // The ids whose cooked clip is a copied recording, kept from one cook to the
 // next: a copy is newer than the tables, and would pass for up to date once
 // its recording is gone.
-fs::path recorded_list(const VoiceCookOptions& o) { return o.out_dir / "voice" / ".recorded"; }
+fs::path recorded_list(const VoiceCookOptions& o) {
+  return (o.work_dir.empty() ? o.out_dir : o.work_dir) / "voice" / ".recorded";
+}
 
 std::set<std::string> read_recorded_list(const VoiceCookOptions& o) {
   std::set<std::string> ids;
@@ -126,6 +129,8 @@ std::set<std::string> read_recorded_list(const VoiceCookOptions& o) {
 }
 
 void write_recorded_list(const VoiceCookOptions& o, const std::set<std::string>& ids) {
+  std::error_code ec;
+  fs::create_directories(recorded_list(o).parent_path(), ec);
   std::ofstream out(recorded_list(o), std::ios::trunc);
   for (const auto& id : ids) out << id << "\n";
   if (!out.flush()) throw CookError{recorded_list(o).string(), 0, "cannot write the list of recorded clips"};

@@ -15,6 +15,7 @@ enum class VoiceFormat { ogg, wav };
 struct VoiceCookOptions {
   std::filesystem::path recorded_dir;  // <lang>/<name>.ogg or .wav here overrides the synthesised clip
   std::filesystem::path out_dir;       // clips go to voice/<lang>/<name>.<ext> under it
+  std::filesystem::path work_dir;      // the cooker's own notes (voice/.recorded); empty: out_dir
   VoiceFormat format = VoiceFormat::ogg;
   bool force = false;
   unsigned workers = 0;  // 0: one per hardware thread

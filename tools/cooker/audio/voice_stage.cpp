@@ -15,7 +15,8 @@ std::vector<CookedAsset> cook_voices(const CookContext& ctx) {
   VoiceCookOptions options;
   options.recorded_dir = voice_dir;
   options.out_dir = ctx.out_dir;
-  options.format = probe_voice_format(ctx.out_dir / "voice");
+  options.work_dir = work_folder(ctx);
+  options.format = probe_voice_format(work_folder(ctx) / "voice");
   options.force = ctx.force;
   if (options.format == VoiceFormat::wav)
     std::cerr << "voices: this sox cannot write Ogg Vorbis, so the clips are WAV\n";

@@ -53,14 +53,14 @@ std::vector<CookedAsset> cook_boards(const CookContext& ctx) {
   auto emit = [&](const std::string& id, const boards::Obj& board) {
     const std::string file = template_file(id);
     check.check(board, id, (ctx.out_dir / file).string());
-    write_if_changed(ctx.out_dir / file, board.dump(1) + "\n");
+    write_if_changed(ctx.out_dir / file, board.dump() + "\n");
     made.insert(file);
     assets.push_back({id, "template", file});
   };
   for (const LetterRow& row : ctx.letters->rows) {
     const std::string n = std::to_string(row.ordinal);
-    const ArtLayout letter = read_layout(ctx.out_dir / "layout" / "letters" / (n + ".json"));
-    const ArtLayout animal = read_layout(ctx.out_dir / "layout" / "animals" / (n + ".json"));
+    const ArtLayout letter = read_layout(work_folder(ctx) / "layout" / "letters" / (n + ".json"));
+    const ArtLayout animal = read_layout(work_folder(ctx) / "layout" / "animals" / (n + ".json"));
     emit(boards::letter_board_id(row.ordinal),
          boards::make_letter_board({row, letter, animal, letter_layout, crabs, letter_count}));
     emit(boards::picture_board_id(row.ordinal), boards::make_picture_board({row, picture_layout, crabs}));

@@ -2,8 +2,8 @@
 // the letters table; see scene_expand.h), checked with the engine's content
 // loader against the cooked assets, and written to scenes/<name>.json. The
 // build list (content/scenes/build_list.json) must name only cooked scenes.
-// A scene file is rewritten only when its text changes. content/settings.json
-// (the app's identifier and links) is copied beside the catalogue.
+// Cooked scenes are compact JSON, rewritten only when their text changes.
+// content/settings.json (the app's identifier and links) goes beside the catalogue.
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -71,7 +71,7 @@ std::vector<CookedAsset> cook_scenes(const CookContext& ctx) {
     const Json scene = expand_scene(read_json_source(src), expand, file);
     check_scene(scene, file, check);
     const std::string cooked = "scenes/" + src.filename().string();
-    write_if_changed(ctx.out_dir / cooked, scene.dump(1) + "\n");
+    write_if_changed(ctx.out_dir / cooked, scene.dump() + "\n");
     made.insert(cooked);
   }
   remove_stale(ctx.out_dir / "scenes", made);
@@ -79,8 +79,8 @@ std::vector<CookedAsset> cook_scenes(const CookContext& ctx) {
   // The app's identity and links, read by the menu and the rating panel,
   // travel with the scenes so the app finds them beside the catalogue.
   if (const fs::path settings = ctx.content_dir / kSettings; fs::is_regular_file(settings)) {
-    read_json_source(settings);  // broken JSON stops the cook here, not in the player's hands
-    copy_if_changed(settings, ctx.out_dir / kSettings, ctx.force);
+    // Broken JSON stops the cook here, not in the player's hands.
+    write_cooked_json(read_json_source(settings), settings, ctx.out_dir / kSettings, ctx.force);
   }
 
   const Json list = read_build_list(ctx.content_dir);

@@ -34,6 +34,53 @@ engine::SurfacePtr surface_from_image(const Image& image) {
   return s;
 }
 
+namespace {
+
+std::uint32_t packed(Rgba p) {
+  return static_cast<std::uint32_t>(p.r) << 24 | static_cast<std::uint32_t>(p.g) << 16 |
+         static_cast<std::uint32_t>(p.b) << 8 | p.a;
+}
+
+// See-through entries first: the file's transparency table then stops at the last of them.
+bool palette_order(std::uint32_t a, std::uint32_t b) {
+  return (a & 0xff) != (b & 0xff) ? (a & 0xff) < (b & 0xff) : a < b;
+}
+
+}  // namespace
+
+engine::SurfacePtr palette_surface(const Image& image) {
+  std::vector<std::uint32_t> colours;
+  colours.reserve(257);
+  for (const Rgba& p : image.px) {
+    const std::uint32_t c = packed(p);
+    if (std::find(colours.begin(), colours.end(), c) != colours.end()) continue;
+    if (colours.size() == 256) return nullptr;
+    colours.push_back(c);
+  }
+  std::sort(colours.begin(), colours.end(), palette_order);
+  const auto see_through =
+      std::count_if(colours.begin(), colours.end(), [](std::uint32_t c) { return (c & 0xff) < 255; });
+  // One clear entry and the rest opaque loads back as a colour key, not as alpha: keep those RGBA.
+  if (see_through == 1 && (colours.front() & 0xff) == 0) return nullptr;
+  engine::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 8, SDL_PIXELFORMAT_INDEX8));
+  if (!s) return s;
+  std::vector<SDL_Color> entries;
+  for (std::uint32_t c : colours)
+    entries.push_back(
+        {static_cast<Uint8>(c >> 24), static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c)});
+  SDL_SetPaletteColors(s->format->palette, entries.data(), 0, static_cast<int>(entries.size()));
+  SDL_LockSurface(s.get());
+  for (int y = 0; y < image.height; ++y) {
+    auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < image.width; ++x) {
+      const auto at = std::lower_bound(colours.begin(), colours.end(), packed(image.at(x, y)), palette_order);
+      row[x] = static_cast<std::uint8_t>(at - colours.begin());
+    }
+  }
+  SDL_UnlockSurface(s.get());
+  return s;
+}
+
 bool save_png(const Image& image, const std::filesystem::path& file, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
@@ -41,7 +88,10 @@ bool save_png(const Image& image, const std::filesystem::path& file, std::string
   Image clean = image;
   for (Rgba& p : clean.px)
     if (p.a == 0) p = {};
-  engine::SurfacePtr s = surface_from_image(clean);
+  // Flat art (one colour over soft edges, dark shapes, hints) has few colours: as a
+  // palette PNG it is a quarter of the pixels to pack, and loads back the same.
+  engine::SurfacePtr s = palette_surface(clean);
+  if (!s) s = surface_from_image(clean);
   if (!s) {
     error = std::string("cannot make a surface: ") + SDL_GetError();
     return false;

@@ -50,7 +50,11 @@ Image image_from_surface(SDL_Surface* surface);
 engine::SurfacePtr surface_from_image(const Image& image);
 // Writes through a temporary file and a rename, so a half-written PNG never
 // looks up to date. False with `error` filled on failure.
+// Images of at most 256 colours are written as palette PNGs (lossless; they load back as RGBA).
 bool save_png(const Image& image, const std::filesystem::path& file, std::string& error);
+// The image as an 8-bit palette surface; nothing when it has more than 256
+// colours, or when its file would load back with a colour key in place of alpha.
+engine::SurfacePtr palette_surface(const Image& image);
 Image load_png(const std::filesystem::path& file);  // empty on failure
 
 Mask alpha_of(const Image& image);

@@ -61,7 +61,7 @@ std::vector<CookedAsset> cook_letter_art(const CookContext& ctx) {
       outs.push_back({"piece_" + std::to_string(k), C, C});
       outs.push_back({"slot_" + std::to_string(k) + "_hint", C, C});
     }
-    const std::filesystem::path layout_file = ctx.out_dir / "layout" / "letters" / (std::to_string(n) + ".json");
+    const std::filesystem::path layout_file = work_folder(ctx) / "layout" / "letters" / (std::to_string(n) + ".json");
     std::vector<std::filesystem::path> files;
     for (const Out& o : outs) {
       files.push_back(ctx.out_dir / sprite_file(letter_id(n, o.name)));
@@ -71,12 +71,11 @@ std::vector<CookedAsset> cook_letter_art(const CookContext& ctx) {
     for (int k = 1; k <= 3; ++k)
       assets.push_back(sprite_entry(letter_id(n, "slot_" + std::to_string(k)),
                                     sprite_file(letter_id(n, "piece_" + std::to_string(k))), C, C));
-    assets.push_back({letter_id(n, "layout"), "layout", "layout/letters/" + std::to_string(n) + ".json", C, C, 0});
     files.push_back(layout_file);
 
     std::ostringstream recipe;
     recipe << "letter " << row.letter << "\nfont " << font.string() << "\nart " << kArtVersion << "\n";
-    const std::filesystem::path stamp = ctx.out_dir / "stamps" / "letters" / (std::to_string(n) + ".txt");
+    const std::filesystem::path stamp = work_folder(ctx) / "stamps" / "letters" / (std::to_string(n) + ".txt");
     write_if_changed(stamp, recipe.str());
     if (all_up_to_date(ctx, files, {stamp, font})) continue;
 

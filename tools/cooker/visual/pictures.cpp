@@ -76,11 +76,9 @@ std::vector<CookedAsset> cook_pictures(const CookContext& ctx) {
         assets.push_back(sprite_entry(id_of("animals", n, name), C, C));
         files.push_back(ctx.out_dir / sprite_file(id_of("animals", n, name)));
       }
-      const std::filesystem::path layout_file = ctx.out_dir / "layout" / "animals" / (std::to_string(n) + ".json");
-      assets.push_back(
-          {id_of("animals", n, "layout"), "layout", "layout/animals/" + std::to_string(n) + ".json", C, C, 0});
+      const std::filesystem::path layout_file = work_folder(ctx) / "layout" / "animals" / (std::to_string(n) + ".json");
       files.push_back(layout_file);
-      const auto stamp = ctx.out_dir / "stamps" / "animals" / (std::to_string(n) + ".txt");
+      const auto stamp = work_folder(ctx) / "stamps" / "animals" / (std::to_string(n) + ".txt");
       write_if_changed(stamp, recipe("animal", row.animal));
       if (!all_up_to_date(ctx, files, {stamp, font_file})) {
         AnimalArt art = make_animal_art(draw(row, row.animal, PictureSizes::kAnimalBox));
@@ -110,7 +108,7 @@ std::vector<CookedAsset> cook_pictures(const CookContext& ctx) {
       assets.push_back(sprite_entry(id, C, C));
       assets.push_back(sprite_entry(dark, C, C));
       const std::vector<std::filesystem::path> files = {ctx.out_dir / sprite_file(id), ctx.out_dir / sprite_file(dark)};
-      const auto stamp = ctx.out_dir / "stamps" / "pictures" / std::to_string(n) / (name + ".txt");
+      const auto stamp = work_folder(ctx) / "stamps" / "pictures" / std::to_string(n) / (name + ".txt");
       write_if_changed(stamp, recipe("picture", word));
       if (all_up_to_date(ctx, files, {stamp, font_file})) return;
       Image img = draw(row, word, PictureSizes::kPictureBox);
