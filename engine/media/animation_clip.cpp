@@ -7,7 +7,8 @@ namespace engine {
 
 Vec3 AnimationTrack::sample(float time) const {
   if (keys.empty()) return {};
-  if (time <= keys.front().time) return keys.front().value;
+  // Written so that NaN lands on the first key instead of past the last.
+  if (!(time > keys.front().time)) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
   auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                [](float t, const VectorKey& k) { return t < k.time; });
@@ -25,7 +26,7 @@ const std::string* AnimationTrack::sprite_at(float time) const {
 }
 
 float AnimationClip::local_time(double elapsed) const {
-  if (length <= 0 || elapsed <= 0) return 0;
+  if (!(length > 0) || !(elapsed > 0) || !std::isfinite(elapsed)) return 0;
   if (!loop) return static_cast<float>(std::min<double>(elapsed, length));
   return static_cast<float>(std::fmod(elapsed, static_cast<double>(length)));
 }

@@ -1,6 +1,7 @@
 #include "engine/media/animation_state_machine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -125,7 +126,9 @@ void AnimationStateMachine::apply_pose() {
 void AnimationStateMachine::advance(float seconds) {
   ensure_bound();
   if (state_ < 0) return;
-  time_ = std::max(0.0, time_ + static_cast<double>(seconds) * speed_ * desc_.states[state_].speed);
+  const double next = time_ + static_cast<double>(seconds) * speed_ * desc_.states[state_].speed;
+  // A speed too big for a float (content can say 1e308) must not make time infinite.
+  if (std::isfinite(next)) time_ = std::max(0.0, next);
   for (int hop = 0; hop < kMaxHopsPerFrame && take_transition(); ++hop) {
   }
   apply_pose();

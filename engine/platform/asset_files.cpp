@@ -1,5 +1,6 @@
 #include "engine/platform/asset_files.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -8,11 +9,19 @@ namespace engine {
 namespace {
 
 std::optional<std::string> read_plain_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return text;
+  // Content names the file: a folder, a device or a name cut short by a NUL
+  // is simply not there, never a reason to stop the game.
+  std::error_code ec;
+  if (path.find('\0') != std::string::npos || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return std::nullopt;
+    return text;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 AssetFileReader& reader() {

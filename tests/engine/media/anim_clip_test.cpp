@@ -2,6 +2,9 @@
 // its parts, and reading the JSON form.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/object.h"
@@ -106,6 +109,21 @@ TEST_F(AnimClipTest, LocalTimeWrapsWhenLoopingAndHoldsAtTheEndOtherwise) {
   EXPECT_FLOAT_EQ(clip.local_time(5.0), 1.0f);
   clip.length = 0;
   EXPECT_FLOAT_EQ(clip.local_time(5.0), 0.0f);
+}
+
+// Content can ask for absurd speeds; time that is not a number must still
+// sample a key, never read past the last one.
+TEST_F(AnimClipTest, TimeThatIsNotANumberOrInfiniteSamplesAnEndKey) {
+  AnimationClip clip;
+  clip.length = 2;
+  clip.loop = true;
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_FLOAT_EQ(clip.local_time(inf), 0.0f);
+  EXPECT_FLOAT_EQ(clip.local_time(std::nan("")), 0.0f);
+  const AnimationTrack track{"", AnimTarget::Position, 2, {{0, {1, 1}}, {1, {5, 5}}}, {}};
+  EXPECT_EQ(track.sample(std::nanf("")).x, 1.0f);
+  EXPECT_EQ(track.sample(std::numeric_limits<float>::infinity()).x, 5.0f);
+  EXPECT_EQ(track.sample(-std::numeric_limits<float>::infinity()).x, 1.0f);
 }
 
 TEST_F(AnimClipTest, JsonKeysAreSortedLengthDefaultsToTheLastKeyAndWrongPartsAreNamed) {

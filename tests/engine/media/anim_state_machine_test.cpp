@@ -2,6 +2,9 @@
 // the current state, and waiting on it from a timed sequence.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/object.h"
@@ -127,6 +130,17 @@ TEST_F(AnimStateMachineTest, TriggerWithExitTimeWaitsForItsPointInTheClip) {
   frames(1);
   EXPECT_EQ(machine->current_state_name(), "idle");
   EXPECT_FALSE(machine->is_trigger_set("downExpression"));
+}
+
+TEST_F(AnimStateMachineTest, ASpeedTooBigForAFloatLeavesTheTimeFinite) {
+  machine->set_speed(std::numeric_limits<float>::infinity());
+  frames(3);
+  EXPECT_TRUE(std::isfinite(machine->current_state_time()));
+  EXPECT_TRUE(std::isfinite(crab->local_position().y));
+  machine->set_speed(1);
+  machine->set_trigger("walkIn");
+  frames(2);
+  EXPECT_EQ(machine->current_state_name(), "walkIn") << "the machine still works after it";
 }
 
 TEST_F(AnimStateMachineTest, SpeedScalesProgressButNotTheStatesLength) {

@@ -87,6 +87,25 @@ TEST_F(CatalogueLoading, WrongEntriesAreReportedAndSkippedAndTheRestLoads) {
   EXPECT_EQ(c.scenes[2].name, "C");
 }
 
+// A file entry that names a folder (or is cut short to one by a NUL) is an
+// asset that is not there: nothing to show, and the game goes on.
+TEST_F(CatalogueLoading, AnEntryWhoseFileIsAFolderLoadsNothingAndStopsNothing) {
+  folder.write("templates/real.json", R"({"objects": [{"name": "Real"}]})");
+  std::string path = folder.write("catalogue.json", R"({
+    "assets": [
+      {"id": "t/dot", "kind": "template", "file": "."},
+      {"id": "t/folder", "kind": "template", "file": "templates"},
+      {"id": "t/nul", "kind": "template", "file": "templates\u0000/real.json"},
+      {"id": "t/real", "kind": "template", "file": "templates/real.json"}
+    ]
+  })");
+  Catalogue c = load_catalogue(path);
+  ASSERT_TRUE(c.errors.empty()) << describe(c.errors);
+  AssetStore& store = AssetStore::instance();
+  for (const char* id : {"t/dot", "t/folder", "t/nul"}) EXPECT_EQ(store.find(id), nullptr) << id;
+  EXPECT_NE(store.find("t/real"), nullptr);
+}
+
 TEST_F(CatalogueLoading, UnreadableOrBrokenCatalogueIsReported) {
   Catalogue missing = load_catalogue(folder.path() + "/none.json");
   ASSERT_EQ(missing.errors.size(), 1u);
