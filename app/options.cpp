@@ -51,8 +51,9 @@ std::string usage_text() {
          "  --headless           run without a window on a simulated clock\n"
          "  --control            headless, driven by one command per line on stdin,\n"
          "                       one JSON answer per line on stdout (see README)\n"
-         "  --demo               the self-running demo; headless it drags the squares by\n"
-         "                       itself and writes screenshots (default: in the temp folder)\n"
+         "  --demo               the self-running demo; headless it plays the first letter\n"
+         "                       through (the demo squares when there is no cooked game)\n"
+         "                       and writes screenshots (default: in the temp folder)\n"
          "  --scene N            start at scene N of the build list\n"
          "  --frames N           run N frames, then quit (headless default: 600)\n"
          "  --screenshot PATH    write the last frame as a PNG\n"
@@ -222,6 +223,12 @@ Options resolve_options(Options o, const MachineProbe& probe) {
   if (o.mode == RunMode::Auto) o.mode = probe.has_display && probe.has_display() ? RunMode::Window : RunMode::Headless;
   const bool window = o.mode == RunMode::Window;
   if (!o.size) o.size = window ? Vec2{1280, 720} : Vec2{1920, 1080};
+  if (!o.catalogue) o.catalogue = probe.default_catalogue ? probe.default_catalogue() : std::string{};
+  // The headless demo of the real game plays the first letter through all
+  // four puzzles, as a child would (the built-in demo scene has its own autopilot).
+  if (o.demo && o.mode == RunMode::Headless && !o.catalogue->empty() && !o.play && !o.frames) {
+    o.play = PlayPlan{PlayPlan::Kind::Letter, 1, kDemoDwellFrames};
+  }
   // A scripted play ends by itself.
   if (o.mode == RunMode::Headless && !o.frames && !o.play) o.frames = kHeadlessDefaultFrames;
   if (o.demo && o.mode == RunMode::Headless) {
@@ -236,7 +243,6 @@ Options resolve_options(Options o, const MachineProbe& probe) {
   // Scripted runs keep their preferences in memory unless told otherwise:
   // a test or a demo must never touch a child's saved progress.
   if (!o.data) o.data = window && probe.default_data ? probe.default_data() : std::string{};
-  if (!o.catalogue) o.catalogue = probe.default_catalogue ? probe.default_catalogue() : std::string{};
   return o;
 }
 

@@ -53,6 +53,7 @@ std::string usage_text();
 constexpr int kExitBadFlags = 2;
 constexpr int kHeadlessDefaultFrames = 600;
 constexpr int kDemoScreenshotEvery = 100;
+constexpr int kDemoDwellFrames = 60;  // frames the headless demo holds each screen
 inline constexpr const char* kDemoScreenshot = "lemon-drop-garden-demo.png";
 
 // What the machine offers, asked only when a default needs it.

@@ -167,7 +167,19 @@ TEST(AppOptions, DefaultsFollowTheModeAndTheMachine) {
   demo_in_tmp.mode = RunMode::Headless;
   EXPECT_EQ(resolve_options(demo_in_tmp, with_display).screenshot, std::string("/var/tmp/") + kDemoScreenshot);
   EXPECT_EQ(demo.screenshot_every, kDemoScreenshotEvery);
-  EXPECT_EQ(demo.frames, kHeadlessDefaultFrames);
+  // With the cooked game found, the demo plays the first letter through and ends by itself.
+  ASSERT_TRUE(demo.play);
+  EXPECT_EQ(demo.play->kind, PlayPlan::Kind::Letter);
+  EXPECT_EQ(demo.play->letter, 1);
+  EXPECT_FALSE(demo.frames);
+  // Without it, the built-in demo scene runs for the default frame count.
+  Options demo_alone;
+  demo_alone.demo = true;
+  demo_alone.mode = RunMode::Headless;
+  demo_alone.catalogue = "";
+  demo_alone = resolve_options(demo_alone, with_display);
+  EXPECT_FALSE(demo_alone.play);
+  EXPECT_EQ(demo_alone.frames, kHeadlessDefaultFrames);
 
   Options chosen;
   chosen.mode = RunMode::Headless;
