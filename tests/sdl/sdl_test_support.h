@@ -15,28 +15,9 @@
 #include <SDL_image.h>
 
 #include "engine/sdl/sdl_handles.h"
+#include "tests/engine/platform/temp_folder.h"
 
 namespace engine::testing {
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ldg-sdl-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A 16-bit PCM WAV of a 440 Hz sine.
 inline void write_sine_wav(const std::string& path, double seconds, int rate = 22050, int channels = 1) {

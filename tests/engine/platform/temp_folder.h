@@ -10,11 +10,11 @@
 
 namespace engine::testing {
 
-// A fresh folder per test, removed afterwards.
+// A fresh folder per test, removed afterwards. Every suite uses this one.
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ldg-platform-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "ldg-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
   }
@@ -26,6 +26,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
 
  private:
   std::filesystem::path path_;
