@@ -14,18 +14,6 @@ std::string describe(const char* what, const std::filesystem::path& path, int er
          std::generic_category().message(err);
 }
 
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 int fsync_retrying(int fd) {
   int rc;
   do {
@@ -44,6 +32,18 @@ void sync_folder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+bool write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
 
 std::filesystem::path durable_temp_path(const std::filesystem::path& file) {
   std::filesystem::path temp = file;

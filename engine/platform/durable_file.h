@@ -19,6 +19,10 @@ bool replace_file_durably(const std::filesystem::path& file, std::string_view co
 // killed mid-write may leave it behind.
 std::filesystem::path durable_temp_path(const std::filesystem::path& file);
 
+// Writes all of `data` to the descriptor, again after an interrupted write;
+// false when a write fails.
+bool write_all(int fd, std::string_view data);
+
 enum class ReadStatus { ok, absent, failed, too_large };
 
 // A file longer than `max_bytes` is not read at all: too_large, contents empty.

@@ -11,18 +11,6 @@
 
 namespace durability {
 
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 ChildProcess::ChildProcess(const Body& body) {
   int up[2], down[2];
   if (::pipe(up) != 0) return;

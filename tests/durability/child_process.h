@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/durable_file.h"
+
 namespace durability {
 
-// Writes everything, retrying short writes; false when the pipe broke.
-bool write_all(int fd, std::string_view data);
+// The engine's own: everything, retrying short writes; false when the pipe broke.
+using engine::write_all;
 
 class ChildProcess {
  public:
