@@ -9,7 +9,7 @@ namespace {
 constexpr char32_t kFathatan = 0x064B, kFatha = 0x064E, kDamma = 0x064F, kKasra = 0x0650, kShadda = 0x0651,
                    kSukun = 0x0652, kDaggerAlif = 0x0670, kTatweel = 0x0640;
 constexpr char32_t kAlif = 0x0627, kAlifMadda = 0x0622, kAlifWasla = 0x0671, kAlifMaqsura = 0x0649, kLam = 0x0644,
-                   kWaw = 0x0648, kYa = 0x064A, kTaMarbuta = 0x0629, kHa = 0x0647;
+                   kWaw = 0x0648, kYa = 0x064A, kTaMarbuta = 0x0629, kHa = 0x0647, kTah = 0x0637;
 
 std::u32string decode(const std::string& s) {
   std::u32string out;
@@ -92,52 +92,105 @@ bool long_vowel_letter(char32_t c, const std::u32string& marks_before) {
   return false;
 }
 
-bool starts_with_article(const std::vector<Letter>& word) {
-  return word.size() > 2 && (word[0].base == kAlif || word[0].base == kAlifWasla) && word[1].base == kLam;
+// A word of `size` letters beginning with these two starts with the article "ال".
+bool starts_with_article(std::size_t size, char32_t first, char32_t second) {
+  return size > 2 && (first == kAlif || first == kAlifWasla) && second == kLam;
+}
+
+// The letters the article's lam is said as: ت ث د ذ ر ز س ش ص ض ط ظ ل ن.
+bool is_sun_letter(char32_t c) {
+  return c == 0x062A || c == 0x062B || (c >= 0x062F && c <= 0x0638) || c == kLam || c == 0x0646;
 }
 
 }  // namespace
 
 std::string arabic_for_speech(const std::string& vowelled) {
-  std::u32string in = decode(vowelled);
-  std::u32string out;
-  std::u32string previous;  // the marks of the letter before
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    char32_t c = in[i];
-    if (!is_letter(c)) {
-      out += c;
-      continue;
-    }
-    std::size_t end = i + 1;
-    while (end < in.size() && (is_mark(in[end]) || in[end] == kTatweel)) ++end;
+  // The text as letters (with their marks) and everything else, one character each.
+  struct Item {
+    char32_t c = 0;  // a letter, or a character between words
     std::u32string marks;
     bool shadda = false;
-    for (std::size_t k = i + 1; k < end; ++k) {
-      if (in[k] == kShadda)
-        shadda = true;
-      else if (in[k] != kTatweel)
-        marks += in[k];
-    }
-    // The sun letter right after a word-initial "ال": the third letter of the word.
-    std::size_t n = out.size();
-    bool after_article = false;
-    if (n >= 2 && out[n - 1] == kLam && (out[n - 2] == kAlif || out[n - 2] == kAlifWasla)) {
-      std::size_t before = n - 2;
-      after_article = before == 0 || !(is_letter(out[before - 1]) || is_mark(out[before - 1]));
-    }
-    if (shadda && after_article) shadda = false;
-    bool word_end = end >= in.size() || !is_letter(in[end]);
-    if (c == kTaMarbuta && word_end && (marks.empty() || marks == std::u32string(1, kSukun))) {
-      out += kHa;
-      out += kSukun;
+    bool letter = false;
+  };
+  std::vector<Item> items;
+  for (char32_t c : decode(vowelled)) {
+    if (c == kTatweel) continue;
+    if (is_mark(c) && !items.empty() && items.back().letter) {
+      if (c == kShadda)
+        items.back().shadda = true;
+      else
+        items.back().marks += c;
     } else {
-      out += c;
-      if (shadda) out += kShadda;
-      out += marks;
-      if (word_end && marks.empty() && !long_vowel_letter(c, previous)) out += kSukun;
+      items.push_back({c, {}, false, is_letter(c)});
     }
-    previous = marks;
-    i = end - 1;
+  }
+
+  std::u32string out;
+  auto emit = [&](char32_t c, bool shadda, const std::u32string& marks) {
+    out += c;
+    if (shadda) out += kShadda;  // before the vowel
+    out += marks;
+  };
+  for (std::size_t start = 0; start < items.size();) {
+    if (!items[start].letter) {
+      out += items[start++].c;
+      continue;
+    }
+    std::size_t end = start;
+    while (end < items.size() && items[end].letter) ++end;
+    std::vector<Item> word(items.begin() + static_cast<long>(start), items.begin() + static_cast<long>(end));
+
+    // Joined to the word before: only spaces between, no punctuation (a pause).
+    bool joined = false;
+    for (std::size_t k = start; k-- > 0;) {
+      if (items[k].c == U' ') continue;
+      joined = items[k].letter;
+      break;
+    }
+    std::size_t first = 0;
+    if (starts_with_article(word.size(), word[0].c, word[1].c)) {
+      // The article's lam with a shadda is the sun letter itself (الَّذِي).
+      bool lam_is_sun = word[1].shadda;
+      Item& sun = lam_is_sun ? word[1] : word[2];
+      bool sun_letter = lam_is_sun || is_sun_letter(sun.c);
+      if (joined && sun_letter) {
+        // "ḥarfu t-tā'": the sun letter doubled joins the word before.
+        first = lam_is_sun ? 1 : 2;
+        sun.shadda = true;
+      } else if (joined) {
+        // "ḥarfu l-bā'": no glottal stop, no vowel of its own.
+        word[0].c = kAlifWasla;
+        word[0].marks.clear();
+        word[1].marks = std::u32string(1, kSukun);
+      } else if (sun_letter && !lam_is_sun && sun.c != kTah) {
+        sun.shadda = false;  // espeak doubles it itself; only ط it says single
+      }
+    }
+    for (std::size_t i = first; i < word.size(); ++i) {
+      const Item& l = word[i];
+      const bool last = i + 1 == word.size();
+      const std::u32string before = i > first ? word[i - 1].marks : std::u32string();
+      const bool after_fatha = before.find(kFatha) != std::u32string::npos;
+      if (l.c == kTaMarbuta && last && (l.marks.empty() || l.marks == std::u32string(1, kSukun))) {
+        emit(kHa, false, std::u32string(1, kSukun));  // the pause form, "-ah"
+        continue;
+      }
+      if (l.c == kYa || l.c == kWaw) {
+        // After a fatha espeak reads ya and waw as the vowels i and u (bayt as
+        // "ba-it", sayyāra as "sa-i-āra"); a tatweel keeps them consonants.
+        if (after_fatha) out += kTatweel;
+        if (l.shadda) {
+          // A doubled ya or waw is written out as two: "sayyāra" as سَيْيَارَة.
+          emit(l.c, false, std::u32string(1, kSukun));
+          emit(l.c, false, l.marks.empty() && last ? std::u32string(1, kSukun) : l.marks);
+          continue;
+        }
+      }
+      std::u32string marks = l.marks;
+      if (last && marks.empty() && !long_vowel_letter(l.c, before)) marks = std::u32string(1, kSukun);
+      emit(l.c, l.shadda, marks);
+    }
+    start = end;
   }
   return encode(out);
 }
@@ -158,7 +211,7 @@ std::string vowelling_problem(const std::string& text) {
       if (b == kAlif || b == kAlifMadda || b == kAlifWasla || b == kAlifMaqsura) continue;
       if (i > 0 && b == kWaw && word[i - 1].has(kDamma)) continue;
       if (i > 0 && b == kYa && word[i - 1].has(kKasra)) continue;
-      if (i == 1 && starts_with_article(word)) continue;
+      if (i == 1 && starts_with_article(word.size(), word[0].base, word[1].base)) continue;
       std::u32string w;
       for (const Letter& x : word) w += x.base + x.marks;
       return encode(std::u32string(1, b)) + " in " + encode(w) + " has no vowel mark";

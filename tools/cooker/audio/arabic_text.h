@@ -8,10 +8,14 @@ namespace cooker {
 // The text espeak-ng reads best:
 // - a shadda comes before the vowel on the same letter (editors that
 //   normalise put the vowel first, and espeak then drops the vowel);
-// - no shadda on the sun letter after a word-initial "ال" (espeak doubles it
-//   itself, so a written shadda makes it triple);
+// - ي and و after a fatha stay consonants (a tatweel between: espeak would
+//   say the vowels i and u), and a doubled one is written as two;
+// - a sentence-initial "ال" keeps its glottal stop, without the shadda on a
+//   sun letter (espeak doubles it itself) except on ط (which it would not);
+// - an "ال" after a word joins it: "l-" before a moon letter (alif wasla),
+//   the doubled sun letter alone before a sun letter;
 // - a word-final ة without a case vowel is said as ه (the pause form "-ah",
-//   where espeak would say "-at").
+//   where espeak would say "-at"), and a bare final consonant gets a sukun.
 std::string arabic_for_speech(const std::string& vowelled);
 
 // The text without harakat, shadda, sukun, tanween, superscript alif and tatweel.
