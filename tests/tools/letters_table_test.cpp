@@ -81,6 +81,12 @@ TEST(LettersTable, ProblemsNameTheFileAndLine) {
       {"ordinal not a number", 3, [](int l) { return with_line(l, replace_cell(line_of(l), 0, "two")); },
        "not a number"},
       {"empty word", 15, [](int l) { return with_line(l, replace_cell(line_of(l), 8, "")); }, "empty"},
+      {"an animal of another letter", 4, [](int l) { return with_line(l, replace_cell(line_of(l), 4, "ثعلب")); },
+       "does not start with"},
+      {"a picture word of another letter", 2, [](int l) { return with_line(l, replace_cell(line_of(l), 25, "باخرة")); },
+       "does not start with"},
+      {"a hamza does not make a word alif's", 3,
+       [](int l) { return with_line(l, replace_cell(line_of(l), 19, "أسد")); }, "does not start with"},
   };
   for (const BadTable& c : cases) {
     SCOPED_TRACE(c.name);

@@ -41,6 +41,18 @@ std::string clean_english(std::string s) {
   return s;
 }
 
+// The first code point of UTF-8 text (0 when empty); alif with a hamza or madda counts as alif.
+unsigned first_letter(const std::string& s) {
+  if (s.empty()) return 0;
+  auto c = static_cast<unsigned char>(s[0]);
+  int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+  unsigned cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+  for (int k = 1; k <= extra && static_cast<std::size_t>(k) < s.size(); ++k)
+    cp = cp << 6 | (static_cast<unsigned char>(s[static_cast<std::size_t>(k)]) & 0x3F);
+  if (cp == 0x0622 || cp == 0x0623 || cp == 0x0625 || cp == 0x0671) return 0x0627;
+  return cp;
+}
+
 }  // namespace
 
 std::string decode_code_points(const std::string& text) {
@@ -52,7 +64,10 @@ std::string decode_code_points(const std::string& text) {
     unsigned cp = 0;
     for (std::size_t i = 2; i < token.size(); ++i) {
       char c = token[i];
-      int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      int v = c >= '0' && c <= '9'   ? c - '0'
+              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                     : -1;
       if (v < 0 || cp > 0x10FFFF) return {};
       cp = cp * 16 + static_cast<unsigned>(v);
     }
@@ -99,6 +114,10 @@ bool read_letters_table(const std::filesystem::path& file, LettersTable& out, Co
     row.letter = cells[1];
     row.name_ar = cells[2];
     row.name_en = cells[3];
+    if (row.letter.empty() || row.name_ar.empty() || row.name_en.empty()) {
+      error.message = "the letter or its names are empty";
+      return false;
+    }
     auto word = [&](std::size_t at, Word& w) {
       w.arabic = cells[at];
       w.english = clean_english(cells[at + 1]);
@@ -111,6 +130,11 @@ bool read_letters_table(const std::filesystem::path& file, LettersTable& out, Co
         error.message = "bad emoji \"" + cells[at + 2] + "\" in column " + std::to_string(at + 3);
         return false;
       }
+      // The pictures teach the letter's sound: each word begins with it.
+      if (first_letter(w.arabic) != first_letter(row.letter)) {
+        error.message = w.arabic + " in column " + std::to_string(at + 1) + " does not start with " + row.letter;
+        return false;
+      }
       return true;
     };
     if (!word(4, row.animal)) return false;
@@ -118,10 +142,6 @@ bool read_letters_table(const std::filesystem::path& file, LettersTable& out, Co
       if (!word(7 + 3 * i, row.puzzle3[i])) return false;
     for (int i = 0; i < 4; ++i)
       if (!word(16 + 3 * i, row.puzzle4[i])) return false;
-    if (row.letter.empty() || row.name_ar.empty() || row.name_en.empty()) {
-      error.message = "the letter or its names are empty";
-      return false;
-    }
     out.rows.push_back(std::move(row));
   }
   if (out.rows.size() != 28) {
