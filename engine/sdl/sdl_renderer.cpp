@@ -47,6 +47,26 @@ void set_modulation(SDL_Texture* texture, SDL_Color color) {
   SDL_SetTextureAlphaMod(texture, color.a);
 }
 
+// A window of the texture that stays inside one copy of it (a covering
+// image's crop) is a plain source rectangle: no tiling needed. False when the
+// window runs past an edge or is mirrored.
+bool texture_window(SDL_Texture* texture, Vec2 offset, Vec2 scale, SDL_Rect& out) {
+  constexpr float kEdge = 1e-4f;
+  if (scale.x <= 0 || scale.y <= 0 || offset.x < -kEdge || offset.y < -kEdge || offset.x + scale.x > 1 + kEdge ||
+      offset.y + scale.y > 1 + kEdge)
+    return false;
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
+  // v runs up from the bottom edge; SDL's rows run down from the top.
+  float x0 = offset.x * static_cast<float>(tw), x1 = (offset.x + scale.x) * static_cast<float>(tw);
+  float y0 = (1 - offset.y - scale.y) * static_cast<float>(th), y1 = (1 - offset.y) * static_cast<float>(th);
+  out.x = std::clamp(static_cast<int>(std::lround(x0)), 0, tw - 1);
+  out.y = std::clamp(static_cast<int>(std::lround(y0)), 0, th - 1);
+  out.w = std::clamp(static_cast<int>(std::lround(x1)), out.x + 1, tw) - out.x;
+  out.h = std::clamp(static_cast<int>(std::lround(y1)), out.y + 1, th) - out.y;
+  return true;
+}
+
 Vec2 unit_or(Vec2 v, Vec2 fallback) {
   float l = v.length();
   return l > 1e-6f ? v / l : fallback;
@@ -93,7 +113,10 @@ void SdlRenderer::draw_image(const DrawImage& image, const ScreenMapping& map) {
   for (int i = 0; i < 4; ++i) quad[i] = map.to_screen(image.corners[i]);
   const bool filled = image.fill != FillMethod::None && image.fill_amount < 1;
   const bool tiled = texture && !(image.uv_offset == Vec2{0, 0} && image.uv_scale == Vec2{1, 1});
-  if (!filled && !tiled && copy_upright(texture, quad, to_sdl(image.tint))) return;
+  SDL_Rect window{};
+  const bool windowed = tiled && texture_window(texture, image.uv_offset, image.uv_scale, window);
+  if (!filled && (!tiled || windowed) && copy_upright(texture, quad, to_sdl(image.tint), windowed ? &window : nullptr))
+    return;
   FillSpec fill{image.fill, image.fill_origin, image.fill_clockwise, image.fill_amount};
   fill_triangles(quad, fill, tris_);
   // SDL clamps texture coordinates, so a repeating texture is drawn tile by tile.
@@ -101,7 +124,7 @@ void SdlRenderer::draw_image(const DrawImage& image, const ScreenMapping& map) {
   draw_triangles(texture, tris_, to_sdl(image.tint));
 }
 
-bool SdlRenderer::copy_upright(SDL_Texture* texture, const Vec2 quad[4], SDL_Color color) {
+bool SdlRenderer::copy_upright(SDL_Texture* texture, const Vec2 quad[4], SDL_Color color, const SDL_Rect* source) {
   UprightRect rect;
   if (!copy_upright_ || !upright_rect(quad, rect)) return false;
   if (rect.w <= 0 || rect.h <= 0 || color.a == 0) return true;
@@ -113,8 +136,8 @@ bool SdlRenderer::copy_upright(SDL_Texture* texture, const Vec2 quad[4], SDL_Col
   }
   set_modulation(texture, color);
   int flip = (rect.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (rect.flip_y ? SDL_FLIP_VERTICAL : 0);
-  if (flip == 0) SDL_RenderCopy(renderer_, texture, nullptr, &dest);
-  else SDL_RenderCopyEx(renderer_, texture, nullptr, &dest, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  if (flip == 0) SDL_RenderCopy(renderer_, texture, source, &dest);
+  else SDL_RenderCopyEx(renderer_, texture, source, &dest, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   return true;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Draws a frame's draw list with an SDL renderer (a window's, or a software
 // one over a surface). Upright images and labels (the common case) are plain
-// texture copies, tinted through the texture's colour and alpha; rotated,
-// partly filled and repeating images are textured triangles, so turned
-// corners are honoured and textures repeat past their edges as the image's
-// texture coordinates ask. Labels are shaped once and kept as textures.
+// texture copies, tinted through the texture's colour and alpha, of a part of
+// the texture when an image shows only a window inside one copy of it (a
+// covering image's crop). Rotated, partly filled and repeating images are
+// textured triangles, so turned corners are honoured and textures repeat past
+// their edges as the image's texture coordinates ask. Labels are shaped once
+// and kept as textures.
 #include <string>
 #include <vector>
 
@@ -38,8 +40,9 @@ class SdlRenderer : public Renderer {
   void draw_image(const DrawImage& image, const ScreenMapping& map);
   void draw_text(const DrawText& text, const ScreenMapping& map);
   void draw_triangles(SDL_Texture* texture, const std::vector<FillVertex>& tris, SDL_Color color);
-  // Draws `quad` as one copy when it is an upright rectangle; false when it is not.
-  bool copy_upright(SDL_Texture* texture, const Vec2 quad[4], SDL_Color color);
+  // Draws `quad` as one copy (of `source`, the whole texture when null) when
+  // it is an upright rectangle; false when it is not.
+  bool copy_upright(SDL_Texture* texture, const Vec2 quad[4], SDL_Color color, const SDL_Rect* source = nullptr);
 
   SDL_Renderer* renderer_;
   bool software_ = false;  // SDL's software rasteriser needs small triangles

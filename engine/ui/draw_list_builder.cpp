@@ -36,8 +36,9 @@ DrawItem image_item(const Object& o, const Image& img) {
   d.fill_origin = img.fill_origin;
   d.fill_clockwise = img.fill_clockwise;
   d.fill_amount = std::clamp(img.fill_amount, 0.0f, 1.0f);
-  d.uv_offset = img.uv_offset;
-  d.uv_scale = img.uv_scale;
+  Image::TextureWindow win = img.texture_window();
+  d.uv_offset = win.offset;
+  d.uv_scale = win.scale;
   return item;
 }
 

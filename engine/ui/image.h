@@ -22,6 +22,9 @@ class Image : public Component {
   bool fill_clockwise = true;
   float fill_amount = 1;  // 0..1
   bool preserve_aspect = false;  // draw the sprite at its own aspect, centred in the rectangle
+  // Fill the whole rectangle at the sprite's own aspect, cropping what lies
+  // beyond it (centred): full-screen layers on screens of any shape.
+  bool cover = false;
   bool raycast_target = true;    // whether it takes presses (and keeps them from what lies under it)
   // Which part of the sprite covers the rectangle, in texture widths and
   // heights (v up from the bottom edge). The sprite repeats outside 0..1, so
@@ -36,6 +39,12 @@ class Image : public Component {
   void set_native_size();
   // The rectangle the picture covers, in the object's own space.
   LocalRect drawn_rect() const;
+  // The part of the texture drawn across drawn_rect(), as uv_offset and
+  // uv_scale say it; a covering image narrows it to keep the aspect.
+  struct TextureWindow {
+    Vec2 offset, scale;
+  };
+  TextureWindow texture_window() const;
 };
 
 }  // namespace engine

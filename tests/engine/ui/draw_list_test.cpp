@@ -114,6 +114,43 @@ TEST_F(DrawOrder, ItemsCarryWorldCornersTintFillAndScaledTextSize) {
   EXPECT_EQ(build_draw_list(w, {1920, 1080}).items[0].image.tint, img->color);
 }
 
+TEST_F(UiImage, ACoveringImageCropsItsTextureToKeepTheAspect) {
+  add_sprite("ui_test/square", 100, 100);
+  struct Case {
+    const char* name;
+    Vec2 size, uv_offset, uv_scale;
+    Vec2 want_offset, want_scale;
+  };
+  const Case cases[] = {
+      {"wider rect: top and bottom cut", {400, 200}, {0, 0}, {1, 1}, {0, 0.25f}, {1, 0.5f}},
+      {"taller rect: sides cut", {100, 400}, {0, 0}, {1, 1}, {0.375f, 0}, {0.25f, 1}},
+      {"same shape: whole texture", {300, 300}, {0, 0}, {1, 1}, {0, 0}, {1, 1}},
+      // A repeating texture counts its copies: two across fit a 2:1 rect as they are.
+      {"two copies across, 2:1", {400, 200}, {0.5f, 0}, {2, 1}, {0.5f, 0}, {2, 1}},
+      {"two copies across, square", {400, 400}, {3, 0}, {2, 1}, {3.5f, 0}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object* o = rect(c.name, {0, 0}, c.size);
+    Image* img = picture(o, "ui_test/square");
+    img->cover = true;
+    img->preserve_aspect = true;  // cover wins: the rectangle stays whole
+    img->uv_offset = c.uv_offset;
+    img->uv_scale = c.uv_scale;
+    Image::TextureWindow win = img->texture_window();
+    EXPECT_NEAR(win.offset.x, c.want_offset.x, 1e-5f);
+    EXPECT_NEAR(win.offset.y, c.want_offset.y, 1e-5f);
+    EXPECT_NEAR(win.scale.x, c.want_scale.x, 1e-5f);
+    EXPECT_NEAR(win.scale.y, c.want_scale.y, 1e-5f);
+    EXPECT_EQ(img->drawn_rect().size, c.size);
+  }
+  // Without its sprite a covering image shows what content says.
+  Object* o = rect("NoSprite", {0, 0}, {400, 100});
+  Image* img = picture(o, "ui_test/missing");
+  img->cover = true;
+  EXPECT_EQ(img->texture_window().scale, Vec2(1, 1));
+}
+
 TEST_F(UiImage, NativeSizeAndPreservedAspect) {
   add_sprite("ui_test/wide", 200, 100);
   Object* o = rect("Icon", {0, 0}, {300, 300});
