@@ -32,6 +32,7 @@ Engine::Engine(EngineOptions options) : frame_seconds_(options.frame_seconds) {
   audio_ = std::make_unique<AudioSystem>(*world_, std::move(options.audio));
   pointer_ = std::make_unique<PointerSystem>(*world_, input_);
   scenes_ = std::make_unique<SceneList>(*world_);
+  scenes_->add_preload_hook(audio_->backend().preload_hook());
   world_->add_hook(FramePhase::Render, [this] {
     if (renderer_) renderer_->draw(draw_list());
   });

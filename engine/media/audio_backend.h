@@ -2,7 +2,9 @@
 // Where audio channels make sound. The headless backend keeps time only; the
 // SDL backend plays through the mixer. Volumes reaching a backend already
 // include mute (a muted channel plays on at volume 0).
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -22,8 +24,11 @@ class AudioBackend {
   virtual bool is_playing(int channel) const = 0;
   // The app went to the background (true) or came back (false).
   virtual void pause_all(bool paused) = 0;
-  // Advances the backend's own clock (headless); the mixer ignores it.
+  // Once a frame: the backend's own clock (headless), sounds that became ready (mixer).
   virtual void advance(float seconds) {}
+  // Given each asset id a scene's loading thread meets, so the backend can
+  // decode sounds there; none by default. Must stay valid while loads run.
+  virtual std::function<void(const std::string& asset_id)> preload_hook() { return nullptr; }
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "engine/core/asset.h"
 #include "engine/media/audio_clip.h"
@@ -44,8 +45,10 @@ TEST_F(SdlAudio, PlaysAGeneratedClipForItsLengthAndStops) {
   ASSERT_TRUE(audio.has_device());
   int ch = audio.open_channel();
   EXPECT_FALSE(audio.is_playing(ch));
+  audio.preload("beep.wav");
+  ASSERT_NE(audio.decoded("beep.wav"), nullptr);
   audio.play(ch, beep_, false);
-  ASSERT_NE(audio.chunk("beep.wav"), nullptr);
+  EXPECT_NE(Mix_Playing(ch), 0);
   EXPECT_TRUE(audio.is_playing(ch));
   double lasted = seconds_until_stopped(audio, ch, 2.0);
   EXPECT_GT(lasted, 0.2);  // it really played, it did not fail at once
@@ -59,6 +62,7 @@ TEST_F(SdlAudio, PlaysAGeneratedClipForItsLengthAndStops) {
 
 TEST_F(SdlAudio, LoopingKeepsPlayingUntilLoopingIsTurnedOff) {
   MixerAudio audio;
+  audio.preload("beep.wav");
   int ch = audio.open_channel();
   audio.play(ch, beep_, true);
   SDL_Delay(500);
@@ -70,6 +74,7 @@ TEST_F(SdlAudio, LoopingKeepsPlayingUntilLoopingIsTurnedOff) {
 
 TEST_F(SdlAudio, LoopingTurnedOnDuringASinglePassCarriesOn) {
   MixerAudio audio;
+  audio.preload("beep.wav");
   int ch = audio.open_channel();
   audio.play(ch, beep_, false);
   audio.set_loop(ch, true);
@@ -113,6 +118,7 @@ TEST_F(SdlAudio, VolumeMapsOntoTheMixerScale) {
 
 TEST_F(SdlAudio, PausedSoundsWaitAndStillCountAsPlaying) {
   MixerAudio audio;
+  audio.preload("beep.wav");
   int ch = audio.open_channel();
   audio.play(ch, beep_, false);
   audio.pause_all(true);
@@ -130,6 +136,8 @@ TEST_F(SdlAudio, AnUnreadableClipKeepsItsTimingSilently) {
   int ch = audio.open_channel();
   AudioClip missing{"missing.ogg", 0.25};
   audio.play(ch, missing, false);
+  audio.wait_for_decodes();
+  audio.advance(0);
   EXPECT_TRUE(log().contains("missing.ogg"));
   EXPECT_TRUE(audio.is_playing(ch));
   double lasted = seconds_until_stopped(audio, ch, 2.0);
@@ -178,10 +186,83 @@ TEST_F(SdlAudio, ClipLengthComesFromTheDecodedSound) {
 
 TEST_F(SdlAudio, ClipLengthWorksWhileTheGameHoldsTheMixer) {
   MixerAudio audio;
+  audio.preload("beep.wav");
   int ch = audio.open_channel();
   audio.play(ch, beep_, true);
   EXPECT_NEAR(clip_length_seconds(folder_.file("beep.wav")), 0.3, 0.003);
   EXPECT_TRUE(audio.is_playing(ch));  // measuring did not close the game's device
+}
+
+// A sound first played before anything decoded it: play() neither reads the
+// file nor starts it; the worker decodes it and the next frame starts it.
+TEST_F(SdlAudio, ASoundNotYetDecodedIsDecodedOffTheCallingThreadAndStartsAFrameLater) {
+  MixerAudio audio;
+  int ch = audio.open_channel();
+  audio.play(ch, beep_, false);
+  EXPECT_EQ(Mix_Playing(ch), 0) << "started inside play(): it was decoded there";
+  EXPECT_TRUE(audio.is_playing(ch)) << "its time runs from the press all the same";
+  audio.wait_for_decodes();
+  ASSERT_NE(audio.decoded("beep.wav"), nullptr);
+  audio.advance(0);
+  EXPECT_NE(Mix_Playing(ch), 0);
+  EXPECT_LT(seconds_until_stopped(audio, ch, 2.0), 1.0);
+  // Decoded once: a second play starts at once.
+  audio.play(ch, beep_, false);
+  EXPECT_NE(Mix_Playing(ch), 0);
+  EXPECT_EQ(audio.decoded_count(), 1u);
+}
+
+// Long loops go through the mixer's music stream and are never decoded whole;
+// the stream follows the channel's volume, pause and stop.
+TEST_F(SdlAudio, LongClipsAreStreamedNotDecodedWhole) {
+  testing::write_sine_wav(folder_.file("loop.wav"), 9.0);
+  MixerAudio audio;
+  const AudioClip loop{"loop.wav", 9.0};
+  ASSERT_TRUE(MixerAudio::streams(loop));
+  EXPECT_FALSE(MixerAudio::streams(beep_));
+  int ch = audio.open_channel();
+  audio.set_volume(ch, 0.5f);
+  audio.play(ch, loop, true);
+  EXPECT_NE(Mix_PlayingMusic(), 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+  EXPECT_EQ(audio.decoded_count(), 0u);
+  EXPECT_TRUE(audio.is_playing(ch));
+  audio.set_volume(ch, 1.0f);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+  audio.pause_all(true);
+  EXPECT_NE(Mix_PausedMusic(), 0);
+  EXPECT_TRUE(audio.is_playing(ch));
+  audio.pause_all(false);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+  // A second long loop takes the one stream; the first keeps its timing silently.
+  int other = audio.open_channel();
+  audio.play(other, loop, true);
+  EXPECT_TRUE(audio.is_playing(ch));
+  EXPECT_TRUE(audio.is_playing(other));
+  audio.stop(other);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_FALSE(audio.is_playing(other));
+  audio.stop(ch);
+  EXPECT_FALSE(audio.is_playing(ch));
+  EXPECT_EQ(audio.decoded_count(), 0u);
+}
+
+TEST_F(SdlAudio, TheLoadingThreadDecodesAScenesShortSoundsOnly) {
+  testing::write_sine_wav(folder_.file("loop.wav"), 9.0);
+  testing::write_sine_wav(folder_.file("voice.wav"), 3.0);
+  AssetStore& store = AssetStore::instance();
+  store.add_entry({"test/beep", "clip", "beep.wav", 0, 0, 0.3});
+  store.add_entry({"test/voice", "clip", "voice.wav", 0, 0, 3.0});
+  store.add_entry({"test/loop", "clip", "loop.wav", 0, 0, 9.0});
+  store.add_entry({"test/picture", "sprite", "beep.wav", 4, 4});
+  MixerAudio audio;
+  auto hook = audio.preload_hook();
+  std::thread loading([&] {
+    for (const char* id : {"test/beep", "test/voice", "test/loop", "test/picture", "not/listed"}) hook(id);
+  });
+  loading.join();
+  EXPECT_NE(audio.decoded("beep.wav"), nullptr);
+  EXPECT_EQ(audio.decoded_count(), 1u) << "voices wait for their first play, loops stream";
 }
 
 }  // namespace
