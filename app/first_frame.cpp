@@ -10,12 +10,17 @@
 
 namespace engine {
 
-std::vector<std::string> sprites_on_screen(const World& world) {
+namespace {
+// A load waits this many frames at most for its uploads, whatever happens.
+constexpr int kMostFramesHeldForUploads = 60;
+}  // namespace
+
+std::vector<std::string> sprites_on_screen(const World& world, bool hidden_too) {
   std::set<std::string> seen;
   std::vector<std::string> ids;
   for (Object* root : world.roots()) {
-    if (!root->active_in_hierarchy()) continue;
-    for (Image* image : root->get_components_in_children<Image>()) {
+    if (!hidden_too && !root->active_in_hierarchy()) continue;
+    for (Image* image : root->get_components_in_children<Image>(hidden_too)) {
       const std::string& id = image->sprite.id();
       if (!id.empty() && seen.insert(id).second) ids.push_back(id);
     }
@@ -24,8 +29,19 @@ std::vector<std::string> sprites_on_screen(const World& world) {
 }
 
 void prepare_sprites(World& world, SceneList& scenes, SpriteTextures& sprites) {
-  scenes.set_preload_hook(sprites.preload_hook());
+  sprites.set_decode_on_draw(false);
+  scenes.add_preload_hook(sprites.preload_hook());
+  scenes.set_activation_gate([&sprites, held = 0]() mutable {
+    const bool ready = sprites.waiting_count() == 0 || ++held > kMostFramesHeldForUploads;
+    if (ready) held = 0;
+    return ready;
+  });
+  scenes.set_activation_hook([&sprites](const std::vector<std::string>& ids) { sprites.keep_for_scene(ids); });
+  const std::vector<std::string> all = sprites_on_screen(world, true);
+  sprites.keep_for_scene(all);
   sprites.decode_now(sprites_on_screen(world));
+  // The first scene's hidden panels: decoded behind the first frames.
+  sprites.decode_soon(all);
 }
 
 }  // namespace engine

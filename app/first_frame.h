@@ -1,5 +1,6 @@
 #pragma once
-// Gets the pictures of a run's first screen ready while nothing is shown yet.
+// Gets the pictures of a run's first screen ready while nothing is shown yet,
+// and those of every later scene before it is shown.
 #include <string>
 #include <vector>
 
@@ -8,10 +9,13 @@ namespace engine {
 class World;
 class SpriteTextures;
 
-// Sprites of the images that are showing now, each once.
-std::vector<std::string> sprites_on_screen(const World& world);
-// Decodes them on a few threads and lets later scenes' loading threads
-// decode theirs, so no frame stops to read a picture file.
+// Sprites of the images in the world, each once: those showing now, or all
+// of them (hidden panels included).
+std::vector<std::string> sprites_on_screen(const World& world, bool hidden_too = false);
+// Decodes the first screen's sprites on a few threads and the rest of its
+// scene's on a worker; later scenes' loading threads decode theirs, and a
+// finished load waits until its pictures are on the GPU (uploaded a few a
+// frame under the loading panel). No frame stops to read a picture file.
 void prepare_sprites(World& world, class SceneList& scenes, SpriteTextures& sprites);
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/platform/app_identity.h"
 #include "game/components.h"
 #include "game/screens/game_settings.h"
+#include "game/state/scene_needs.h"
 #endif
 
 namespace engine {
@@ -48,6 +49,9 @@ GameSetup start_game(const Options& options, Vec2 screen_size, std::unique_ptr<A
 #endif
 
   SceneList& scenes = engine->scenes();
+#if LDG_HAVE_GAME
+  scenes.set_extra_needs(game::boards_for_scene);
+#endif
   if (scenes.count() == 0) {
     log().info(catalogue.empty() ? "no cooked catalogue found: playing the built-in demo scene"
                                  : "the catalogue lists no scenes: playing the built-in demo scene");

@@ -10,16 +10,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-void add_once(std::vector<std::string>& list, const std::string& id) {
-  if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
-}
-
 // Any string in a field value may be an asset id; object paths are simply
 // not in the catalogue.
 void scan_value(const Json& v, ContentNeeds& needs) {
   if (v.is_string()) {
     const std::string& s = v.get_ref<const std::string&>();
-    if (!s.empty() && AssetStore::instance().known(s)) add_once(needs.assets, s);
+    if (!s.empty() && AssetStore::instance().known(s)) add_need(needs.assets, s);
   } else if (v.is_array() || v.is_object()) {
     for (const Json& e : v) scan_value(e, needs);
   }
@@ -27,7 +23,7 @@ void scan_value(const Json& v, ContentNeeds& needs) {
 
 void scan_object(const Json& o, ContentNeeds& needs) {
   if (!o.is_object()) return;
-  if (auto t = o.find("template"); t != o.end() && t->is_string()) add_once(needs.templates, t->get<std::string>());
+  if (auto t = o.find("template"); t != o.end() && t->is_string()) add_need(needs.templates, t->get<std::string>());
   if (auto cs = o.find("components"); cs != o.end() && cs->is_array()) {
     for (const Json& c : *cs)
       if (c.is_object())
@@ -38,6 +34,10 @@ void scan_object(const Json& o, ContentNeeds& needs) {
 }
 
 }  // namespace
+
+void add_need(std::vector<std::string>& list, const std::string& id) {
+  if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+}
 
 void scan_content(const Json& document, ContentNeeds& needs) {
   if (!document.is_object()) return;

@@ -18,5 +18,7 @@ struct ContentNeeds {
 // Adds to `needs` what `document` refers to, skipping ids already listed.
 // Templates' own contents are not read here (the caller loads them first).
 void scan_content(const nlohmann::json& document, ContentNeeds& needs);
+// Appends `id` unless it is listed already.
+void add_need(std::vector<std::string>& list, const std::string& id);
 
 }  // namespace engine

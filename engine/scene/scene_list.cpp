@@ -37,8 +37,19 @@ struct SceneList::State {
   bool quit = false;
   std::shared_ptr<SceneLoad> pending;
   std::vector<Job> jobs;
-  PreloadHook hook;
+  std::vector<PreloadHook> hooks;
+  std::function<std::vector<std::string>(int)> extra_needs;
+  std::function<bool()> gate;
+  std::function<void(const std::vector<std::string>&)> activated;
   std::vector<ContentError> last_errors;
+
+  PreloadHook combined_hook() const {
+    if (hooks.empty()) return nullptr;
+    if (hooks.size() == 1) return hooks.front();
+    return [all = hooks](const std::string& id) {
+      for (const PreloadHook& h : all) h(id);
+    };
+  }
 
   bool in_range(int index, const char* what) const {
     if (index >= 0 && index < static_cast<int>(scenes.size())) return true;
@@ -93,10 +104,12 @@ struct SceneList::State {
   void on_scene_switch() {
     reap_jobs();
     if (!pending || !pending->read_finished()) return;
+    if (gate && !gate()) return;
     std::shared_ptr<SceneLoad> load = std::move(pending);
     pending.reset();
     activate(load->index(), load->take_document(), load->take_errors());
     load->mark_done();
+    if (activated) activated(load->take_asset_ids());
   }
 };
 
@@ -161,9 +174,10 @@ std::shared_ptr<SceneLoad> SceneList::load_async(int index) {
     load->finish_reading(std::nullopt, errors.take());
   } else {
     std::string path = s.path_of(scene);
-    PreloadHook hook = s.hook;
-    s.jobs.push_back({load, std::jthread([load, path, hook](std::stop_token stop) {
-                        read_scene(*load, path, hook, stop);
+    PreloadHook hook = s.combined_hook();
+    std::vector<std::string> extra = s.extra_needs ? s.extra_needs(index) : std::vector<std::string>{};
+    s.jobs.push_back({load, std::jthread([load, path, hook, extra](std::stop_token stop) {
+                        read_scene(*load, path, hook, stop, extra);
                       })});
   }
   s.pending = load;
@@ -177,6 +191,23 @@ const std::vector<ContentError>& SceneList::last_errors() const { return state_-
 void SceneList::quit() { state_->quit = true; }
 bool SceneList::quit_requested() const { return state_->quit; }
 
-void SceneList::set_preload_hook(PreloadHook hook) { state_->hook = std::move(hook); }
+void SceneList::set_preload_hook(PreloadHook hook) {
+  state_->hooks.clear();
+  add_preload_hook(std::move(hook));
+}
+
+void SceneList::add_preload_hook(PreloadHook hook) {
+  if (hook) state_->hooks.push_back(std::move(hook));
+}
+
+void SceneList::set_extra_needs(std::function<std::vector<std::string>(int)> needs) {
+  state_->extra_needs = std::move(needs);
+}
+
+void SceneList::set_activation_gate(std::function<bool()> ready) { state_->gate = std::move(ready); }
+
+void SceneList::set_activation_hook(std::function<void(const std::vector<std::string>&)> hook) {
+  state_->activated = std::move(hook);
+}
 
 }  // namespace engine

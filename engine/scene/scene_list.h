@@ -56,8 +56,19 @@ class SceneList {
   void quit();
   bool quit_requested() const;
 
-  // Runs on the loading thread before each asset is decoded (tests slow it down here).
+  // Runs on the loading thread before each asset is decoded (tests slow it
+  // down here). set_ replaces every hook; add_ adds one (the renderer's
+  // sprites, the mixer's sounds).
   void set_preload_hook(PreloadHook hook);
+  void add_preload_hook(PreloadHook hook);
+  // Asked on the main thread when a load starts: templates and assets the
+  // scene will show that its file does not name (code picks them at run
+  // time), decoded on the loading thread with the rest.
+  void set_extra_needs(std::function<std::vector<std::string>(int index)> needs);
+  // While this says no, a finished load waits (e.g. for its pictures to reach the GPU).
+  void set_activation_gate(std::function<bool()> ready);
+  // Called after each activation with the asset ids the scene was read with.
+  void set_activation_hook(std::function<void(const std::vector<std::string>& asset_ids)> hook);
 
  private:
   struct State;

@@ -47,4 +47,14 @@ std::vector<ContentError> SceneLoad::take_errors() {
   return std::move(errors_);
 }
 
+void SceneLoad::set_asset_ids(std::vector<std::string> ids) {
+  std::lock_guard lock(mutex_);
+  asset_ids_ = std::move(ids);
+}
+
+std::vector<std::string> SceneLoad::take_asset_ids() {
+  std::lock_guard lock(mutex_);
+  return std::move(asset_ids_);
+}
+
 }  // namespace engine

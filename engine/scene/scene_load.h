@@ -46,6 +46,9 @@ class SceneLoad {
   // Main thread, once read_finished(): what the loading thread produced.
   std::optional<nlohmann::json> take_document();
   std::vector<ContentError> take_errors();
+  // The asset ids the loading thread decoded ahead for the scene.
+  void set_asset_ids(std::vector<std::string> ids);
+  std::vector<std::string> take_asset_ids();
 
  private:
   const int index_;
@@ -58,6 +61,7 @@ class SceneLoad {
   bool read_finished_ = false;
   std::optional<nlohmann::json> document_;
   std::vector<ContentError> errors_;
+  std::vector<std::string> asset_ids_;
 };
 
 }  // namespace engine

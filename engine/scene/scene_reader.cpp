@@ -29,16 +29,22 @@ void report(SceneLoad& load, std::size_t done, std::size_t total) {
 
 }  // namespace
 
-void read_scene(SceneLoad& load, const std::string& file, const PreloadHook& hook, std::stop_token stop) {
+void read_scene(SceneLoad& load, const std::string& file, const PreloadHook& hook, std::stop_token stop,
+                const std::vector<std::string>& extra) {
   ContentErrors errors;
   std::optional<nlohmann::json> doc;
+  ContentNeeds needs;
   try {
     doc = read_content_file(file, errors);
     load.report_progress(kParsedProgress);
-    ContentNeeds needs;
     if (doc) scan_content(*doc, needs);
-    // Templates first: reading one may show more templates and assets.
     AssetStore& store = AssetStore::instance();
+    for (const std::string& id : extra) {
+      const AssetEntry* entry = store.entry(id);
+      if (!entry) continue;  // e.g. a board for an ordinal the content lacks: its scene says so itself
+      add_need(entry->kind == "template" ? needs.templates : needs.assets, id);
+    }
+    // Templates first: reading one may show more templates and assets.
     std::size_t done = 0;
     for (std::size_t i = 0; i < needs.templates.size() && !stopping(load, stop); ++i) {
       const std::string id = needs.templates[i];
@@ -47,13 +53,18 @@ void read_scene(SceneLoad& load, const std::string& file, const PreloadHook& hoo
       report(load, ++done, needs.templates.size() + needs.assets.size());
     }
     for (std::size_t i = 0; i < needs.assets.size() && !stopping(load, stop); ++i) {
-      call_hook(hook, needs.assets[i], errors, file);
-      store.preload(needs.assets[i]);
+      const std::string id = needs.assets[i];
+      call_hook(hook, id, errors, file);
+      store.preload(id);
+      // A template named in a field (one the code instances) shows its own assets too.
+      if (const AssetEntry* entry = store.entry(id); entry && entry->kind == "template")
+        if (const Template* t = store.find<Template>(id)) scan_content(t->document(), needs);
       report(load, ++done, needs.templates.size() + needs.assets.size());
     }
   } catch (const std::exception& e) {
     errors.add(file, "", "", std::string("loading stopped: ") + e.what());
   }
+  load.set_asset_ids(std::move(needs.assets));
   load.finish_reading(std::move(doc), errors.take());
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "engine/scene/scene_load.h"
 
@@ -13,7 +14,10 @@ namespace engine {
 // Called on the loading thread before each asset is decoded.
 using PreloadHook = std::function<void(const std::string& asset_id)>;
 
-// Ends with load.finish_reading(), also when stopped early or when the file is broken.
-void read_scene(SceneLoad& load, const std::string& file, const PreloadHook& hook, std::stop_token stop);
+// Ends with load.finish_reading(), also when stopped early or when the file
+// is broken. `extra` are ids (templates or assets) the scene's code will use
+// though its file does not name them.
+void read_scene(SceneLoad& load, const std::string& file, const PreloadHook& hook, std::stop_token stop,
+                const std::vector<std::string>& extra = {});
 
 }  // namespace engine

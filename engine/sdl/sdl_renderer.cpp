@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/sdl/fill_geometry.h"
+#include "engine/sdl/opaque_pixels.h"
 #include "engine/sdl/screen_mapping.h"
 #include "engine/sdl/tile_geometry.h"
 #include "engine/sdl/upright_rect.h"
@@ -42,9 +43,11 @@ void split_small(const FillVertex& a, const FillVertex& b, const FillVertex& c, 
 
 // Textures are shared by every image of a sprite, so each draw sets the
 // modulation it needs (a cheap field write in SDL; queued draws keep their own).
+// An opaque picture at full alpha is copied without blending.
 void set_modulation(SDL_Texture* texture, SDL_Color color) {
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_SetTextureBlendMode(texture, color.a == 255 && is_opaque(texture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 // A window of the texture that stays inside one copy of it (a covering
@@ -84,6 +87,32 @@ Vec2 SdlRenderer::output_size() const {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return {};
   return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlRenderer::warm_up() {
+  if (!renderer_) return;
+  SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!pixel) return;
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, pixel.get()));
+  if (!texture) return;
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  const SDL_Rect at{0, 0, 1, 1};
+  const SDL_Vertex v[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}},
+                           {{1, 0}, {255, 255, 255, 255}, {1, 0}},
+                           {{0, 1}, {255, 255, 255, 255}, {0, 1}}};
+  for (SDL_BlendMode mode : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND}) {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_RenderFillRect(renderer_, &at);
+    SDL_SetTextureBlendMode(texture.get(), mode);
+    SDL_RenderCopy(renderer_, texture.get(), nullptr, &at);
+    SDL_RenderCopyEx(renderer_, texture.get(), nullptr, &at, 0, nullptr, SDL_FLIP_HORIZONTAL);
+    SDL_RenderGeometry(renderer_, texture.get(), v, 3, nullptr, 0);
+    SDL_RenderGeometry(renderer_, nullptr, v, 3, nullptr, 0);
+  }
+  // Reading a pixel back makes the driver run (and so compile) all of it now.
+  Uint32 out = 0;
+  SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_ARGB8888, &out, 4);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::draw(const DrawList& list) {
@@ -143,7 +172,10 @@ bool SdlRenderer::copy_upright(SDL_Texture* texture, const Vec2 quad[4], SDL_Col
 
 void SdlRenderer::draw_triangles(SDL_Texture* texture, const std::vector<FillVertex>& tris, SDL_Color color) {
   if (tris.empty()) return;
-  if (texture) set_modulation(texture, SDL_Color{255, 255, 255, 255});  // the vertices carry the colour
+  if (texture) {
+    set_modulation(texture, SDL_Color{255, 255, 255, 255});  // the vertices carry the colour
+    if (color.a < 255) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
   const std::vector<FillVertex>* source = &tris;
   if (software_) {
     small_.clear();

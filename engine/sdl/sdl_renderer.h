@@ -33,6 +33,10 @@ class SdlRenderer : public Renderer {
   SpriteTextures& sprites() { return sprites_; }
   // Output size in pixels.
   Vec2 output_size() const;
+  // Draws each kind of item (plain rectangle, copy, triangles) with and
+  // without blending once, off screen, and waits for it: a GL driver builds
+  // its shaders then, not in the middle of a later frame.
+  void warm_up();
   // Off: every image and label goes through the triangle path (to compare the two).
   void set_copy_upright(bool on) { copy_upright_ = on; }
 

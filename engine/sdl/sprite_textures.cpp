@@ -9,6 +9,7 @@
 #include "engine/core/asset.h"
 #include "engine/platform/log.h"
 #include "engine/sdl/asset_file.h"
+#include "engine/sdl/opaque_pixels.h"
 
 namespace engine {
 
@@ -21,6 +22,11 @@ bool ends_with_svg(std::string_view file) {
   std::string tail(file.substr(file.size() - 4));
   std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
   return tail == ".svg";
+}
+
+double elapsed_ms(Uint64 since) {
+  return static_cast<double>(SDL_GetPerformanceCounter() - since) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
 }
 }  // namespace
 
@@ -36,6 +42,25 @@ SurfacePtr load_image_file(std::string_view file, int width, int height) {
   return s;
 }
 
+SurfacePtr DecodedSprites::read(std::string_view sprite_id, std::string* why) {
+  const AssetEntry* entry = AssetStore::instance().entry(sprite_id);
+  if (!entry) {
+    if (why) *why = "is not in the asset catalogue";
+    return nullptr;
+  }
+  SurfacePtr pixels = load_image_file(entry->file, entry->width, entry->height);
+  if (!pixels) {
+    if (why) *why = "cannot read " + asset_file_path(entry->file) + ": " + SDL_GetError();
+    return nullptr;
+  }
+  // In the textures' own format, so the upload on the main thread is a plain copy.
+  if (pixels->format->format != kTextureFormat) {
+    if (SurfacePtr converted{SDL_ConvertSurfaceFormat(pixels.get(), kTextureFormat, 0)}) pixels = std::move(converted);
+  }
+  mark_if_opaque(pixels.get());
+  return pixels;
+}
+
 void DecodedSprites::decode(std::string_view asset_id) {
   const AssetEntry* entry = AssetStore::instance().entry(asset_id);
   if (!entry || entry->kind != "sprite") return;
@@ -44,15 +69,16 @@ void DecodedSprites::decode(std::string_view asset_id) {
     if (waiting_.count(asset_id) || uploaded_.count(asset_id)) return;
   }
   // Decoded unlocked: the main thread keeps taking other sprites meanwhile.
-  SurfacePtr pixels = load_image_file(entry->file, entry->width, entry->height);
-  if (!pixels) return;  // the draw tries again and says why
-  // In the textures' own format, so the upload on the main thread is a plain copy.
-  if (pixels->format->format != kTextureFormat) {
-    if (SurfacePtr converted{SDL_ConvertSurfaceFormat(pixels.get(), kTextureFormat, 0)}) pixels = std::move(converted);
-  }
+  std::string why;
+  SurfacePtr pixels = read(asset_id, &why);
   std::lock_guard lock(mutex_);
+  if (!pixels) {
+    failed_.insert_or_assign(std::string(asset_id), why);
+    return;
+  }
+  failed_.erase(std::string(asset_id));
   if (uploaded_.count(asset_id)) return;
-  waiting_.try_emplace(std::string(asset_id), Waiting{std::move(pixels), frame.load()});
+  waiting_.try_emplace(std::string(asset_id), Waiting{std::move(pixels), next_order_++});
 }
 
 SurfacePtr DecodedSprites::take(std::string_view sprite_id) {
@@ -65,20 +91,33 @@ SurfacePtr DecodedSprites::take(std::string_view sprite_id) {
   return pixels;
 }
 
+std::pair<std::string, SurfacePtr> DecodedSprites::take_any() {
+  std::lock_guard lock(mutex_);
+  auto oldest = std::min_element(waiting_.begin(), waiting_.end(),
+                                 [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+  if (oldest == waiting_.end()) return {};
+  std::pair<std::string, SurfacePtr> out{oldest->first, std::move(oldest->second.pixels)};
+  uploaded_.insert(oldest->first);
+  waiting_.erase(oldest);
+  return out;
+}
+
+std::string DecodedSprites::failure(std::string_view sprite_id) const {
+  std::lock_guard lock(mutex_);
+  auto it = failed_.find(sprite_id);
+  return it == failed_.end() ? std::string{} : it->second;
+}
+
 void DecodedSprites::released(std::string_view sprite_id) {
   std::lock_guard lock(mutex_);
   if (auto it = uploaded_.find(sprite_id); it != uploaded_.end()) uploaded_.erase(it);
-}
-
-void DecodedSprites::drop_older_than(long long since) {
-  std::lock_guard lock(mutex_);
-  std::erase_if(waiting_, [&](const auto& w) { return w.second.since < since; });
 }
 
 void DecodedSprites::clear() {
   std::lock_guard lock(mutex_);
   waiting_.clear();
   uploaded_.clear();
+  failed_.clear();
 }
 
 std::size_t DecodedSprites::waiting() const {
@@ -93,41 +132,81 @@ SDL_Texture* SpriteTextures::get(std::string_view sprite_id) {
     it->second.last_drawn = frame_;
     return it->second.texture.get();
   }
-  TexturePtr texture;
-  SurfacePtr pixels = decoded_->take(sprite_id);
-  if (!pixels) pixels = load(sprite_id);
-  if (pixels) {
-    texture.reset(SDL_CreateTextureFromSurface(renderer_, pixels.get()));
-    if (texture) {
-      SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    } else {
-      log().warning("sprite '" + std::string(sprite_id) + "': cannot make a texture: " + SDL_GetError());
-    }
+  if (SurfacePtr pixels = decoded_->take(sprite_id)) return upload(std::string(sprite_id), std::move(pixels));
+  if (!AssetStore::instance().entry(sprite_id)) {
+    remember_failure(sprite_id, "is not in the asset catalogue");
+    return nullptr;
+  }
+  if (std::string why = decoded_->failure(sprite_id); !why.empty()) {
+    remember_failure(sprite_id, why);
+    return nullptr;
+  }
+  if (!decode_on_draw_) {
+    decoded_->released(sprite_id);  // take() above counted it as uploaded
+    worker_.push(sprite_id);
+    return nullptr;
+  }
+  std::string why;
+  SurfacePtr pixels = DecodedSprites::read(sprite_id, &why);
+  if (!pixels) {
+    remember_failure(sprite_id, why);
+    return nullptr;
+  }
+  return upload(std::string(sprite_id), std::move(pixels));
+}
+
+SDL_Texture* SpriteTextures::upload(const std::string& sprite_id, SurfacePtr pixels) {
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, pixels.get()));
+  if (texture) {
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    if (is_marked_opaque(pixels.get())) mark_opaque(texture.get());
+  } else {
+    log().warning("sprite '" + sprite_id + "': cannot make a texture: " + SDL_GetError());
   }
   SDL_Texture* raw = texture.get();
-  textures_.emplace(std::string(sprite_id), Kept{std::move(texture), frame_});
+  textures_.insert_or_assign(sprite_id, Kept{std::move(texture), frame_});
   return raw;
 }
 
+void SpriteTextures::remember_failure(std::string_view sprite_id, const std::string& why) {
+  log().warning("sprite '" + std::string(sprite_id) + "' " + why);
+  textures_.emplace(std::string(sprite_id), Kept{nullptr, frame_});
+}
+
 void SpriteTextures::end_frame() {
-  decoded_->frame = ++frame_;
+  upload_some();
+  ++frame_;
   // A sweep now and then is enough: memory, not time, is what it saves.
   if (frame_ % 120 == 0) release_unused();
+}
+
+void SpriteTextures::upload_some() {
+  const Uint64 start = SDL_GetPerformanceCounter();
+  while (elapsed_ms(start) < kUploadBudgetMs) {
+    auto [id, pixels] = decoded_->take_any();
+    if (id.empty()) return;
+    if (textures_.count(id)) continue;
+    upload(id, std::move(pixels));
+  }
+}
+
+void SpriteTextures::keep_for_scene(const std::vector<std::string>& asset_ids) {
+  scene_sprites_.clear();
+  scene_sprites_.insert(asset_ids.begin(), asset_ids.end());
 }
 
 void SpriteTextures::release_unused() {
   const long long before = frame_ - kKeepFrames;
   for (auto it = textures_.begin(); it != textures_.end();) {
     // A failed sprite stays remembered, so it is warned about only once.
-    if (it->second.texture && it->second.last_drawn < before) {
+    if (it->second.texture && it->second.last_drawn < before && !scene_sprites_.count(it->first)) {
       decoded_->released(it->first);
       it = textures_.erase(it);
     } else {
       ++it;
     }
   }
-  decoded_->drop_older_than(before);
 }
 
 void SpriteTextures::clear() {
@@ -153,22 +232,12 @@ void SpriteTextures::decode_now(const std::vector<std::string>& sprite_ids) {
   }
 }
 
-std::function<void(const std::string&)> SpriteTextures::preload_hook() {
-  return [decoded = decoded_](const std::string& asset_id) { decoded->decode(asset_id); };
+void SpriteTextures::decode_soon(const std::vector<std::string>& sprite_ids) {
+  for (const std::string& id : sprite_ids) worker_.push(id);
 }
 
-SurfacePtr SpriteTextures::load(std::string_view sprite_id) {
-  const AssetEntry* entry = AssetStore::instance().entry(sprite_id);
-  if (!entry) {
-    log().warning("sprite '" + std::string(sprite_id) + "' is not in the asset catalogue");
-    return nullptr;
-  }
-  SurfacePtr pixels = load_image_file(entry->file, entry->width, entry->height);
-  if (!pixels) {
-    log().warning("sprite '" + std::string(sprite_id) + "': cannot read " + asset_file_path(entry->file) +
-                  ": " + SDL_GetError());
-  }
-  return pixels;
+std::function<void(const std::string&)> SpriteTextures::preload_hook() {
+  return [decoded = decoded_](const std::string& asset_id) { decoded->decode(asset_id); };
 }
 
 }  // namespace engine

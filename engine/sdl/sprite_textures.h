@@ -1,9 +1,12 @@
 #pragma once
-// Sprite pixels for one SDL renderer, loaded on first use from the asset
-// catalogue (PNG, or SVG rasterised at the catalogue's size). A scene's
-// loading thread can decode its sprites ahead (preload_hook), so their first
-// draw only uploads them; textures not drawn for a while (a scene left
-// behind) are let go, so a long session does not keep every letter's art.
+// Sprite pixels for one SDL renderer, from the asset catalogue (PNG, or SVG
+// rasterised at the catalogue's size). A scene's loading thread decodes its
+// sprites ahead (preload_hook) and their uploads are spread over the frames
+// before the scene shows (a few milliseconds of them a frame). A sprite still
+// missing at draw time is decoded on a worker thread and drawn once it is
+// ready, unless decode_on_draw is set (screenshots, tools). Textures of the
+// active scene stay; others not drawn for a while (a scene left behind) are
+// let go, so a long session does not keep every letter's art.
 #include <atomic>
 #include <functional>
 #include <map>
@@ -14,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/sdl/decode_queue.h"
 #include "engine/sdl/sdl_handles.h"
 
 namespace engine {
@@ -24,65 +28,92 @@ namespace engine {
 class DecodedSprites {
  public:
   // Decodes the sprite now unless it is waiting or uploaded already; other
-  // asset kinds and unknown ids are ignored.
+  // asset kinds and unknown ids are ignored. A sprite that cannot be read is
+  // remembered with the reason.
   void decode(std::string_view asset_id);
   // The waiting pixels of the sprite (nullptr when none), which now count as uploaded.
   SurfacePtr take(std::string_view sprite_id);
+  // The longest-waiting sprite's id and pixels; empty id when none waits.
+  std::pair<std::string, SurfacePtr> take_any();
+  // Why the sprite could not be decoded; empty when it could (or was not tried).
+  std::string failure(std::string_view sprite_id) const;
   void released(std::string_view sprite_id);
-  // Drops pixels that have waited since before `frame`: their scene never drew them.
-  void drop_older_than(long long frame);
   void clear();
   std::size_t waiting() const;
 
-  std::atomic<long long> frame{0};  // the renderer's frame count, stamped on each decode
+  // Decodes the file of this catalogue entry as the textures want it.
+  static SurfacePtr read(std::string_view sprite_id, std::string* why);
 
  private:
   struct Waiting {
     SurfacePtr pixels;
-    long long since = 0;
+    unsigned long long order = 0;
   };
   mutable std::mutex mutex_;
+  unsigned long long next_order_ = 0;
   std::map<std::string, Waiting, std::less<>> waiting_;
   std::set<std::string, std::less<>> uploaded_;
+  std::map<std::string, std::string, std::less<>> failed_;
 };
 
 class SpriteTextures {
  public:
-  // A texture not drawn for this many frames is released.
+  // A texture not drawn for this many frames is released, unless the active scene uses it.
   static constexpr long long kKeepFrames = 1800;
+  // Uploads of pixels decoded ahead stop for the frame once they took this long.
+  static constexpr double kUploadBudgetMs = 3.0;
 
   explicit SpriteTextures(SDL_Renderer* renderer);
 
   // nullptr when the sprite is unknown or its file cannot be read (warned
-  // once per sprite; later calls are cheap).
+  // once per sprite; later calls are cheap), and while it is being decoded.
   SDL_Texture* get(std::string_view sprite_id);
-  // Once per drawn frame: counts frames and releases what went unused.
+  // Once per drawn frame: uploads some of what was decoded ahead, counts
+  // frames and releases what went unused.
   void end_frame();
   // Forget everything, e.g. after the catalogue changed.
   void clear();
 
-  // For SceneList::set_preload_hook: decodes each sprite a scene needs on
+  // On (the default): a sprite missing at draw time is decoded there and
+  // then, so the frame shows it. Off: it is decoded on a worker and appears
+  // in a later frame; the main thread never waits for a file.
+  void set_decode_on_draw(bool on) { decode_on_draw_ = on; }
+  // The sprites the active scene may show: kept however long they go undrawn.
+  void keep_for_scene(const std::vector<std::string>& asset_ids);
+
+  // For SceneList::add_preload_hook: decodes each sprite a scene needs on
   // the loading thread. Safe to keep after this is destroyed.
   std::function<void(const std::string&)> preload_hook();
   // Decodes these sprites now on a few threads and returns when all are
   // ready: the first frame of a run then only uploads them.
   void decode_now(const std::vector<std::string>& sprite_ids);
+  // Queues these sprites for the worker thread and returns at once.
+  void decode_soon(const std::vector<std::string>& sprite_ids);
+  // Blocks until the worker has decoded every sprite asked for at draw time (tests).
+  void wait_for_decodes() const { worker_.wait_idle(); }
 
   std::size_t texture_count() const;  // live textures
   std::size_t waiting_count() const { return decoded_->waiting(); }
+  // Decoded sprites not yet on the GPU, and sprites the worker still decodes.
+  std::size_t not_ready_count() const { return decoded_->waiting() + worker_.pending(); }
 
  private:
   struct Kept {
     TexturePtr texture;  // nullptr: failed before, never retried
     long long last_drawn = 0;
   };
-  SurfacePtr load(std::string_view sprite_id);
+  SDL_Texture* upload(const std::string& sprite_id, SurfacePtr pixels);
+  void remember_failure(std::string_view sprite_id, const std::string& why);
+  void upload_some();
   void release_unused();
 
   SDL_Renderer* renderer_;
   std::map<std::string, Kept, std::less<>> textures_;
+  std::set<std::string, std::less<>> scene_sprites_;
   long long frame_ = 0;
+  bool decode_on_draw_ = true;
   std::shared_ptr<DecodedSprites> decoded_ = std::make_shared<DecodedSprites>();
+  DecodeQueue worker_{[decoded = decoded_](const std::string& id) { decoded->decode(id); }};
 };
 
 // A sprite file as pixels: SVG at width x height (its own size when 0).

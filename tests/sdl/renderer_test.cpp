@@ -417,11 +417,90 @@ TEST_F(SdlRendererTest, TexturesOfAScreenLeftBehindAreReleasedAndComeBackWhenDra
   target.draw(both);
   EXPECT_EQ(sprites.texture_count(), 2u);
   EXPECT_EQ(count(target, is_red), 8 * 16);
-  // Pixels decoded for a scene that never drew them are let go as well.
+  // Pixels decoded for a scene are uploaded behind the frames, drawn or not,
+  // and let go like the rest once they go unused.
   sprites.preload_hook()("test/svg");
   EXPECT_EQ(sprites.waiting_count(), 1u);
-  for (long long f = 0; f < SpriteTextures::kKeepFrames + 240; ++f) target.draw(white);
+  target.draw(white);
   EXPECT_EQ(sprites.waiting_count(), 0u);
+  EXPECT_EQ(sprites.texture_count(), 3u);
+  for (long long f = 0; f < SpriteTextures::kKeepFrames + 240; ++f) target.draw(white);
+  EXPECT_EQ(sprites.texture_count(), 1u);
+}
+
+// The active scene's hidden panels (the loading panel) stay ready however
+// long they go undrawn.
+TEST_F(SdlRendererTest, TexturesOfTheActiveSceneAreKeptWhileUndrawn) {
+  OffscreenTarget target(16, 16);
+  ASSERT_TRUE(target.ok());
+  SpriteTextures& sprites = target.renderer()->sprites();
+  sprites.keep_for_scene({"test/red", "a/clip"});
+  DrawList both = list_of({16, 16});
+  both.items.push_back(image("test/red", {-8, -8}, {0, 8}));
+  both.items.push_back(image("test/white", {0, -8}, {8, 8}));
+  target.draw(both);
+  DrawList none = list_of({16, 16});
+  for (long long f = 0; f < SpriteTextures::kKeepFrames + 240; ++f) target.draw(none);
+  EXPECT_EQ(sprites.texture_count(), 1u) << "white is let go, the scene's red is kept";
+  std::filesystem::remove(folder_.file("red.png"));
+  target.draw(both);
+  EXPECT_EQ(count(target, is_red), 8 * 16);
+}
+
+// In the window a sprite missing at draw time never stops the frame: the
+// worker decodes it and a later frame draws it.
+TEST_F(SdlRendererTest, ASpriteMissingAtDrawTimeIsDecodedOffTheFrameAndDrawnLater) {
+  OffscreenTarget target(16, 16);
+  ASSERT_TRUE(target.ok());
+  SpriteTextures& sprites = target.renderer()->sprites();
+  sprites.set_decode_on_draw(false);
+  log().take_lines();
+  DrawList list = list_of({16, 16});
+  list.items.push_back(image("test/red", {-8, -8}, {8, 8}));
+  list.items.push_back(image("test/gone", {-8, -8}, {8, 8}));
+  list.items.push_back(image("never/listed", {-8, -8}, {8, 8}));
+  target.draw(list);
+  EXPECT_EQ(count(target, is_red), 0) << "decoded inside the frame";
+  EXPECT_TRUE(log().contains("never/listed"));
+  sprites.wait_for_decodes();
+  target.draw(list);
+  EXPECT_EQ(count(target, is_red), 16 * 16);
+  // An unreadable one is said once, then left alone.
+  EXPECT_TRUE(log().contains("gone.png"));
+  log().take_lines();
+  for (int f = 0; f < 3; ++f) target.draw(list);
+  sprites.wait_for_decodes();
+  EXPECT_FALSE(log().contains("gone.png"));
+  EXPECT_EQ(sprites.not_ready_count(), 0u);
+}
+
+// A picture with no transparent pixel is copied without blending at full
+// alpha, and blended again when faded.
+TEST_F(SdlRendererTest, OpaquePicturesSkipBlendingOnlyAtFullAlpha) {
+  OffscreenTarget target(16, 16);
+  ASSERT_TRUE(target.ok());
+  ASSERT_TRUE(testing::write_png(folder_.file("clear.png"), 8, 8, {255, 0, 0, 128}));
+  AssetStore::instance().add_entry({"test/clear", "sprite", "clear.png", 8, 8});
+  SpriteTextures& sprites = target.renderer()->sprites();
+  auto mode = [&](const char* id) {
+    SDL_BlendMode m = SDL_BLENDMODE_INVALID;
+    SDL_GetTextureBlendMode(sprites.get(id), &m);
+    return m;
+  };
+  DrawList list = list_of({16, 16});
+  list.clear_color = {1, 1, 1, 1};
+  list.items.push_back(image("test/red", {-8, -8}, {8, 8}));
+  target.draw(list);
+  EXPECT_EQ(mode("test/red"), SDL_BLENDMODE_NONE);
+  EXPECT_EQ(count(target, is_red), 16 * 16);
+  list.items[0] = image("test/red", {-8, -8}, {8, 8}, {1, 1, 1, 0.5f});
+  target.draw(list);
+  EXPECT_EQ(mode("test/red"), SDL_BLENDMODE_BLEND);
+  auto is_pink = [](Rgba8 p) { return p.r > 240 && p.g > 100 && p.g < 160 && p.b > 100 && p.b < 160; };
+  EXPECT_EQ(count(target, is_pink), 16 * 16) << "a faded opaque picture still blends";
+  list.items[0] = image("test/clear", {-8, -8}, {8, 8});
+  target.draw(list);
+  EXPECT_EQ(mode("test/clear"), SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace

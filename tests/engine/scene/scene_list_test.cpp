@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/core/world.h"
@@ -303,6 +304,49 @@ TEST_F(SceneLoading, WorldOutlivingTheListKeepsRunning) {
   w.step(kFrame);
   EXPECT_FALSE(op->done());
   EXPECT_NE(w.find_by_path("MenuCanvas"), nullptr);
+}
+
+// What code instances at run time (a board picked by ordinal) is decoded with
+// the scene; a finished load waits for the gate; the activation hook hears
+// every asset the scene was read with.
+TEST_F(SceneLoading, ExtraNeedsAreDecodedAheadAndActivationWaitsForTheGate) {
+  AssetStore& store = AssetStore::instance();
+  scene_testing::add_blob_entry("blobs/4");
+  store.add_entry({"Boards/Picked", "template",
+                   folder.write("templates/picked.json", R"({"objects": [
+      {"name": "Picked", "components": [{"type": "SceneTestProbe", "fields": {"blob": "blobs/4"}}]}]})")});
+  World w;
+  SceneList scenes(w);
+  add_scenes(scenes);
+  scenes.load(0);
+  std::vector<int> asked;
+  scenes.set_extra_needs([&](int index) {
+    asked.push_back(index);
+    return std::vector<std::string>{"Boards/Picked", "not/in/the/catalogue"};
+  });
+  bool ready = false;
+  scenes.set_activation_gate([&] { return ready; });
+  std::vector<std::string> heard;
+  scenes.set_activation_hook([&](const std::vector<std::string>& ids) { heard = ids; });
+
+  std::shared_ptr<SceneLoad> op = scenes.load_async(1);
+  ASSERT_NE(op, nullptr);
+  EXPECT_EQ(asked, std::vector<int>{1});
+  op->wait_until_read();
+  EXPECT_EQ(scene_testing::blob_decodes(), 4) << "the picked board's blob is decoded too";
+  for (int i = 0; i < 3; ++i) w.step(kFrame);
+  EXPECT_EQ(scenes.active_index(), 0) << "the gate holds the finished load";
+  EXPECT_FALSE(op->done());
+  EXPECT_TRUE(heard.empty());
+  ready = true;
+  w.step(kFrame);
+  EXPECT_TRUE(op->done());
+  EXPECT_EQ(scenes.active_index(), 1);
+  for (const char* id : {"blobs/1", "blobs/2", "blobs/3", "blobs/4"})
+    EXPECT_NE(std::find(heard.begin(), heard.end(), id), heard.end()) << id;
+  EXPECT_NE(store.find<Blob>("blobs/4")->decoded_on, std::this_thread::get_id());
+  // Instanced later by code, the board needs nothing from the main thread.
+  EXPECT_EQ(scene_testing::blob_decodes(), 4);
 }
 
 }  // namespace
