@@ -8,6 +8,7 @@
 #include "app/screenshots.h"
 #include "app/timed_run.h"
 #include "engine/media/audio_system.h"
+#include "engine/sdl/frame_pacer.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/sdl_link_opener.h"
 #include "engine/sdl/sdl_window.h"
@@ -17,14 +18,6 @@ namespace engine {
 namespace {
 
 constexpr double kPacedFrameSeconds = 1.0 / 60;
-// A frame this short means vsync is not really holding the loop back
-// (virtual displays report it anyway), so pace it by hand.
-constexpr double kNoVsyncSeconds = 0.002;
-
-bool reports_vsync(SDL_Renderer* r) {
-  SDL_RendererInfo info{};
-  return r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-}
 
 class Clock {
  public:
@@ -37,7 +30,7 @@ class Clock {
     return s;
   }
   void reset() { last_ = SDL_GetPerformanceCounter(); }
-  double since_lap() const { return static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency_; }
+  double now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency_; }
 
  private:
   double frequency_;
@@ -62,6 +55,7 @@ int run_window(const Options& options) {
     return kExitBadFlags;
   }
   Engine& engine = *setup.engine;
+  window->renderer().warm_up();
   prepare_sprites(engine.world(), engine.scenes(), window->renderer().sprites());
 
   bool quit = false, background = false;
@@ -79,7 +73,7 @@ int run_window(const Options& options) {
 
   const std::optional<long long> last = options.frames ? std::optional<long long>(*options.frames) : std::nullopt;
   ScreenshotPlan plan(options.screenshot, options.screenshot_every, last);
-  bool pace = !options.unpaced && !reports_vsync(window->renderer().sdl_renderer());
+  FramePacer pacer(kPacedFrameSeconds);
   bool paused = false, saved_all = true;
   long long frame = 0;
   Clock clock;
@@ -106,11 +100,8 @@ int run_window(const Options& options) {
       engine.audio().pause_all(paused);
       log().info(paused ? "window: in the background, paused" : "window: back, playing");
     }
-    const double busy = clock.since_lap();
-    if (!pace && !paused && !options.unpaced && busy < kNoVsyncSeconds) pace = true;
-    if (pace && !paused && busy < kPacedFrameSeconds) {
-      SDL_Delay(static_cast<Uint32>((kPacedFrameSeconds - busy) * 1000));
-    }
+    if (paused) pacer.restart();
+    else if (!options.unpaced) SDL_Delay(static_cast<Uint32>(pacer.wait_after(clock.now()) * 1000));
   }
   if (plan.enabled() && !(last && frame >= *last)) {
     // Closed before the frame count (or none was given): the picture of

@@ -17,6 +17,7 @@
 
 #include "app/frame_log.h"
 #include "bench/reference/reference_options.h"
+#include "engine/sdl/frame_pacer.h"
 
 namespace {
 
@@ -90,9 +91,7 @@ void draw_as_triangles(SDL_Renderer* r, SDL_Texture* t, const SDL_FRect& d) {
   SDL_RenderGeometry(r, t, v, 4, corners, 6);
 }
 
-// Same as the game: a frame this short means vsync is not holding the loop.
 constexpr double kPacedFrameSeconds = 1.0 / 60;
-constexpr double kNoVsyncSeconds = 0.002;
 
 }  // namespace
 
@@ -167,11 +166,8 @@ int main(int argc, char** argv) {
     dh = static_cast<float>(sh * k);
   }
   const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(o.sprites)))));
-  bool pace = false;
-  if (!o.unpaced) {
-    SDL_RendererInfo info{};
-    pace = SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC);
-  }
+  // Paced by the game's own rule, so the two are held to the same cap.
+  engine::FramePacer pacer(kPacedFrameSeconds);
   bool quit = false;
   for (long long frame = 1; frame <= o.frames && !quit; ++frame) {
     report.begin_frame();
@@ -198,11 +194,9 @@ int main(int argc, char** argv) {
       SDL_RenderCopy(renderer, labels[i].texture, nullptr, &dst);
     }
     SDL_RenderPresent(renderer);
-    const double busy =
-        report.end_frame(frame, o.sprites, static_cast<int>(labels.size()), static_cast<double>(dw) * dh * o.sprites);
+    report.end_frame(frame, o.sprites, static_cast<int>(labels.size()), static_cast<double>(dw) * dh * o.sprites);
     if (frame == 1) report.milestone("first_frame", clock_ms(CLOCK_MONOTONIC));
-    if (!pace && !o.unpaced && busy < kNoVsyncSeconds) pace = true;
-    if (pace && busy < kPacedFrameSeconds) SDL_Delay(static_cast<Uint32>((kPacedFrameSeconds - busy) * 1000));
+    if (!o.unpaced) SDL_Delay(static_cast<Uint32>(pacer.wait_after(clock_ms(CLOCK_MONOTONIC) / 1000) * 1000));
   }
   report.milestone("end", clock_ms(CLOCK_MONOTONIC));
 

@@ -167,6 +167,45 @@ void startup_rows(Table& t, const Driver& d) {
          d.name == "x11" ? "" : "the target is for Xvfb"});
 }
 
+struct Pace {
+  double fps = 0, cpu_ms_per_s = 0;
+};
+
+// Frames per second and CPU milliseconds per second over a paced stretch.
+std::optional<Pace> pace_of(const std::vector<const Frame*>& frames) {
+  if (frames.size() < 3) return std::nullopt;
+  const double span_ms = frames.back()->end_ms - frames.front()->end_ms;
+  if (span_ms <= 0) return std::nullopt;
+  double cpu_us = 0;
+  for (std::size_t i = 1; i < frames.size(); ++i) cpu_us += frames[i]->process_cpu_us;
+  return Pace{(frames.size() - 1) * 1000.0 / span_ms, cpu_us / span_ms};
+}
+
+void splash_rows(Table& t, const Driver& d, int skip) {
+  Sample game_fps, ref_fps, game_cpu, ref_cpu;
+  for (const auto& round : d.rounds) {
+    auto g = round.find("game_start");
+    auto r = round.find("ref_start");
+    if (g == round.end() || r == round.end() || !g->second.ok() || !r->second.ok()) continue;
+    const auto gp = pace_of(steady(g->second, "start", skip));
+    const auto rp = pace_of(steady(r->second, "ref", skip));
+    if (!gp || !rp) continue;
+    game_fps.push_back(gp->fps);
+    ref_fps.push_back(rp->fps);
+    game_cpu.push_back(gp->cpu_ms_per_s);
+    ref_cpu.push_back(rp->cpu_ms_per_s);
+  }
+  if (game_fps.empty()) return;
+  const auto gf = median(game_fps), rf = median(ref_fps), gc = median(game_cpu), rc = median(ref_cpu);
+  auto per_s = [](std::optional<double> v, const char* unit) { return v ? fixed(*v, 1) + unit : std::string("-"); };
+  t.row({"splash: frames per second", per_s(gf, " fps"), per_s(rf, " fps"), "", "<= 61 fps",
+         verdict(gf ? std::optional<bool>(*gf <= 61) : std::nullopt), "paced to the frame cap on the real clock"});
+  std::optional<bool> met;
+  if (gc && rc) met = *gc <= 1.2 * *rc;
+  t.row({"splash: CPU per second, all threads", per_s(gc, " ms/s"), per_s(rc, " ms/s"), ratio(gc, rc), "<= 1.2x",
+         verdict(met)});
+}
+
 // The game's frames of a dwell: from the scripted play when it ran, else
 // from the start-up run (which holds the menu).
 const Run* game_run_with(const std::map<std::string, Run>& round, const std::string& phase) {
@@ -203,12 +242,42 @@ void frame_cost_rows(Table& t, const Driver& d, int skip) {
     if (game_cpu.empty()) continue;
     const auto g = median(game_cpu), r = median(ref_cpu);
     std::optional<bool> met;
-    if (g && r) met = *g <= 1.5 * *r;
-    t.row({"  " + phase, ms(g, 2), ms(r, 2), ratio(g, r), "<= 1.5x", verdict(met),
+    if (g && r) met = *g <= 1.2 * *r;
+    t.row({"  " + phase, ms(g, 2), ms(r, 2), ratio(g, r), "<= 1.2x", verdict(met),
            drawn + "; main thread " + fixed(median(game_main).value_or(0), 2) + " / " +
                fixed(median(ref_main).value_or(0), 2) + " ms, wall " + fixed(median(game_wall).value_or(0), 2) + " / " +
                fixed(median(ref_wall).value_or(0), 2) + " ms"});
   }
+}
+
+constexpr double kStallMs = 8;
+
+// A stall is the main thread's own CPU time in a frame: what the game did,
+// whatever the rasteriser's threads or a loaded machine did to the wall time.
+void stall_row(Table& t, const Driver& d, const std::string& phase, const std::string& label) {
+  Sample longest;
+  int stalls = 0, frames = 0, late = 0;
+  double worst_wall = 0;
+  for (const Run* r : good(d, "game_play")) {
+    double top = 0;
+    for (const Frame* f : r->frames_in(phase)) {
+      ++frames;
+      const double main_ms = f->thread_cpu_us / 1000;
+      if (main_ms > kStallMs) ++stalls;
+      if (f->wall_us / 1000 > kFrameBudgetMs) ++late;
+      if (main_ms > top) {
+        top = main_ms;
+        worst_wall = std::max(worst_wall, f->wall_us / 1000);
+      }
+    }
+    longest.push_back(top);
+  }
+  if (frames == 0) return;
+  const auto top = maximum(longest);
+  t.row({label, ms(top, 2), "", "", "<= 8 ms", verdict(top ? std::optional<bool>(*top <= kStallMs) : std::nullopt),
+         std::to_string(stalls) + " of " + std::to_string(frames) + " frames over 8 ms on the main thread; " +
+             std::to_string(late) + " over 16.7 ms of wall time (rasteriser and machine included); wall time of the worst frames " +
+             ms(worst_wall, 2) + " at most"});
 }
 
 void play_rows(Table& t, const Driver& d) {
@@ -240,6 +309,8 @@ void play_rows(Table& t, const Driver& d) {
          verdict(top ? std::optional<bool>(*top <= kFrameBudgetMs) : std::nullopt),
          "median of the rounds' longest; worst " + ms(maximum(longest), 2) + "; " + std::to_string(over) +
              " frames over 16.7 ms, " + std::to_string(main_busy) + " of them with the main thread busy > 8.3 ms"});
+  stall_row(t, d, "play", "longest main-thread time of a frame in play");
+  stall_row(t, d, "load", "longest main-thread time of a frame during loads");
   if (!erase.empty()) {
     const auto m = median(erase);
     t.row({"erase all progress: its frame", ms(m, 2), "", "", "<= 16.7 ms",
@@ -307,8 +378,13 @@ void load_rows(Table& t, const Driver& d) {
 
 void memory_rows(Table& t, const Driver& d) {
   Sample game, ref;
+  std::string what = "play of a letter";
   for (const auto& round : d.rounds) {
     auto g = round.find("game_play");
+    if (g == round.end() || !g->second.ok()) {
+      g = round.find("game_start");
+      what = "start-up to the menu";
+    }
     if (g == round.end() || !g->second.ok()) continue;
     long top_ref = 0;
     for (const auto& [name, run] : round)
@@ -320,9 +396,9 @@ void memory_rows(Table& t, const Driver& d) {
   if (game.empty()) return;
   const auto g = median(game), r = median(ref);
   std::optional<bool> met;
-  if (g && r) met = *g <= 3 * *r;
-  t.row({"peak resident size, play of a letter", g ? fixed(*g, 1) + " MB" : "-", r ? fixed(*r, 1) + " MB" : "-",
-         ratio(g, r), "<= 3x", verdict(met), "reference: its largest run of the round"});
+  if (g && r) met = *g <= 2 * *r;
+  t.row({"peak resident size, " + what, g ? fixed(*g, 1) + " MB" : "-", r ? fixed(*r, 1) + " MB" : "-",
+         ratio(g, r), "<= 2x", verdict(met), "reference: its largest run of the round"});
 }
 
 void logic_rows(Table& t, const std::map<std::string, double>& b) {
@@ -376,6 +452,10 @@ int table(const fs::path& dir) {
     }
   }
   for (const Driver& d : drivers) {
+    t.section("Splash, paced (" + d.name + ")");
+    splash_rows(t, d, skip);
+  }
+  for (const Driver& d : drivers) {
     t.section("Frame cost: CPU time per frame, all threads, steady screens (" + d.name + ")");
     frame_cost_rows(t, d, skip);
   }
@@ -386,6 +466,8 @@ int table(const fs::path& dir) {
     play_rows(t, d);
     t.section("Scene loads (" + d.name + ")");
     load_rows(t, d);
+  }
+  for (const Driver& d : drivers) {
     t.section("Memory (" + d.name + ")");
     memory_rows(t, d);
   }
