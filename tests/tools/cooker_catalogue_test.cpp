@@ -93,6 +93,9 @@ class CookerVisual : public ::testing::Test {
     ctx_.content_dir = dir_.path() / "content";
     ctx_.out_dir = dir_.path() / "out";
     ctx_.letters = &table_;
+    ctx_.vector_art_dir = testing::vector_art_dir();
+    for (const char* file : {"animal_cuts.tsv", "licences/pictures.txt"})
+      dir_.write(std::string("content/") + file, read_all(testing::content_dir() / file));
   }
   ScratchFolder dir_;
   LettersTable table_;

@@ -11,6 +11,8 @@ namespace cooker::testing {
 
 inline std::filesystem::path source_dir() { return LDG_SOURCE_DIR; }
 inline std::filesystem::path content_dir() { return source_dir() / "content"; }
+// The vector emoji the build fetched (scripts/fetch-vector-art).
+inline std::filesystem::path vector_art_dir() { return LDG_VECTOR_ART_DIR; }
 
 class ScratchFolder {
  public:

@@ -25,6 +25,7 @@ struct CookContext {
   const LettersTable* letters = nullptr;
   bool force = false;  // redo everything
   std::filesystem::path work_dir = {};  // what only the cooker reads again; empty: see work_folder()
+  std::filesystem::path vector_art_dir = {};  // the vector emoji (<codepoints>.svg), fetched by the build
 };
 
 // A fatal content problem: the cooker stops and names the file and row.

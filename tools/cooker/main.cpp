@@ -1,4 +1,4 @@
-// cooker --content <dir> --out <dir> [--force] [--only art,letters,...] [--verbose]
+// cooker --content <dir> --out <dir> [--vector-art <dir>] [--force] [--only art,letters,...] [--verbose]
 // Turns the source content into the cooked assets and catalogue.json.
 // --only runs some stages (the catalogue then lists only what they made);
 // --verbose prints each stage's time.
@@ -23,7 +23,7 @@ bool listed(const std::string& list, const std::string& name) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: cooker --content <dir> --out <dir> [--force] [--only %s] [--verbose]\n", kStageNames);
+  std::fprintf(stderr, "usage: cooker --content <dir> --out <dir> [--vector-art <dir>] [--force] [--only %s] [--verbose]\n", kStageNames);
   return 2;
 }
 
@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
       ctx.content_dir = argv[++i];
     else if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
       ctx.out_dir = argv[++i];
+    else if (!std::strcmp(argv[i], "--vector-art") && i + 1 < argc)
+      ctx.vector_art_dir = argv[++i];
     else if (!std::strcmp(argv[i], "--force"))
       ctx.force = true;
     else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)

@@ -123,6 +123,7 @@ inline const CookedContent& cooked() {
       CookContext ctx;
       ctx.content_dir = testing::content_dir();
       ctx.out_dir = c.out_dir;
+      ctx.vector_art_dir = testing::vector_art_dir();
       ctx.letters = &c.letters;
       // A cache cooked by an older cooker may still hold its work files.
       move_old_work_files(ctx);

@@ -1,37 +1,70 @@
 #include "tools/cooker/visual/pictures.h"
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "tools/cooker/stages.h"
 #include "tools/cooker/visual/art_layout.h"
 #include "tools/cooker/visual/cook_files.h"
-#include "tools/cooker/visual/emoji_render.h"
-#include "tools/cooker/visual/fonts.h"
 #include "tools/cooker/visual/letter_style.h"
 
 namespace cooker {
 
 namespace {
 
-constexpr int kArtVersion = 1;  // raise when the drawing changes, so old art is redone
+constexpr int kArtVersion = 2;  // raise when the drawing changes, so old art is redone
 
 std::string id_of(const char* group, int n, const std::string& name) {
   return std::string(group) + "/" + std::to_string(n) + "/" + name;
 }
 
+// The piece's pixels, and those of its neighbours within `reach` of it: drawn
+// over each other the pieces then hide the soft edge smooth scaling gives a cut.
+Image piece_image(const Image& animal, const PieceCut& cut, int k, int reach) {
+  const int w = animal.width, h = animal.height;
+  std::vector<std::uint8_t> near(cut.label.size(), 0);
+  for (std::size_t i = 0; i < near.size(); ++i) near[i] = cut.label[i] == k;
+  for (int step = 0; step < reach; ++step) {
+    std::vector<std::uint8_t> grown = near;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * w + x;
+        if (near[i] || !cut.label[i]) continue;
+        for (int d = 0; d < 4 && !grown[i]; ++d) {
+          const int nx = x + (d == 0) - (d == 1), ny = y + (d == 2) - (d == 3);
+          if (nx >= 0 && ny >= 0 && nx < w && ny < h && near[static_cast<std::size_t>(ny) * w + nx]) grown[i] = 1;
+        }
+      }
+    near = std::move(grown);
+  }
+  Image piece(w, h);
+  for (std::size_t i = 0; i < piece.px.size(); ++i)
+    if (near[i]) piece.px[i] = animal.px[i];
+  return piece;
+}
+
+std::string cut_recipe(const AnimalCut& cut) {
+  std::ostringstream r;
+  if (cut.bands) r << "bands\n";
+  for (const auto& p : cut.pieces) {
+    r << p.name << ":";
+    for (const auto& pt : p.polygon) r << " " << pt.x << "," << pt.y;
+    r << "\n";
+  }
+  return r.str();
+}
+
 }  // namespace
 
-AnimalArt make_animal_art(const Image& animal) {
+AnimalArt make_animal_art(const VectorPicture& animal, const AnimalCut& cut) {
   AnimalArt art;
-  art.whole = animal;
-  const Mask shape = alpha_of(animal);
-  art.cut = cut_bands(shape, 3);
+  art.whole = animal.image;
+  const Mask shape = alpha_of(animal.image);
+  art.cut = cut_animal(shape, cut, animal);
   art.outline = paint_contour(shape, PictureSizes::kContourWidth);
-  for (int k = 1; k <= 3; ++k) {
-    Image piece(animal.width, animal.height);
-    for (std::size_t i = 0; i < piece.px.size(); ++i)
-      if (art.cut.label[i] == k) piece.px[i] = animal.px[i];
-    art.pieces[k - 1] = std::move(piece);
+  for (int k = 1; k <= art.cut.pieces && k <= 3; ++k) {
+    art.pieces[k - 1] = piece_image(animal.image, art.cut, k, PictureSizes::kPieceOverlap);
     art.slots[k - 1] = paint_silhouette(art.cut.piece_mask(shape, k));
   }
   return art;
@@ -40,25 +73,32 @@ AnimalArt make_animal_art(const Image& animal) {
 std::vector<CookedAsset> cook_pictures(const CookContext& ctx) {
   std::vector<CookedAsset> assets;
   if (!ctx.letters) return assets;
-  const std::filesystem::path font_file = kEmojiFont;
-  if (!std::filesystem::exists(font_file))
-    throw CookError{font_file.string(), 0, "the emoji font is missing (Debian package fonts-noto-color-emoji)"};
-  std::unique_ptr<EmojiFont> font;  // opened only when something needs drawing
-  constexpr int C = PictureSizes::kCanvas;
+  if (ctx.vector_art_dir.empty() || !std::filesystem::is_directory(ctx.vector_art_dir))
+    throw CookError{ctx.vector_art_dir.string(), 0,
+                    "the vector emoji are missing (scripts/fetch-vector-art fetches them; the build does)"};
+  const VectorEmoji art(ctx.vector_art_dir);
+  const std::filesystem::path cuts_file = ctx.content_dir / "animal_cuts.tsv";
+  const AnimalCutTable cuts = read_animal_cuts(cuts_file);
   const std::string table = ctx.letters->file.string();
   SpriteWriter writer;
 
-  auto draw = [&](const LetterRow& row, const Word& word, int box) {
-    if (!font) font = std::make_unique<EmojiFont>(font_file);
+  auto svg_of = [&](const LetterRow& row, const Word& word) {
     try {
-      return fit_picture(font->render(word.emoji), C, box);
+      return art.file_for(word.emoji);
     } catch (const std::string& why) {
       throw CookError{table, row.line, word.english + ": " + why};
     }
   };
-  auto recipe = [&](const std::string& what, const Word& word) {
+  auto draw = [&](const LetterRow& row, const Word& word, int canvas, int box) {
+    try {
+      return art.render(word.emoji, canvas, box);
+    } catch (const std::string& why) {
+      throw CookError{table, row.line, word.english + ": " + why};
+    }
+  };
+  auto recipe = [&](const std::string& what, const std::filesystem::path& svg, const std::string& extra) {
     std::ostringstream r;
-    r << what << "\nemoji " << word.emoji << "\nfont " << font_file.string() << "\nart " << kArtVersion << "\n";
+    r << what << "\nsvg " << svg.filename().string() << "\nart " << kArtVersion << "\n" << extra;
     return r.str();
   };
 
@@ -66,6 +106,12 @@ std::vector<CookedAsset> cook_pictures(const CookContext& ctx) {
     const int n = row.ordinal;
     // The animal, its pieces, their dark slots and its contour.
     {
+      const auto found = cuts.by_emoji.find(row.animal.emoji);
+      if (found == cuts.by_emoji.end())
+        throw CookError{cuts_file.string(), 0,
+                        "no cut for the " + row.animal.english + " of " + table + ":" + std::to_string(row.line)};
+      const AnimalCut& cut = found->second;
+      constexpr int C = PictureSizes::kAnimalCanvas;
       std::vector<std::string> names = {"whole", "outline"};
       for (int k = 1; k <= 3; ++k) {
         names.push_back("piece_" + std::to_string(k));
@@ -79,24 +125,27 @@ std::vector<CookedAsset> cook_pictures(const CookContext& ctx) {
       const std::filesystem::path layout_file = work_folder(ctx) / "layout" / "animals" / (std::to_string(n) + ".json");
       files.push_back(layout_file);
       const auto stamp = work_folder(ctx) / "stamps" / "animals" / (std::to_string(n) + ".txt");
-      write_if_changed(stamp, recipe("animal", row.animal));
-      if (!all_up_to_date(ctx, files, {stamp, font_file})) {
-        AnimalArt art = make_animal_art(draw(row, row.animal, PictureSizes::kAnimalBox));
+      const std::filesystem::path svg = svg_of(row, row.animal);
+      write_if_changed(stamp, recipe("animal", svg, cut_recipe(cut)));
+      if (!all_up_to_date(ctx, files, {stamp, svg})) {
+        AnimalArt a = make_animal_art(draw(row, row.animal, C, PictureSizes::kAnimalBox), cut);
+        const std::string problem = animal_cut_problem(a.cut, alpha_of(a.whole), cut);
+        if (!problem.empty()) throw CookError{cuts_file.string(), cut.line, cut.name + ": " + problem};
         auto save = [&](Image& img, const std::string& name) {
           writer.save(std::move(img), ctx.out_dir / sprite_file(id_of("animals", n, name)), table);
         };
         ArtLayout layout;
         layout.whole = id_of("animals", n, "whole");
         layout.canvas_width = layout.canvas_height = C;
-        layout.ink = ink_box(alpha_of(art.whole));
-        save(art.whole, "whole");
-        save(art.outline, "outline");
+        layout.ink = ink_box(alpha_of(a.whole));
+        save(a.whole, "whole");
+        save(a.outline, "outline");
         for (int k = 1; k <= 3; ++k) {
           const std::string piece = "piece_" + std::to_string(k);
-          save(art.pieces[k - 1], piece);
-          save(art.slots[k - 1], "slot_" + std::to_string(k));
-          PieceLayout p = piece_layout(id_of("animals", n, piece), art.cut.boxes[k - 1], C, C);
-          p.share = art.cut.share[k - 1];
+          save(a.pieces[k - 1], piece);
+          save(a.slots[k - 1], "slot_" + std::to_string(k));
+          PieceLayout p = piece_layout(id_of("animals", n, piece), a.cut.boxes[k - 1], C, C);
+          p.share = a.cut.share[k - 1];
           layout.pieces.push_back(p);
         }
         write_file(layout_file, layout_json(layout));
@@ -104,14 +153,16 @@ std::vector<CookedAsset> cook_pictures(const CookContext& ctx) {
     }
     // The pictures of puzzles 3 and 4 with their dark places.
     auto picture = [&](const Word& word, const std::string& name) {
+      constexpr int C = PictureSizes::kPictureCanvas;
       const std::string id = id_of("pictures", n, name), dark = id_of("pictures", n, name + "_dark");
       assets.push_back(sprite_entry(id, C, C));
       assets.push_back(sprite_entry(dark, C, C));
       const std::vector<std::filesystem::path> files = {ctx.out_dir / sprite_file(id), ctx.out_dir / sprite_file(dark)};
       const auto stamp = work_folder(ctx) / "stamps" / "pictures" / std::to_string(n) / (name + ".txt");
-      write_if_changed(stamp, recipe("picture", word));
-      if (all_up_to_date(ctx, files, {stamp, font_file})) return;
-      Image img = draw(row, word, PictureSizes::kPictureBox);
+      const std::filesystem::path svg = svg_of(row, word);
+      write_if_changed(stamp, recipe("picture", svg, ""));
+      if (all_up_to_date(ctx, files, {stamp, svg})) return;
+      Image img = draw(row, word, C, PictureSizes::kPictureBox).image;
       writer.save(paint_silhouette(alpha_of(img)), files[1], table);
       writer.save(std::move(img), files[0], table);
     };
@@ -119,6 +170,24 @@ std::vector<CookedAsset> cook_pictures(const CookContext& ctx) {
     for (int k = 1; k <= 4; ++k) picture(row.puzzle4[k - 1], "p4_" + std::to_string(k));
   }
   writer.finish();
+
+  // The art's licence ships with it: the credit, then the package's own licence.
+  const std::filesystem::path credit = ctx.content_dir / "licences" / "pictures.txt";
+  const std::filesystem::path package_licence = ctx.vector_art_dir / "license";
+  const std::filesystem::path licence_out = ctx.out_dir / "licences" / "pictures.txt";
+  if (!std::filesystem::is_regular_file(credit)) throw CookError{credit.string(), 0, "the pictures' credit is missing"};
+  if (ctx.force || !up_to_date(licence_out, {credit, package_licence})) {
+    auto read = [](const std::filesystem::path& f) {
+      std::ifstream in(f, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    write_file(licence_out, read(credit) + read(package_licence));
+  }
+  CookedAsset licence;
+  licence.id = "licences/pictures";
+  licence.kind = "licence";
+  licence.file = "licences/pictures.txt";
+  assets.push_back(licence);
   return assets;
 }
 

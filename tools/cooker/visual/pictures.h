@@ -3,15 +3,24 @@
 #include <array>
 
 #include "tools/cooker/visual/image.h"
+#include "tools/cooker/visual/animal_cuts.h"
 #include "tools/cooker/visual/piece_cut.h"
+#include "tools/cooker/visual/vector_emoji.h"
 
 namespace cooker {
 
+// Drawn from vector art at the size they are shown on a 2560-pixel-wide
+// screen: the animal at 380 canvas units, a picture at up to 310 (the boards
+// check it), times 2560 / 1920.
 struct PictureSizes {
-  static constexpr int kCanvas = 256;  // pictures and the animal: the emoji's bitmap at most about twice
-  static constexpr int kPictureBox = 240;
-  static constexpr int kAnimalBox = 234;  // leaves room for the contour line
-  static constexpr float kContourWidth = 5;
+  static constexpr int kAnimalCanvas = 512;
+  static constexpr int kAnimalBox = 468;  // leaves room for the contour line
+  static constexpr int kPictureCanvas = 416;
+  static constexpr int kPictureBox = 390;
+  static constexpr float kContourWidth = 10;
+  // How far a piece reaches under its neighbours, so that drawn smoothly at
+  // any size the pieces meet without a see-through seam.
+  static constexpr int kPieceOverlap = 2;
 };
 
 struct AnimalArt {
@@ -20,7 +29,7 @@ struct AnimalArt {
   std::array<Image, 3> pieces, slots;
 };
 
-// Cuts the animal picture (already on its canvas) into three bands.
-AnimalArt make_animal_art(const Image& animal);
+// Cuts the animal picture (already on its canvas) as its row of the cut table says.
+AnimalArt make_animal_art(const VectorPicture& animal, const AnimalCut& cut);
 
 }  // namespace cooker

@@ -19,6 +19,30 @@ Mask PieceCut::piece_mask(const Mask& shape, int k) const {
   return out;
 }
 
+void measure_pieces(const Mask& shape, PieceCut& cut) {
+  const int w = shape.width, h = shape.height;
+  cut.share.assign(cut.pieces, 0);
+  cut.boxes.assign(cut.pieces, Box{w, h, 0, 0});
+  double total = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * w + x;
+      const int l = cut.label[i];
+      if (!l) continue;
+      cut.share[l - 1] += shape.v[i];
+      total += shape.v[i];
+      Box& b = cut.boxes[l - 1];
+      b.x0 = std::min(b.x0, x);
+      b.y0 = std::min(b.y0, y);
+      b.x1 = std::max(b.x1, x + 1);
+      b.y1 = std::max(b.y1, y + 1);
+    }
+  for (int k = 0; k < cut.pieces; ++k) {
+    if (total > 0) cut.share[k] /= total;
+    if (cut.boxes[k].empty()) cut.boxes[k] = {};
+  }
+}
+
 namespace {
 
 constexpr int kCoreThreshold = 100;  // coverage that counts as the shape's body when finding regions
@@ -422,30 +446,6 @@ void spread_labels(const Mask& shape, PieceCut& cut) {
   for (std::size_t i = 0; i < spread.size(); ++i) cut.label[i] = shape.v[i] ? spread[i] : 0;
 }
 
-void measure(const Mask& shape, PieceCut& cut) {
-  const int w = shape.width, h = shape.height;
-  cut.share.assign(cut.pieces, 0);
-  cut.boxes.assign(cut.pieces, Box{w, h, 0, 0});
-  double total = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * w + x;
-      const int l = cut.label[i];
-      if (!l) continue;
-      cut.share[l - 1] += shape.v[i];
-      total += shape.v[i];
-      Box& b = cut.boxes[l - 1];
-      b.x0 = std::min(b.x0, x);
-      b.y0 = std::min(b.y0, y);
-      b.x1 = std::max(b.x1, x + 1);
-      b.y1 = std::max(b.y1, y + 1);
-    }
-  for (int k = 0; k < cut.pieces; ++k) {
-    if (total > 0) cut.share[k] /= total;
-    if (cut.boxes[k].empty()) cut.boxes[k] = {};
-  }
-}
-
 // Renumbers the pieces: the body right to left as the letter is written, marks last.
 void order_pieces(const Mask& shape, PieceCut& cut) {
   std::vector<double> cx(cut.pieces + 1, 0), weight(cut.pieces + 1, 0);
@@ -541,7 +541,7 @@ PieceCut cut_letter(const Mask& glyph, int pieces) {
   cut.pieces = next - 1;
   spread_labels(glyph, cut);
   order_pieces(glyph, cut);
-  measure(glyph, cut);
+  measure_pieces(glyph, cut);
   return cut;
 }
 
@@ -582,7 +582,7 @@ PieceCut cut_bands(const Mask& picture, int pieces) {
       cut.label[static_cast<std::size_t>(y) * picture.width + x] = static_cast<std::uint8_t>(band);
     }
   spread_labels(picture, cut);
-  measure(picture, cut);
+  measure_pieces(picture, cut);
   return cut;
 }
 

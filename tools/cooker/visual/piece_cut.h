@@ -20,6 +20,9 @@ struct PieceCut {
   Mask piece_mask(const Mask& shape, int k) const;
 };
 
+// Fills each piece's share and bounding box from the labels.
+void measure_pieces(const Mask& shape, PieceCut& cut);
+
 // A letter in three pieces: its dots (small separate marks) as one piece when
 // it has them and the body in two, else the body in three along its strokes
 // or across its length, whichever cuts are shortest and most even.
