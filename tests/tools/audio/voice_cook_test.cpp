@@ -7,6 +7,7 @@
 
 #include "engine/sdl/clip_length.h"
 #include "tests/tools/audio/audio_test_support.h"
+#include "tools/cooker/audio/loudness.h"
 #include "tools/cooker/audio/sound_render.h"
 
 namespace cooker {
@@ -65,8 +66,11 @@ TEST(VoiceCook, ClipsAreAudibleTrimmedAndKnowTheirLength) {
     EXPECT_GT(a.length, 0.25);
     EXPECT_NEAR(a.length, sound.seconds(), 0.002);
     EXPECT_NEAR(a.length, engine::clip_length_seconds(file.string()), 0.01);
-    // Levelled to a -3 dB peak; the end is speech, not the silence espeak leaves.
-    EXPECT_NEAR(20 * std::log10(peak_of(sound, 0)), -3, 0.6);
+    // Stored at the mixer's rate, levelled by loudness with room under full scale;
+    // the end is speech, not the silence espeak leaves.
+    EXPECT_EQ(sound.rate, kVoiceRate);
+    EXPECT_NEAR(integrated_loudness(sound), kVoiceLoudness, 1.0);
+    EXPECT_LT(20 * std::log10(peak_of(sound, 0)), kVoicePeakCeiling + 0.5);
     std::size_t last_50ms = sound.frames() - static_cast<std::size_t>(sound.rate / 20);
     EXPECT_GT(peak_of(sound, last_50ms), 0.005) << "the last 50 ms are silent";
     // And shorter than what espeak says untrimmed (much shorter in Arabic, which ends in 0.15 s of hush).
@@ -103,7 +107,11 @@ TEST(VoiceCook, RecordedFileWinsOverTheSynthesisedClip) {
   EXPECT_EQ(assets[0].id, "voice/ar/letter_1");
   EXPECT_EQ(assets[0].file, "voice/ar/letter_1" + ext);
   EXPECT_NEAR(assets[0].length, 0.75, 1e-3);
-  EXPECT_EQ(testing::read_text(o.out_dir / assets[0].file), testing::read_text(recorded)) << "copied as recorded";
+  // Not trimmed, but at the mixer's rate and as loud as the synthesised clips.
+  PcmSound sound = testing::decode(o.out_dir / assets[0].file, folder);
+  EXPECT_EQ(sound.rate, kVoiceRate);
+  EXPECT_NEAR(sound.seconds(), 0.75, 1e-3);
+  EXPECT_NEAR(integrated_loudness(sound), kVoiceLoudness, 1.0);
 
   // Without the recording the clip is synthesised again, though the copy is newer than the tables.
   std::filesystem::remove(recorded);

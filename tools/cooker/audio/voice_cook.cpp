@@ -1,11 +1,14 @@
 #include "tools/cooker/audio/voice_cook.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <system_error>
 
 #include "tools/cooker/audio/arabic_text.h"
+#include "tools/cooker/audio/loudness.h"
 #include "tools/cooker/audio/parallel_jobs.h"
 #include "tools/cooker/audio/program_runner.h"
 #include "tools/cooker/audio/sound_file.h"
@@ -42,17 +45,58 @@ void remove_other_formats(const fs::path& dir, const std::string& name, const fs
 // (about -45 dB); espeak's own tail lies near -72 dB.
 constexpr const char* kSilence = "0.1%";
 
+const std::vector<std::string> kVoiceFloatOut = {"-e", "floating-point", "-b", "32"};
+
 // Trims the silence espeak leaves at both ends (the end by trimming the
-// reversed sound), softens the cut edges so they do not click, and brings
-// every clip to the same peak level.
-std::vector<std::string> finish_argv(const fs::path& in, const fs::path& out, VoiceFormat format) {
+// reversed sound), softens the cut edges so they do not click, and brings it
+// to the mixer's rate: played at another rate, 22 kHz speech hisses.
+std::vector<std::string> trim_argv(const fs::path& in, const fs::path& out) {
   std::vector<std::string> argv = {"sox", "-R", in.string()};
-  // Speech stays clear at quality 2, and the clips are smaller than at 4.
-  if (format == VoiceFormat::ogg) argv.insert(argv.end(), {"-C", "2"});
-  argv.insert(argv.end(),
-              {out.string(), "silence", "1",      "0.01", kSilence, "fade", "t",       "0.005", "reverse", "silence",
-               "1",          "0.01",    kSilence, "fade", "t",      "0.02", "reverse", "gain",  "-n",      "-3"});
+  argv.insert(argv.end(), kVoiceFloatOut.begin(), kVoiceFloatOut.end());
+  argv.insert(argv.end(), {out.string(), "silence", "1",      "0.01",    kSilence,
+                           "fade",       "t",       "0.005",  "reverse", "silence",
+                           "1",          "0.01",    kSilence, "fade",    "t",
+                           "0.02",       "reverse", "rate",   "-v",      std::to_string(kVoiceRate)});
   return argv;
+}
+
+// A recording as it is, mono at the mixer's rate.
+std::vector<std::string> convert_argv(const fs::path& in, const fs::path& out) {
+  std::vector<std::string> argv = {"sox", "-R", in.string()};
+  argv.insert(argv.end(), kVoiceFloatOut.begin(), kVoiceFloatOut.end());
+  argv.insert(argv.end(), {"-c", "1", out.string(), "rate", "-v", std::to_string(kVoiceRate)});
+  return argv;
+}
+
+// Levels the float sound in `in` and writes it as `out`; its length in
+// seconds. Empty `failure` on success.
+double finish_clip(const fs::path& in, const fs::path& out, VoiceFormat format, std::string& failure) {
+  PcmSound sound;
+  if (!read_wav(in, sound, failure)) return 0;
+  LevelResult level = level_loudness(sound, kVoiceLoudness, kVoicePeakCeiling);
+  if (!(std::fabs(level.loudness - kVoiceLoudness) <= kVoiceTolerance)) {
+    char what[160];
+    std::snprintf(what, sizeof what, "reaches only %.1f LUFS (the voices are at %.0f) before its peak is at %.0f dB",
+                  level.loudness, kVoiceLoudness, kVoicePeakCeiling);
+    failure = what;
+    return 0;
+  }
+  if (format == VoiceFormat::wav) {
+    if (!write_wav16(out, sound)) failure = "cannot write " + out.string();
+    return sound.seconds();
+  }
+  fs::path wav = fs::path(out).replace_extension(".level.wav");
+  if (!write_wav16(wav, sound)) {
+    failure = "cannot write " + wav.string();
+    return 0;
+  }
+  // Synthesised speech holds nothing above 11 kHz, and quality 0 at 44.1 kHz
+  // keeps it clear at the size quality 2 had at 22.05 kHz.
+  ProgramRun run = run_program({"sox", "-R", wav.string(), "-C", "0", out.string()});
+  std::error_code ec;
+  fs::remove(wav, ec);
+  if (!run.ok()) failure = run.failure;
+  return sound.seconds();
 }
 
 CookedAsset clip_asset(const VoiceLine& line, const fs::path& file, const fs::path& out_dir, double length) {
@@ -64,20 +108,28 @@ CookedAsset clip_asset(const VoiceLine& line, const fs::path& file, const fs::pa
   return a;
 }
 
+// A recording is levelled like the synthesised clips, but not trimmed.
 CookedAsset copy_recording(const VoiceLine& line, const fs::path& recorded, const fs::path& dir,
                            const VoiceCookOptions& o) {
-  fs::path out = dir / (line.name + recorded.extension().string());
+  fs::path out = dir / (line.name + extension(o.format));
   if (o.force || !up_to_date(out, {recorded})) {
-    fs::path part = dir / (line.name + ".part" + recorded.extension().string());
+    fs::path converted = dir / (line.name + ".recorded.wav");
+    fs::path part = dir / (line.name + ".part" + extension(o.format));
+    std::string failure;
+    ProgramRun run = run_program(convert_argv(recorded, converted));
+    if (!run.ok()) failure = run.failure;
+    if (failure.empty()) finish_clip(converted, part, o.format, failure);
     std::error_code ec;
-    fs::copy_file(recorded, part, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(part, out, ec);
-    if (ec) throw CookError{recorded.string(), 0, "cannot copy the recording: " + ec.message()};
+    fs::remove(converted, ec);
+    if (failure.empty()) fs::rename(part, out, ec);
+    if (!failure.empty() || ec) {
+      fs::remove(part, ec);
+      throw CookError{recorded.string(), 0, "cannot use this recording (Ogg Vorbis or PCM WAV): " + failure};
+    }
   }
   remove_other_formats(dir, line.name, out);
   auto length = sound_file_seconds(out);
-  if (!length || *length <= 0)
-    throw CookError{recorded.string(), 0, "cannot read this recording's length (it must be Ogg Vorbis or PCM WAV)"};
+  if (!length || *length <= 0) throw CookError{recorded.string(), 0, "the recording came out empty"};
   return clip_asset(line, out, o.out_dir, *length);
 }
 
@@ -92,21 +144,25 @@ CookedAsset synthesise(const VoiceLine& line, const VoiceSettings& v, const fs::
     }
   }
   fs::path raw = dir / (line.name + ".espeak.wav");
+  fs::path trimmed = dir / (line.name + ".trimmed.wav");
   fs::path part = dir / (line.name + ".part" + extension(o.format));
   auto fail = [&](const std::string& what) {
     std::error_code ec;
-    fs::remove(raw, ec);
-    fs::remove(part, ec);
+    for (const fs::path& p : {raw, trimmed, part}) fs::remove(p, ec);
     throw CookError{line.table.string(), line.row, line.id() + ": " + what};
   };
   ProgramRun run = run_program(espeak_argv(v, line, raw));
   if (!run.ok()) fail(run.failure);
-  run = run_program(finish_argv(raw, part, o.format));
+  run = run_program(trim_argv(raw, trimmed));
   if (!run.ok()) fail(run.failure);
+  std::string failure;
+  finish_clip(trimmed, part, o.format, failure);
+  if (!failure.empty()) fail(failure);
   auto length = sound_file_seconds(part);
   if (!length || *length <= 0) fail("the clip came out silent");
   std::error_code ec;
   fs::remove(raw, ec);
+  fs::remove(trimmed, ec);
   fs::rename(part, out, ec);
   if (ec) fail("cannot write " + out.string() + ": " + ec.message());
   remove_other_formats(dir, line.name, out);

@@ -1,6 +1,6 @@
 #pragma once
 // Turning voice lines into clips: a recorded file when there is one,
-// otherwise espeak-ng, trimmed and levelled by sox.
+// otherwise espeak-ng, trimmed by sox and levelled by loudness.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +11,14 @@
 namespace cooker {
 
 enum class VoiceFormat { ogg, wav };
+
+// Every clip, synthesised or recorded, is stored at the mixer's rate and
+// levelled to one integrated loudness (EBU R128), within the tolerance, with
+// its peak no higher than the ceiling.
+constexpr int kVoiceRate = 44100;
+constexpr double kVoiceLoudness = -18;    // LUFS
+constexpr double kVoiceTolerance = 0.5;   // LU
+constexpr double kVoicePeakCeiling = -1;  // dBFS
 
 struct VoiceCookOptions {
   std::filesystem::path recorded_dir;  // <lang>/<name>.ogg or .wav here overrides the synthesised clip

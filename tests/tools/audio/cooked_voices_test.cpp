@@ -1,0 +1,68 @@
+// The voices as the build cooked them for the game: levelled, at the mixer's
+// rate, and every letter's name its own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "tests/tools/audio/audio_test_support.h"
+#include "tools/cooker/audio/loudness.h"
+#include "tools/cooker/audio/parallel_jobs.h"
+#include "tools/cooker/audio/sound_render.h"
+#include "tools/cooker/audio/voice_cook.h"
+
+namespace cooker {
+namespace {
+
+struct CookedClip {
+  std::string id;
+  std::filesystem::path file;
+  PcmSound sound;
+  double loudness = 0;
+};
+
+// Every clip of the catalogue whose id starts with `prefix`, decoded.
+std::vector<CookedClip> cooked_clips(const std::string& prefix, const testing::ScratchFolder& folder) {
+  const std::filesystem::path catalogue = LDG_COOKED_CATALOGUE;
+  std::ifstream in(catalogue);
+  EXPECT_TRUE(in) << catalogue;
+  std::vector<CookedClip> clips;
+  if (!in) return clips;
+  const nlohmann::json cooked = nlohmann::json::parse(in);
+  for (const auto& a : cooked.at("assets"))
+    if (a.at("kind").get<std::string>() == "clip" && a.at("id").get<std::string>().rfind(prefix, 0) == 0)
+      clips.push_back({a.at("id"), catalogue.parent_path() / a.at("file").get<std::string>(), {}, 0});
+  run_parallel(clips.size(), [&](std::size_t i) {
+    const std::filesystem::path wav = folder.path() / (std::to_string(i) + ".wav");
+    ProgramRun run = run_program({"sox", clips[i].file.string(), "-e", "floating-point", "-b", "32", wav.string()});
+    std::string error;
+    if (run.ok() && read_wav(wav, clips[i].sound, error)) clips[i].loudness = integrated_loudness(clips[i].sound);
+  });
+  return clips;
+}
+
+TEST(CookedVoices, EveryClipIsAtTheVoicesLoudnessAndTheMixersRate) {
+  testing::ScratchFolder folder;
+  std::vector<CookedClip> clips = cooked_clips("voice/", folder);
+  ASSERT_FALSE(clips.empty());
+  std::sort(clips.begin(), clips.end(), [](const auto& a, const auto& b) { return a.loudness < b.loudness; });
+  double worst_peak = -100;
+  for (const auto& c : clips) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(c.sound.rate, kVoiceRate);
+    EXPECT_NEAR(c.loudness, kVoiceLoudness, 1.0);
+    worst_peak = std::max(worst_peak, peak_db(c.sound));
+  }
+  // The loudness table: the quietest and loudest few, and the spread.
+  std::printf("%zu voice clips, target %.1f LUFS, peaks up to %.2f dBFS\n", clips.size(), kVoiceLoudness, worst_peak);
+  for (std::size_t i = 0; i < clips.size(); ++i)
+    if (i < 3 || i + 3 >= clips.size()) std::printf("  %-32s %7.2f LUFS\n", clips[i].id.c_str(), clips[i].loudness);
+  EXPECT_LT(worst_peak, 0.0) << "a clip reaches full scale";
+}
+
+}  // namespace
+}  // namespace cooker
