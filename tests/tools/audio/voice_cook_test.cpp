@@ -132,7 +132,7 @@ TEST(VoiceCook, FailingSynthesisNamesTheTableAndRow) {
   for (auto& v : tables.voices)
     if (v.lang == "ar") v.voice = "zz-missing";  // ("no-..." would be Norwegian)
   ScratchFolder folder;
-  auto lines = lines_named(tables, {"voice/en/letter_1", "voice/ar/p3_1_2"});
+  auto lines = lines_named(tables, {"voice/en/animal_1", "voice/ar/p3_1_2"});
   try {
     cook_voice_lines(tables, lines, options_for(folder));
     ADD_FAILURE() << "no error";

@@ -75,6 +75,10 @@ TEST(VoiceTables, EveryLetterWordAndPhraseIsSpokenInBothLanguages) {
     return std::string();
   };
   EXPECT_EQ(text_of("voice/ar/letter_1"), "أَلِف");
+  // Letter names are said by the Arabic voice in the English game too.
+  EXPECT_EQ(text_of("voice/en/letter_16"), "طَاء");
+  for (const auto& line : tables.lines)
+    EXPECT_EQ(line.speaker, line.name.rfind("letter_", 0) == 0 ? "ar" : line.lang) << line.id();
   EXPECT_EQ(text_of("voice/en/animal_2"), "cow");
   EXPECT_EQ(text_of("voice/en/p4_28_1"), "yacht");
   EXPECT_NE(text_of("voice/ar/complete_2").find("البَاء"), std::string::npos);
@@ -144,12 +148,13 @@ TEST(VoiceTables, ProblemsNameTheTableAndRow) {
     const char* want_in_message;
   } cases[] = {
       {"an unvowelled word", "words.tsv", 2, "أرنب\tأرنب\trabbit", 2, "vowel"},
-      {"a half-vowelled letter name", "letters.tsv", 2, "1\tا\tأَلف\tAlif", 2, "vowel"},
+      {"a half-vowelled letter name", "letters.tsv", 2, "1\tا\tأَلف", 2, "vowel"},
       {"a vowelled form of another word", "words.tsv", 3, "أسد\tأَرْنَب\tlion", 3, "أسد"},
       {"a word of the letters table left out", "words.tsv", 2, "", 0, "أرنب"},
       {"a repeated phrase id", "phrases.tsv", 3, "menu\tمَرْحَبًا!\tHello!", 3, "twice"},
       {"a completion speech left out", "phrases.tsv", 43, "", 0, "complete_28"},
-      {"an empty English text", "letters.tsv", 29, "28\tي\tيَاء\t", 29, "empty"},
+      {"an empty letter name", "letters.tsv", 29, "28\tي\t", 29, "empty"},
+      {"an empty English text", "phrases.tsv", 2, "menu\tمَرْحَبًا!\t", 2, "empty"},
       {"a cell too many", "words.tsv", 4, "أناناس\tأَنَانَاس\tpineapple\tx", 4, "cells"},
   };
   for (const auto& c : cases) {

@@ -195,7 +195,7 @@ void write_recorded_list(const VoiceCookOptions& o, const std::set<std::string>&
 }  // namespace
 
 std::vector<std::string> espeak_argv(const VoiceSettings& v, const VoiceLine& line, const fs::path& wav) {
-  std::string text = line.lang == "ar" ? arabic_for_speech(line.text) : line.text;
+  std::string text = v.lang == "ar" ? arabic_for_speech(line.text) : line.text;
   if (!text.empty() && text[0] == '-') text.insert(0, " ");  // never taken for an option
   return {"espeak-ng", "-b",
           "1",         "-z",
@@ -254,8 +254,9 @@ std::vector<CookedAsset> cook_voice_lines(const VoiceTables& tables, const std::
           cooked[i] = copy_recording(line, recordings[i], dir, options);
           return;
         }
-        const VoiceSettings* v = tables.settings_for(line.lang);
-        if (!v) throw CookError{line.table.string(), line.row, "no voice for language " + line.lang};
+        const std::string& speaker = line.speaker.empty() ? line.lang : line.speaker;
+        const VoiceSettings* v = tables.settings_for(speaker);
+        if (!v) throw CookError{line.table.string(), line.row, "no voice for language " + speaker};
         cooked[i] = synthesise(line, *v, dir, options, recorded_before.count(line.id()) > 0);
       },
       options.workers);

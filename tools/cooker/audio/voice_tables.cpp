@@ -11,6 +11,8 @@ namespace cooker {
 
 namespace {
 
+constexpr const char* kLetterNameLang = "ar";
+
 int to_int(const TextTable& t, const TableRow& row, const std::string& column) {
   const std::string& cell = row.cells[static_cast<std::size_t>(t.column(column))];
   try {
@@ -75,10 +77,14 @@ struct Tables {
   TextTable letters, words, phrases;
 };
 
+// Letter names are Arabic words, said by the Arabic voice in every language
+// (an English voice says ت and ط, ح and ه alike): their table has only "ar".
 void require_language_columns(const Tables& tables, const std::vector<VoiceSettings>& voices) {
-  for (const TextTable* t : {&tables.letters, &tables.words, &tables.phrases})
+  for (const TextTable* t : {&tables.words, &tables.phrases})
     for (const auto& v : voices)
       if (t->column(v.lang) < 0) throw CookError{t->file.string(), 1, "no column for language " + v.lang};
+  if (tables.letters.column(kLetterNameLang) < 0)
+    throw CookError{tables.letters.file.string(), 1, std::string("no column ") + kLetterNameLang};
 }
 
 }  // namespace
@@ -122,7 +128,7 @@ VoiceTables load_voice_tables(const std::filesystem::path& voice_dir, const Lett
     if (cell(t.letters, row, "letter") != letter.letter)
       throw CookError{t.letters.file.string(), row.line,
                       "letter " + std::to_string(n) + " is " + letter.letter + " in " + letters.file.string()};
-    for (const auto& v : out.voices) check_text(t.letters, row, v.lang, v.lang == "ar" ? letter.name_ar : "");
+    check_text(t.letters, row, kLetterNameLang, letter.name_ar);
   }
 
   // Words by their unvowelled spelling.
@@ -168,18 +174,20 @@ VoiceTables load_voice_tables(const std::filesystem::path& voice_dir, const Lett
     if (!by_id.count(id)) throw CookError{t.phrases.file.string(), 0, "no phrase " + id};
 
   for (const auto& v : out.voices) {
-    auto add = [&](const TextTable& table, const TableRow& row, std::string name, bool uses_letters) {
+    auto add = [&](const TextTable& table, const TableRow& row, std::string name, bool uses_letters,
+                   const std::string& speaker = {}) {
       VoiceLine line;
       line.lang = v.lang;
+      line.speaker = speaker.empty() ? v.lang : speaker;
       line.name = std::move(name);
-      line.text = cell(table, row, v.lang);
+      line.text = cell(table, row, line.speaker);
       line.table = table.file;
       line.row = row.line;
       line.inputs = {table.file, voices_file};
       if (uses_letters) line.inputs.push_back(letters.file);
       out.lines.push_back(std::move(line));
     };
-    for (const auto& [n, row] : by_ordinal) add(t.letters, *row, "letter_" + std::to_string(n), false);
+    for (const auto& [n, row] : by_ordinal) add(t.letters, *row, "letter_" + std::to_string(n), false, kLetterNameLang);
     for (const auto& letter : letters.rows) {
       std::string n = std::to_string(letter.ordinal);
       add(t.words, *by_word.at(letter.animal.arabic), "animal_" + n, true);

@@ -20,7 +20,8 @@ struct VoiceSettings {
 };
 
 struct VoiceLine {
-  std::string lang;
+  std::string lang;             // the clip's language, as in its id
+  std::string speaker;          // whose voice says it: lang, but "ar" for the letter names
   std::string name;             // "letter_1", "p3_5_2", "praise_1"...
   std::string text;             // as written in the table (Arabic fully vowelled)
   std::filesystem::path table;  // where the text comes from, for messages
