@@ -13,13 +13,13 @@
 #include "engine/ui/box_collider.h"
 #include "engine/ui/camera.h"
 #if LDG_HAVE_GAME
-#include "game/letter_puzzles/alphabet_pieces_scritps.h"
-#include "game/letter_puzzles/drag.h"
-#include "game/picture_puzzles/alphabet_drag_pieces_scritps.h"
-#include "game/picture_puzzles/drag_puzzle.h"
-#include "game/screens/button_click.h"
-#include "game/screens/loading.h"
-#include "game/screens/splesh_screen.h"
+#include "game/letter_puzzles/letter_board.h"
+#include "game/letter_puzzles/letter_piece_drag.h"
+#include "game/picture_puzzles/picture_board.h"
+#include "game/picture_puzzles/picture_drag.h"
+#include "game/screens/letter_button.h"
+#include "game/screens/loading_panel.h"
+#include "game/screens/splash.h"
 #endif
 
 namespace engine {
@@ -44,12 +44,12 @@ std::vector<std::pair<std::string, double>> fixed_delays(Engine& engine) {
   std::vector<std::pair<std::string, double>> out;
 #if LDG_HAVE_GAME
   for (Component* c : engine.world().all_components()) {
-    auto* splash = dynamic_cast<game::SpleshScreen*>(c);
+    auto* splash = dynamic_cast<game::Splash*>(c);
     if (!splash || !splash->clip.get()) continue;
-    out.emplace_back("startup_splash", splash->clip.get()->length() + game::SpleshScreen::kAfterVideo);
+    out.emplace_back("startup_splash", splash->clip.get()->length() + game::Splash::kAfterVideo);
     break;
   }
-  out.emplace_back("loader_start", game::loading::kStartDelay);
+  out.emplace_back("loader_start", game::LoadingPanel::kStartDelay);
 #endif
   return out;
 }
@@ -174,7 +174,7 @@ struct ScriptedPlay::State {
   // or the engine is reading a scene.
   bool load_started() {
 #if LDG_HAVE_GAME
-    if (game::loading* l = game::loading::Instance.get(); l && l->isloadingStart) return true;
+    if (game::LoadingPanel* l = game::LoadingPanel::instance.get(); l && l->is_loading_start) return true;
 #endif
     return engine.scenes().pending() != nullptr;
   }
@@ -228,17 +228,17 @@ struct ScriptedPlay::State {
     co_await frames(30);
   }
 
-  game::ButtonClick* letter_button(int ordinal) {
+  game::LetterButton* letter_button(int ordinal) {
     for (Object* root : engine.world().roots())
-      for (game::ButtonClick* b : root->get_components_in_children<game::ButtonClick>(true))
-        if (b->clickIndux == ordinal) return b;
+      for (game::LetterButton* b : root->get_components_in_children<game::LetterButton>(true))
+        if (b->letter_number == ordinal) return b;
     return nullptr;
   }
 
   // Pages the strip on until the letter's button is on the screen and
   // still, then presses it.
   FrameTask press_letter(int ordinal) {
-    game::ButtonClick* button = letter_button(ordinal);
+    game::LetterButton* button = letter_button(ordinal);
     if (!button) {
       fail("no button for letter " + std::to_string(ordinal));
       co_return;
@@ -272,17 +272,17 @@ struct ScriptedPlay::State {
 
   // Puzzle 1 (build the letter, then choose it) and puzzle 2 (the animal).
   FrameTask letter_board() {
-    using Board = game::AlphabetPiecesScritps;
-    if (!Board::Instance.get()) {
+    using Board = game::LetterBoard;
+    if (!Board::instance.get()) {
       fail("no letter board");
       co_return;
     }
     co_await wait_until(
-        [] { return Board::Instance.get() && all_enabled(Board::Instance.get()->FirstLatterBoxesCollider); }, kOpening,
+        [] { return Board::instance.get() && all_enabled(Board::instance.get()->first_letter_boxes_collider); }, kOpening,
         "the letter's pieces to arrive");
     if (failed()) co_return;
     co_await dwell("puzzle1");
-    for (const auto& [piece, slot] : letter_pieces(Board::Instance.get()->FirstLatterBoxesCollider)) {
+    for (const auto& [piece, slot] : letter_pieces(Board::instance.get()->first_letter_boxes_collider)) {
       co_await drag_onto(piece, slot);
       if (failed()) co_return;
     }
@@ -292,10 +292,10 @@ struct ScriptedPlay::State {
 
     // The letter choice: only the right candidate has a slot.
     co_await wait_until(
-        [] { return Board::Instance.get() && all_enabled(Board::Instance.get()->FullLatterBoxesCollider); }, kOpening,
+        [] { return Board::instance.get() && all_enabled(Board::instance.get()->full_letter_boxes_collider); }, kOpening,
         "the candidate letters to arrive");
     if (failed()) co_return;
-    for (const auto& [piece, slot] : letter_pieces(Board::Instance.get()->FullLatterBoxesCollider)) {
+    for (const auto& [piece, slot] : letter_pieces(Board::instance.get()->full_letter_boxes_collider)) {
       if (!slot.get()) continue;
       co_await drag_onto(piece, slot);
       break;
@@ -303,7 +303,7 @@ struct ScriptedPlay::State {
     if (failed()) co_return;
 
     // The animal, in the order its slots come up.
-    Object* crabs = Board::Instance.get() ? Board::Instance.get()->CrabAnimalHold.get() : nullptr;
+    Object* crabs = Board::instance.get() ? Board::instance.get()->crab_animal_hold.get() : nullptr;
     if (!crabs) {
       fail("the board has no animal crabs");
       co_return;
@@ -326,10 +326,10 @@ struct ScriptedPlay::State {
       ObjectRef next, place;
       for (const ObjectRef& p : pieces) {
         Object* o = p.get();
-        game::Drag* drag = o ? o->get_component<game::Drag>() : nullptr;
-        if (drag && o->active_self() && drag->pecice.get() && drag->pecice.get()->active_self()) {
+        game::LetterPieceDrag* drag = o ? o->get_component<game::LetterPieceDrag>() : nullptr;
+        if (drag && o->active_self() && drag->slot.get() && drag->slot.get()->active_self()) {
           next = p;
-          place = drag->pecice;
+          place = drag->slot;
         }
       }
       if (!next.get()) {
@@ -346,30 +346,30 @@ struct ScriptedPlay::State {
     std::vector<std::pair<ObjectRef, ObjectRef>> out;
     for (const auto& c : colliders) {
       if (!c.get()) continue;
-      game::Drag* drag = c.get()->object().get_component<game::Drag>();
-      if (drag) out.emplace_back(ObjectRef(&drag->object()), drag->pecice);
+      game::LetterPieceDrag* drag = c.get()->object().get_component<game::LetterPieceDrag>();
+      if (drag) out.emplace_back(ObjectRef(&drag->object()), drag->slot);
     }
     return out;
   }
 
-  static std::vector<std::pair<ObjectRef, ObjectRef>> picture_pieces(const std::vector<game::DragPuzzle*>& drags) {
+  static std::vector<std::pair<ObjectRef, ObjectRef>> picture_pieces(const std::vector<game::PictureDrag*>& drags) {
     std::vector<std::pair<ObjectRef, ObjectRef>> out;
-    for (game::DragPuzzle* d : drags) out.emplace_back(ObjectRef(&d->object()), d->pecice);
+    for (game::PictureDrag* d : drags) out.emplace_back(ObjectRef(&d->object()), d->slot);
     return out;
   }
 
   // Puzzle 3 (the crabs' pictures) and puzzle 4 (the pictures in the water).
   FrameTask picture_board() {
-    using Board = game::AlphabetDragPiecesScritps;
+    using Board = game::PictureBoard;
     co_await wait_until(
-        [] { return Board::Instance.get() && all_enabled(Board::Instance.get()->FirstLatterBoxesCollider); }, kOpening,
+        [] { return Board::instance.get() && all_enabled(Board::instance.get()->first_letter_boxes_collider); }, kOpening,
         "the crabs' pictures to arrive");
     if (failed()) co_return;
     co_await dwell("puzzle3");
-    std::vector<game::DragPuzzle*> drags;
-    for (const auto& c : Board::Instance.get()->FirstLatterBoxesCollider)
+    std::vector<game::PictureDrag*> drags;
+    for (const auto& c : Board::instance.get()->first_letter_boxes_collider)
       if (c.get())
-        if (auto* d = c.get()->object().get_component<game::DragPuzzle>()) drags.push_back(d);
+        if (auto* d = c.get()->object().get_component<game::PictureDrag>()) drags.push_back(d);
     for (const auto& [picture, place] : picture_pieces(drags)) {
       co_await drag_onto(picture, place);
       if (failed()) co_return;
@@ -378,7 +378,7 @@ struct ScriptedPlay::State {
     co_await tap("Canvas/NextStage");
     if (failed()) co_return;
 
-    Object* water = Board::Instance.get() ? Board::Instance.get()->DragPieceHoldWaterLayer.get() : nullptr;
+    Object* water = Board::instance.get() ? Board::instance.get()->drag_piece_hold_water_layer.get() : nullptr;
     Object* layer = water ? water->child(1) : nullptr;
     if (!layer) {
       fail("the board has no pictures in the water");
@@ -390,7 +390,7 @@ struct ScriptedPlay::State {
     if (failed()) co_return;
     co_await dwell("puzzle4");
     for (const auto& [picture, place] :
-         picture_pieces(pictures.get()->get_components_in_children<game::DragPuzzle>())) {
+         picture_pieces(pictures.get()->get_components_in_children<game::PictureDrag>())) {
       co_await drag_onto(picture, place);
       if (failed()) co_return;
     }

@@ -14,7 +14,7 @@
 #include "bench/played_game.h"
 #include "engine/scene/scene_list.h"
 #include "engine/scene/scene_load.h"
-#include "game/screens/main_manu.h"
+#include "game/screens/main_menu.h"
 #include "game/state/progress.h"
 
 namespace bench {
@@ -58,9 +58,9 @@ void draw_list(benchmark::State& state, const std::string& phase) {
 void erase_all_progress(benchmark::State& state) {
   PlayedGame& game = PlayedGame::at("menu");
   engine::Engine& e = game.engine();
-  game::MainManu* menu = nullptr;
+  game::MainMenu* menu = nullptr;
   for (engine::Component* c : e.world().all_components())
-    if ((menu = dynamic_cast<game::MainManu*>(c))) break;
+    if ((menu = dynamic_cast<game::MainMenu*>(c))) break;
   if (!menu) {
     state.SkipWithError("no main menu");
     return;
@@ -70,7 +70,7 @@ void erase_all_progress(benchmark::State& state) {
       for (int puzzle = 1; puzzle <= 4; ++puzzle) e.prefs().set_int(game::progress_key(puzzle, ordinal), puzzle);
     e.prefs().flush();
     const auto t0 = Clock::now();
-    menu->eraseGameProgress();
+    menu->erase_game_progress();
     e.step();
     state.SetIterationTime(seconds_since(t0));
   }

@@ -10,7 +10,7 @@
 #include "app/game_setup.h"
 #include "engine/core/asset.h"
 #include "engine/scene/scene_list.h"
-#include "game/screens/splesh_screen.h"
+#include "game/screens/splash.h"
 
 namespace bench {
 
@@ -77,7 +77,7 @@ void PlayedGame::play_to_phase() {
     // The splash would hand over to the menu after a few seconds; held
     // here, the scene's own frames are what gets measured.
     for (engine::Component* c : engine_->world().all_components())
-      if (auto* splash = dynamic_cast<game::SpleshScreen*>(c)) splash->cancel_invoke("loadGame");
+      if (auto* splash = dynamic_cast<game::Splash*>(c)) splash->cancel_invoke("loadGame");
     return;
   }
   engine::PlayPlan plan;

@@ -7,50 +7,50 @@
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_list.h"
-#include "game/state/game_manager.h"
+#include "game/state/game_state.h"
 #include "game/state/utilities.h"
 
 namespace game {
 
 void SoundManager::describe(engine::TypeBuilder<SoundManager>& t) {
-  t.field("inGameLoopAudioSource", &SoundManager::inGameLoopAudioSource)
-      .field("isSound", &SoundManager::isSound)
-      .field("LatterNameSource", &SoundManager::LatterNameSource)
-      .field("CelebrationAudioSource", &SoundManager::CelebrationAudioSource)
-      .field("ObjectName", &SoundManager::ObjectName)
-      .field("BubbleBackgroundLoopable", &SoundManager::BubbleBackgroundLoopable)
-      .field("seaBackgroundLoopable", &SoundManager::seaBackgroundLoopable)
-      .field("buttonClickSound", &SoundManager::buttonClickSound)
-      .field("CrapInSound", &SoundManager::CrapInSound)
-      .field("CrapoutSound", &SoundManager::CrapoutSound)
-      .field("PickItemSound", &SoundManager::PickItemSound)
-      .field("ItemWrongPlaceSound", &SoundManager::ItemWrongPlaceSound)
-      .field("GreatYouDidItSound", &SoundManager::GreatYouDidItSound)
-      .field("MatchTheLatterWithShape", &SoundManager::MatchTheLatterWithShape)
-      .field("BuildTheAnimalSound", &SoundManager::BuildTheAnimalSound)
-      .field("PlaySelectionSound", &SoundManager::PlaySelectionSound)
-      .field("swipeBtnSound", &SoundManager::swipeBtnSound);
-  t.operation("PlayButtonClickSound", &SoundManager::PlayButtonClickSound)
-      .operation("PlayBackGroundSound", &SoundManager::PlayBackGroundSound)
-      .operation("PlayswipeBtnSound", &SoundManager::PlayswipeBtnSound)
-      .operation("PlaySelectionbtnSound", &SoundManager::PlaySelectionbtnSound)
-      .operation("PlayGreatYouDidSound", &SoundManager::PlayGreatYouDidSound)
-      .operation("PlayMatchTheLatterWithShapeSound", &SoundManager::PlayMatchTheLatterWithShapeSound)
-      .operation("PlayCrapInSound", &SoundManager::PlayCrapInSound)
-      .operation("PlayCrapOutSound", &SoundManager::PlayCrapOutSound)
-      .operation("PlayPickItemSound", &SoundManager::PlayPickItemSound)
-      .operation("PlayItemWrongPlaceSound", &SoundManager::PlayItemWrongPlaceSound)
-      .operation("PlayBuildTheAnimalSound", &SoundManager::PlayBuildTheAnimalSound)
-      .operation("StopSound", &SoundManager::StopSound)
-      .operation("StopInGameLoop", &SoundManager::StopInGameLoop)
-      .operation("BackgroundSoundOf", &SoundManager::BackgroundSoundOf)
-      .operation("BackgroundSoundOn", &SoundManager::BackgroundSoundOn)
-      .operation("MuteSound", &SoundManager::MuteSound)
-      .operation("UnMuteSound", &SoundManager::UnMuteSound)
-      .operation("BackGroundSoundSwitch", &SoundManager::BackGroundSoundSwitch);
+  t.field("inGameLoopAudioSource", &SoundManager::in_game_loop_audio_source)
+      .field("isSound", &SoundManager::is_sound)
+      .field("LatterNameSource", &SoundManager::letter_name_source)
+      .field("CelebrationAudioSource", &SoundManager::celebration_audio_source)
+      .field("ObjectName", &SoundManager::object_name)
+      .field("BubbleBackgroundLoopable", &SoundManager::bubble_background_loopable)
+      .field("seaBackgroundLoopable", &SoundManager::sea_background_loopable)
+      .field("buttonClickSound", &SoundManager::button_click_sound)
+      .field("CrapInSound", &SoundManager::crab_in_sound)
+      .field("CrapoutSound", &SoundManager::crab_out_sound)
+      .field("PickItemSound", &SoundManager::pick_item_sound)
+      .field("ItemWrongPlaceSound", &SoundManager::item_wrong_place_sound)
+      .field("GreatYouDidItSound", &SoundManager::great_you_did_it_sound)
+      .field("MatchTheLatterWithShape", &SoundManager::match_the_letter_with_shape)
+      .field("BuildTheAnimalSound", &SoundManager::build_the_animal_sound)
+      .field("PlaySelectionSound", &SoundManager::play_selection_sound)
+      .field("swipeBtnSound", &SoundManager::swipe_button_sound);
+  t.operation("PlayButtonClickSound", &SoundManager::play_button_click_sound)
+      .operation("PlayBackGroundSound", &SoundManager::play_background_sound)
+      .operation("PlayswipeBtnSound", &SoundManager::play_swipe_button_sound)
+      .operation("PlaySelectionbtnSound", &SoundManager::play_selection_button_sound)
+      .operation("PlayGreatYouDidSound", &SoundManager::play_great_you_did_sound)
+      .operation("PlayMatchTheLatterWithShapeSound", &SoundManager::play_match_the_letter_with_shape_sound)
+      .operation("PlayCrapInSound", &SoundManager::play_crab_in_sound)
+      .operation("PlayCrapOutSound", &SoundManager::play_crab_out_sound)
+      .operation("PlayPickItemSound", &SoundManager::play_pick_item_sound)
+      .operation("PlayItemWrongPlaceSound", &SoundManager::play_item_wrong_place_sound)
+      .operation("PlayBuildTheAnimalSound", &SoundManager::play_build_the_animal_sound)
+      .operation("StopSound", &SoundManager::stop_sound)
+      .operation("StopInGameLoop", &SoundManager::stop_in_game_loop)
+      .operation("BackgroundSoundOf", &SoundManager::background_sound_off)
+      .operation("BackgroundSoundOn", &SoundManager::background_sound_on)
+      .operation("MuteSound", &SoundManager::mute_sound)
+      .operation("UnMuteSound", &SoundManager::unmute_sound)
+      .operation("BackGroundSoundSwitch", &SoundManager::background_sound_switch);
 }
 
-void Utilities::PlaySFX(engine::Ref<engine::AudioChannel> source, engine::AssetRef<engine::AudioClip> clip,
+void Utilities::play_effects(engine::Ref<engine::AudioChannel> source, engine::AssetRef<engine::AudioClip> clip,
                         float volume, bool loop) {
   engine::AudioChannel* channel = source.get();
   if (!channel) return;
@@ -62,18 +62,18 @@ void Utilities::PlaySFX(engine::Ref<engine::AudioChannel> source, engine::AssetR
 
 void SoundManager::awake() {
   // A copy carried by a later scene gives way; its sounds go to the first.
-  if (!claim_single_instance(Instance, this)) return;
+  if (!claim_single_instance(instance, this)) return;
   object().keep_across_loads();
 }
 
 void SoundManager::start() {
   engine::AudioChannel* own = own_channel();
   if (!own) return;
-  own->set_mute(!isSound);
+  own->set_mute(!is_sound);
   if (!own->is_playing()) own->play();
 }
 
-void SoundManager::update() { BackGroundSoundSwitch(); }
+void SoundManager::update() { background_sound_switch(); }
 
 engine::AudioChannel* SoundManager::own_channel() const {
   return object().get_component<engine::AudioChannel>();
@@ -81,61 +81,61 @@ engine::AudioChannel* SoundManager::own_channel() const {
 
 void SoundManager::play_own(const Clip& clip, bool music_volume, bool loop) {
   if (!clip.get()) return;
-  GameManager* state = GameManager::Instance.get();
+  GameState* state = GameState::instance.get();
   if (!state) return;
-  Utilities::PlaySFX(own_channel(), clip, music_volume ? state->MusicSoundLevel : state->SfxSoundLevel, loop);
+  Utilities::play_effects(own_channel(), clip, music_volume ? state->music_sound_level : state->effects_sound_level, loop);
 }
 
 void SoundManager::play_on(const Channel& channel, const Clip& clip) {
   if (!clip.get()) return;
-  GameManager* state = GameManager::Instance.get();
+  GameState* state = GameState::instance.get();
   if (!state) return;
-  Utilities::PlaySFX(channel, clip, state->SfxSoundLevel, false);
+  Utilities::play_effects(channel, clip, state->effects_sound_level, false);
 }
 
-void SoundManager::PlayButtonClickSound() { play_own(buttonClickSound, false, false); }
+void SoundManager::play_button_click_sound() { play_own(button_click_sound, false, false); }
 
 void play_click() {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayButtonClickSound();
+  if (SoundManager* sound = SoundManager::instance.get()) sound->play_button_click_sound();
 }
-void SoundManager::PlayBackGroundSound() { play_own(buttonClickSound, true, false); }
-void SoundManager::PlayswipeBtnSound() { play_own(swipeBtnSound, false, false); }
-void SoundManager::PlaySelectionbtnSound() { play_own(PlaySelectionSound, false, false); }
-void SoundManager::PlayGreatYouDidSound() { play_own(GreatYouDidItSound, false, false); }
-void SoundManager::PlayMatchTheLatterWithShapeSound() { play_own(MatchTheLatterWithShape, false, false); }
-void SoundManager::PlayCrapInSound() { play_own(CrapInSound, false, true); }
-void SoundManager::PlayCrapOutSound() { play_own(CrapoutSound, false, true); }
-void SoundManager::PlayPickItemSound() { play_own(PickItemSound, false, false); }
-void SoundManager::PlayItemWrongPlaceSound() { play_own(ItemWrongPlaceSound, false, false); }
+void SoundManager::play_background_sound() { play_own(button_click_sound, true, false); }
+void SoundManager::play_swipe_button_sound() { play_own(swipe_button_sound, false, false); }
+void SoundManager::play_selection_button_sound() { play_own(play_selection_sound, false, false); }
+void SoundManager::play_great_you_did_sound() { play_own(great_you_did_it_sound, false, false); }
+void SoundManager::play_match_the_letter_with_shape_sound() { play_own(match_the_letter_with_shape, false, false); }
+void SoundManager::play_crab_in_sound() { play_own(crab_in_sound, false, true); }
+void SoundManager::play_crab_out_sound() { play_own(crab_out_sound, false, true); }
+void SoundManager::play_pick_item_sound() { play_own(pick_item_sound, false, false); }
+void SoundManager::play_item_wrong_place_sound() { play_own(item_wrong_place_sound, false, false); }
 
-void SoundManager::PlayBuildTheAnimalSound() { play_on(LatterNameSource, BuildTheAnimalSound); }
-void SoundManager::PlayLatterStartSound(Clip LatterClip) { play_on(LatterNameSource, LatterClip); }
-void SoundManager::PlayerObjectNameSound(Clip clip) { play_on(ObjectName, clip); }
-void SoundManager::PlayCelebrationSound(Clip LatterClip) { play_on(CelebrationAudioSource, LatterClip); }
+void SoundManager::play_build_the_animal_sound() { play_on(letter_name_source, build_the_animal_sound); }
+void SoundManager::play_letter_start_sound(Clip LetterClip) { play_on(letter_name_source, LetterClip); }
+void SoundManager::player_object_name_sound(Clip clip) { play_on(object_name, clip); }
+void SoundManager::play_celebration_sound(Clip LetterClip) { play_on(celebration_audio_source, LetterClip); }
 
-void SoundManager::StopSound() {
+void SoundManager::stop_sound() {
   if (engine::AudioChannel* own = own_channel()) own->stop();
 }
 
-void SoundManager::StopInGameLoop() {
-  if (engine::AudioChannel* loop = inGameLoopAudioSource.get()) loop->stop();
+void SoundManager::stop_in_game_loop() {
+  if (engine::AudioChannel* loop = in_game_loop_audio_source.get()) loop->stop();
 }
 
-void SoundManager::BackgroundSoundOf() {
-  if (auto* sea = seaBackgroundLoopable.get()) sea->set_mute(true);
-  if (auto* bubble = BubbleBackgroundLoopable.get()) bubble->set_mute(true);
+void SoundManager::background_sound_off() {
+  if (auto* sea = sea_background_loopable.get()) sea->set_mute(true);
+  if (auto* bubble = bubble_background_loopable.get()) bubble->set_mute(true);
 }
 
-void SoundManager::BackgroundSoundOn() {
-  if (auto* sea = seaBackgroundLoopable.get()) sea->set_mute(false);
-  if (auto* bubble = BubbleBackgroundLoopable.get()) bubble->set_mute(false);
+void SoundManager::background_sound_on() {
+  if (auto* sea = sea_background_loopable.get()) sea->set_mute(false);
+  if (auto* bubble = bubble_background_loopable.get()) bubble->set_mute(false);
 }
 
-void SoundManager::MuteSound() { set_sound_switch(false); }
-void SoundManager::UnMuteSound() { set_sound_switch(true); }
+void SoundManager::mute_sound() { set_sound_switch(false); }
+void SoundManager::unmute_sound() { set_sound_switch(true); }
 
 void SoundManager::set_sound_switch(bool on) {
-  isSound = on;
+  is_sound = on;
   if (engine::AudioChannel* own = own_channel()) own->set_mute(!on);
   // The last two children are the background loops, which belong to the
   // music switch; a child without a channel has nothing to mute.
@@ -147,17 +147,17 @@ void SoundManager::set_sound_switch(bool on) {
   }
 }
 
-void SoundManager::BackGroundSoundSwitch() {
+void SoundManager::background_sound_switch() {
   engine::Engine* e = engine::Engine::current();
   if (!e) return;
   const bool puzzles = e->scenes().active_index() >= kFirstPuzzleScene;
-  engine::AudioChannel* wanted = (puzzles ? seaBackgroundLoopable : BubbleBackgroundLoopable).get();
-  engine::AudioChannel* other = (puzzles ? BubbleBackgroundLoopable : seaBackgroundLoopable).get();
+  engine::AudioChannel* wanted = (puzzles ? sea_background_loopable : bubble_background_loopable).get();
+  engine::AudioChannel* other = (puzzles ? bubble_background_loopable : sea_background_loopable).get();
   if (!wanted) return;
   if (wanted->is_playing()) return;
-  GameManager* state = GameManager::Instance.get();
+  GameState* state = GameState::instance.get();
   if (!state) return;
-  Utilities::PlaySFX(wanted, wanted->clip_ref(), state->MusicSoundLevel, true);
+  Utilities::play_effects(wanted, wanted->clip_ref(), state->music_sound_level, true);
   if (other) other->stop();
 }
 

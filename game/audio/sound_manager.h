@@ -25,59 +25,59 @@ class SoundManager : public engine::Component {
   static void describe(engine::TypeBuilder<SoundManager>& t);
 
   // The one live manager; empty until the first one is created.
-  inline static engine::Ref<SoundManager> Instance;
+  inline static engine::Ref<SoundManager> instance;
 
-  Channel inGameLoopAudioSource;
+  Channel in_game_loop_audio_source;
   // Sound switch: true while effects are audible.
-  bool isSound = true;
-  Channel LatterNameSource;
-  Channel CelebrationAudioSource;
-  Channel ObjectName;
-  Channel BubbleBackgroundLoopable;
-  Channel seaBackgroundLoopable;
-  Clip buttonClickSound;
-  Clip CrapInSound;
-  Clip CrapoutSound;
-  Clip PickItemSound;
-  Clip ItemWrongPlaceSound;
-  Clip GreatYouDidItSound;
-  Clip MatchTheLatterWithShape;
-  Clip BuildTheAnimalSound;
-  Clip PlaySelectionSound;
-  Clip swipeBtnSound;
+  bool is_sound = true;
+  Channel letter_name_source;
+  Channel celebration_audio_source;
+  Channel object_name;
+  Channel bubble_background_loopable;
+  Channel sea_background_loopable;
+  Clip button_click_sound;
+  Clip crab_in_sound;
+  Clip crab_out_sound;
+  Clip pick_item_sound;
+  Clip item_wrong_place_sound;
+  Clip great_you_did_it_sound;
+  Clip match_the_letter_with_shape;
+  Clip build_the_animal_sound;
+  Clip play_selection_sound;
+  Clip swipe_button_sound;
 
   // Scenes below this build index are the menus (bubble loop); from it on
   // the puzzles (sea loop).
   static constexpr int kFirstPuzzleScene = 3;
 
   // Own channel, effects volume unless noted.
-  void PlayButtonClickSound();
-  void PlayBackGroundSound();  // the click, at the music volume
-  void PlayswipeBtnSound();
-  void PlaySelectionbtnSound();
-  void PlayGreatYouDidSound();
-  void PlayMatchTheLatterWithShapeSound();
-  void PlayCrapInSound();   // loops
-  void PlayCrapOutSound();  // loops
-  void PlayPickItemSound();
-  void PlayItemWrongPlaceSound();
+  void play_button_click_sound();
+  void play_background_sound();  // the click, at the music volume
+  void play_swipe_button_sound();
+  void play_selection_button_sound();
+  void play_great_you_did_sound();
+  void play_match_the_letter_with_shape_sound();
+  void play_crab_in_sound();   // loops
+  void play_crab_out_sound();  // loops
+  void play_pick_item_sound();
+  void play_item_wrong_place_sound();
   // Voice channel.
-  void PlayBuildTheAnimalSound();
-  void PlayLatterStartSound(Clip LatterClip);
+  void play_build_the_animal_sound();
+  void play_letter_start_sound(Clip LetterClip);
   // Object-name and celebration channels.
-  void PlayerObjectNameSound(Clip clip);
-  void PlayCelebrationSound(Clip LatterClip);
+  void player_object_name_sound(Clip clip);
+  void play_celebration_sound(Clip LetterClip);
 
-  void StopSound();       // own channel, e.g. the crab walking loop
-  void StopInGameLoop();  // inGameLoopAudioSource
+  void stop_sound();       // own channel, e.g. the crab walking loop
+  void stop_in_game_loop();  // in_game_loop_audio_source
   // Music switch: mute / unmute both background loops.
-  void BackgroundSoundOf();
-  void BackgroundSoundOn();
+  void background_sound_off();
+  void background_sound_on();
   // Sound switch: the own channel and every child but the last two.
-  void MuteSound();
-  void UnMuteSound();
+  void mute_sound();
+  void unmute_sound();
   // Starts the active scene's loop when it is not playing, stopping the other.
-  void BackGroundSoundSwitch();
+  void background_sound_switch();
 
   // The channel on the manager's own object; nullptr when it has none.
   engine::AudioChannel* own_channel() const;

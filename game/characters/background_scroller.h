@@ -17,11 +17,11 @@ class BackgroundScroller : public engine::Component {
  public:
   static void describe(engine::TypeBuilder<BackgroundScroller>& t);
 
-  engine::Ref<engine::Image> Mountains2;
-  engine::Ref<engine::Image> Forest2;
+  engine::Ref<engine::Image> mountains_2;
+  engine::Ref<engine::Image> forest_2;
   // Texture widths per second; negative scrolls the other way, 0 stops.
-  float MountainsFactor = 0;
-  float ForestFactor = 0;
+  float mountains_factor = 0;
+  float forest_factor = 0;
 
   void fixed_update() override;
 };

@@ -3,14 +3,14 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/ui/camera.h"
-#include "game/state/game_manager.h"
+#include "game/state/game_state.h"
 
 namespace game {
 
 engine::Vec3 FreeDrag::pointer_world_point(const engine::PointerEvent& e) const {
-  if (engine::Camera* cam = engine::main_camera(world())) return cam->screen_to_world(e.screen_position, screenPoint.z);
+  if (engine::Camera* cam = engine::main_camera(world())) return cam->screen_to_world(e.screen_position, screen_point.z);
   // No camera: the default view, the same one the pointer is hit-tested with.
-  return engine::Vec3(engine::screen_to_canvas(world(), e.screen_position), screenPoint.z);
+  return engine::Vec3(engine::screen_to_canvas(world(), e.screen_position), screen_point.z);
 }
 
 void FreeDrag::take_offset(const engine::PointerEvent& e) { offset = object().position() - pointer_world_point(e); }
@@ -28,18 +28,18 @@ void FreeDrag::bounds_step(bool vertical) {
 }
 
 void FreeDrag::press_keeping_local_position(const engine::PointerEvent& e) {
-  GameManager* gm = GameManager::Instance.get();
+  GameState* gm = GameState::instance.get();
   if (!gm) return;
   gm->is_old_position = object().local_position();
   take_offset(e);
-  notify(ActionDownEvent);
+  notify(action_down_event);
 }
 
 void FreeDrag::release_to_press_position() {
-  GameManager* gm = GameManager::Instance.get();
+  GameState* gm = GameState::instance.get();
   if (!gm) return;
   object().set_local_position(gm->is_old_position);
-  if (!notify(ActionUpEvent)) return;
+  if (!notify(action_up_event)) return;
   bounds_step();
 }
 

@@ -18,9 +18,9 @@ class FreeDrag : public engine::Component {
   float max_y = 0;
   float min_y = 0;
 
-  DragNotification ActionDownEvent;
-  DragNotification ActionMoveEvent;
-  DragNotification ActionUpEvent;
+  DragNotification action_down_event;
+  DragNotification action_move_event;
+  DragNotification action_up_event;
 
   // The fields every toy lets content fill.
   template <class T>
@@ -32,7 +32,7 @@ class FreeDrag : public engine::Component {
   }
 
  protected:
-  // The pointer on the main camera's plane, at the depth screenPoint holds.
+  // The pointer on the main camera's plane, at the depth screen_point holds.
   engine::Vec3 pointer_world_point(const engine::PointerEvent& e) const;
   // Takes the grab offset at a press.
   void take_offset(const engine::PointerEvent& e);
@@ -51,7 +51,7 @@ class FreeDrag : public engine::Component {
   // caller stops there.
   bool notify(DragNotification& n);
 
-  engine::Vec3 screenPoint{};  // never set: its depth 0 is where the pointer is taken
+  engine::Vec3 screen_point{};  // never set: its depth 0 is where the pointer is taken
   engine::Vec3 offset{};       // world position minus the pointer's world point, at press
 };
 

@@ -1,12 +1,12 @@
 #include "engine/core/type_registry.h"
-#include "game/characters/aquiram_canvous.h"
+#include "game/characters/aquarium_canvas.h"
 #include "game/characters/background_scroller.h"
-#include "game/characters/drag3.h"
-#include "game/characters/drag_generic.h"
-#include "game/characters/drag_generic2.h"
-#include "game/characters/fish_up_down.h"
-#include "game/characters/self_animcontroller.h"
-#include "game/characters/smooth_camera_orbit.h"
+#include "game/characters/stay_put_drag.h"
+#include "game/characters/spring_back_drag.h"
+#include "game/characters/top_free_drag.h"
+#include "game/characters/bobbing.h"
+#include "game/characters/crab_expressions.h"
+#include "game/characters/orbit_camera.h"
 #include "game/registration.h"
 
 namespace game {
@@ -14,14 +14,14 @@ namespace game {
 // Adds this subsystem's component types to the type registry.
 void register_character_types() {
   auto& types = engine::TypeRegistry::instance();
-  types.add<SelfAnimcontroller>("SelfAnimcontroller");
-  types.add<Drag_Generic>("Drag_Generic");
-  types.add<Drag_Generic2>("Drag_Generic2");
-  types.add<Drag3>("Drag3");
+  types.add<CrabExpressions>("SelfAnimcontroller");
+  types.add<SpringBackDrag>("Drag_Generic");
+  types.add<TopFreeDrag>("Drag_Generic2");
+  types.add<StayPutDrag>("Drag3");
   types.add<BackgroundScroller>("BackgroundScroller");
-  types.add<FishUpDown>("FishUpDown");
-  types.add<AquiramCanvous>("AquiramCanvous");
-  types.add<SmoothCameraOrbit>("SmoothCameraOrbit");
+  types.add<Bobbing>("FishUpDown");
+  types.add<AquariumCanvas>("AquiramCanvous");
+  types.add<OrbitCamera>("SmoothCameraOrbit");
 }
 
 }  // namespace game

@@ -6,12 +6,12 @@
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "game/audio/sound_manager.h"
-#include "game/characters/self_animcontroller.h"
-#include "game/letter_puzzles/alphabet_pieces_scritps.h"
-#include "game/letter_puzzles/drag.h"
-#include "game/letter_puzzles/game_play_scritps.h"
+#include "game/characters/crab_expressions.h"
+#include "game/letter_puzzles/letter_board.h"
+#include "game/letter_puzzles/letter_piece_drag.h"
+#include "game/letter_puzzles/letter_puzzle_scene.h"
 #include "game/letter_puzzles/letter_board_actions.h"
-#include "game/state/game_manager.h"
+#include "game/state/game_state.h"
 
 namespace game {
 
@@ -26,7 +26,7 @@ constexpr float kArrivedSquaredDistance = 1e-10f;
 // that ends early (its piece or slot gone) stops counting when it ends.
 class FlightInAir {
  public:
-  FlightInAir(AlphabetPiecesScritps& board, int slot) : board_(&board), slot_(static_cast<std::size_t>(slot)) {
+  FlightInAir(LetterBoard& board, int slot) : board_(&board), slot_(static_cast<std::size_t>(slot)) {
     ++board.flights_in_air_[slot_];
   }
   ~FlightInAir() { landed(); }
@@ -36,62 +36,62 @@ class FlightInAir {
   void landed() {
     if (done_) return;
     done_ = true;
-    if (AlphabetPiecesScritps* board = board_.get()) --board->flights_in_air_[slot_];
+    if (LetterBoard* board = board_.get()) --board->flights_in_air_[slot_];
   }
 
  private:
-  engine::Ref<AlphabetPiecesScritps> board_;
+  engine::Ref<LetterBoard> board_;
   std::size_t slot_;
   bool done_ = false;
 };
 
 // ---- reports ----
 
-void AlphabetPiecesScritps::DragCallerDownPiece(int stage) {
+void LetterBoard::drag_caller_down_piece(int stage) {
   if (stage_slot(stage) < 0) return;
-  SoundManager* sound = SoundManager::Instance.get();
+  SoundManager* sound = SoundManager::instance.get();
   if (!sound) return;
-  sound->PlayPickItemSound();
+  sound->play_pick_item_sound();
   if (stage != kLetterBuilding) return;
   // A piece of the letter says the letter's name as it is lifted.
-  game::GamePlayScritps* controller = GamePlayScritps.get();
-  GameManager* state = GameManager::Instance.get();
+  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  GameState* state = GameState::instance.get();
   if (!controller || !state) return;
-  sound->PlayLatterStartSound(letter_board::entry_of(controller->LatterName, state->LatterClickIndux - 1));
+  sound->play_letter_start_sound(letter_board::entry_of(controller->letter_names, state->selected_letter - 1));
 }
 
-void AlphabetPiecesScritps::DragCallerNotPlacePiece(int stage, Crab selfAnimcontroller, int latterIndux,
+void LetterBoard::drag_caller_not_place_piece(int stage, Crab crab_expressions, int letterIndex,
                                                    bool IsPieceNotNull) {
   if (stage_slot(stage) < 0) return;
-  SelfAnimcontroller* crab = selfAnimcontroller.get();
+  CrabExpressions* crab = crab_expressions.get();
   if (!crab) return;
   // A decoy let go of makes its crab bob; every other wrong drop is refused.
-  if (stage == kLetterChoice && !IsPieceNotNull) crab->updown();
-  else crab->LatterGiven();
-  SoundManager* sound = SoundManager::Instance.get();
+  if (stage == kLetterChoice && !IsPieceNotNull) crab->up_down();
+  else crab->letter_given();
+  SoundManager* sound = SoundManager::instance.get();
   if (!sound) return;
-  sound->PlayItemWrongPlaceSound();
+  sound->play_item_wrong_place_sound();
   if (stage != kLetterChoice) return;
-  game::GamePlayScritps* controller = GamePlayScritps.get();
+  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
   if (!controller) return;
-  sound->PlayLatterStartSound(letter_board::entry_of(controller->LatterName, latterIndux));
+  sound->play_letter_start_sound(letter_board::entry_of(controller->letter_names, letterIndex));
 }
 
-void AlphabetPiecesScritps::DragCallerPiece(engine::ObjectRef PiecePos, engine::ObjectRef TargetPos, int stage,
-                                            Crab selfAnimcontroller, engine::ObjectRef NextPiece, int latterIndux) {
+void LetterBoard::drag_caller_piece(engine::ObjectRef PiecePos, engine::ObjectRef TargetPos, int stage,
+                                            Crab crab_expressions, engine::ObjectRef NextPiece, int letterIndex) {
   if (stage_slot(stage) < 0) return;
-  game::GamePlayScritps* controller = GamePlayScritps.get();
+  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
   if (!controller) return;
   // Counted at the release; the landing compares.
-  ++controller->LatterPiecePutCount;
-  start_sequence(MoveOverSpeed(PiecePos, TargetPos, kFlightSpeed, selfAnimcontroller, stage, NextPiece, latterIndux));
+  ++controller->letter_piece_put_count;
+  start_sequence(move_over_speed(PiecePos, TargetPos, kFlightSpeed, crab_expressions, stage, NextPiece, letterIndex));
 }
 
 // ---- the flight ----
 
-engine::Sequence AlphabetPiecesScritps::MoveOverSpeed(engine::ObjectRef PiecePos, engine::ObjectRef end, float speed,
-                                                      Crab selfAnimcontroller, int stage, engine::ObjectRef NextPiece,
-                                                      int LatterIndux) {
+engine::Sequence LetterBoard::move_over_speed(engine::ObjectRef PiecePos, engine::ObjectRef end, float speed,
+                                                      Crab crab_expressions, int stage, engine::ObjectRef NextPiece,
+                                                      int LetterIndex) {
   const int slot_index = stage_slot(stage);
   if (slot_index < 0) co_return;
   FlightInAir in_air(*this, slot_index);
@@ -116,19 +116,19 @@ engine::Sequence AlphabetPiecesScritps::MoveOverSpeed(engine::ObjectRef PiecePos
   engine::Object* slot = end.get();
   if (!piece || !slot) co_return;
   switch (stage) {
-    case kLetterBuilding: land_letter_piece(*piece, *slot, selfAnimcontroller); break;
-    case kLetterChoice: land_choice_letter(*piece, *slot, selfAnimcontroller, LatterIndux); break;
-    case kAnimal: land_animal_piece(*piece, *slot, selfAnimcontroller, NextPiece); break;
+    case kLetterBuilding: land_letter_piece(*piece, *slot, crab_expressions); break;
+    case kLetterChoice: land_choice_letter(*piece, *slot, crab_expressions, LetterIndex); break;
+    case kAnimal: land_animal_piece(*piece, *slot, crab_expressions, NextPiece); break;
     default: break;
   }
 }
 
-bool AlphabetPiecesScritps::completes(int stage, int pieces) {
-  game::GamePlayScritps* controller = GamePlayScritps.get();
+bool LetterBoard::completes(int stage, int pieces) {
+  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
   const int s = stage_slot(stage);
   if (!controller || s < 0) return false;
   const auto i = static_cast<std::size_t>(s);
-  if (controller->LatterPiecePutCount != pieces) return false;
+  if (controller->letter_piece_put_count != pieces) return false;
   // A piece released later but landing earlier finds the count complete
   // too; the stage closes when the last one in the air is down, and once.
   if (flights_in_air_[i] > 0 || closing_[i]) return false;
@@ -138,46 +138,46 @@ bool AlphabetPiecesScritps::completes(int stage, int pieces) {
 
 // ---- landings ----
 
-void AlphabetPiecesScritps::land_letter_piece(engine::Object& piece, engine::Object& slot, Crab carrier) {
+void LetterBoard::land_letter_piece(engine::Object& piece, engine::Object& slot, Crab carrier) {
   piece.set_active(false);
   // The slot shows its own picture in place of the piece.
   auto* picture = slot.get_component<engine::Image>();
   if (!picture) return;
   picture->set_enabled(true);
-  PlacePieces.push_back(slot.ref());
-  game::GamePlayScritps* controller = GamePlayScritps.get();
-  SoundManager* sound = SoundManager::Instance.get();
+  place_pieces.push_back(slot.ref());
+  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) return;
-  const Clip landing = letter_board::draw_from(controller->LatterPutCelebrationSound);
-  sound->PlayCelebrationSound(landing);
+  const Clip landing = letter_board::draw_from(controller->letter_put_celebration_sound);
+  sound->play_celebration_sound(landing);
   if (completes(kLetterBuilding, kLetterPieces)) {
     start_sequence(close_letter_building(landing));
     return;
   }
-  if (SelfAnimcontroller* crab = carrier.get()) crab->Incircle();
+  if (CrabExpressions* crab = carrier.get()) crab->in_circle();
 }
 
-void AlphabetPiecesScritps::land_choice_letter(engine::Object& piece, engine::Object& slot, Crab carrier,
+void LetterBoard::land_choice_letter(engine::Object& piece, engine::Object& slot, Crab carrier,
                                                int letter) {
   piece.set_active(false);
   auto* picture = slot.get_component<engine::Image>();
   if (!picture) return;
   picture->set_enabled(true);
-  if (!letter_board::show(AlphabetWithColor, true)) return;
-  PlacePieces.push_back(slot.ref());
-  game::GamePlayScritps* controller = GamePlayScritps.get();
-  SoundManager* sound = SoundManager::Instance.get();
+  if (!letter_board::show(alphabet_with_color, true)) return;
+  place_pieces.push_back(slot.ref());
+  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) return;
-  const Clip name = letter_board::entry_of(controller->LatterName, letter);
-  sound->PlayLatterStartSound(name);
+  const Clip name = letter_board::entry_of(controller->letter_names, letter);
+  sound->play_letter_start_sound(name);
   if (completes(kLetterChoice, kChoicePieces)) {
     start_sequence(close_letter_choice(carrier, name));
     return;
   }
-  if (SelfAnimcontroller* crab = carrier.get()) crab->Incircle();
+  if (CrabExpressions* crab = carrier.get()) crab->in_circle();
 }
 
-void AlphabetPiecesScritps::land_animal_piece(engine::Object& piece, engine::Object& slot, Crab carrier,
+void LetterBoard::land_animal_piece(engine::Object& piece, engine::Object& slot, Crab carrier,
                                               engine::ObjectRef next) {
   piece.set_active(false);
   // The slot's outline gives way to the placed picture, its first child.
@@ -187,19 +187,19 @@ void AlphabetPiecesScritps::land_animal_piece(engine::Object& piece, engine::Obj
   engine::Object* placed = slot.child(0);
   if (!placed) return;
   placed->set_active(true);
-  PlacePieces.push_back(slot.ref());
-  if (completes(kAnimal, IntAnimalPiceChildCount)) {
+  place_pieces.push_back(slot.ref());
+  if (completes(kAnimal, animal_piece_child_count)) {
     start_sequence(close_animal(carrier));
     return;
   }
-  game::GamePlayScritps* controller = GamePlayScritps.get();
-  SoundManager* sound = SoundManager::Instance.get();
+  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) return;
-  sound->PlayCelebrationSound(letter_board::draw_from(controller->LatterPutCelebrationSound));
+  sound->play_celebration_sound(letter_board::draw_from(controller->letter_put_celebration_sound));
   // The next slot of the animal's chain, when the board names one; a piece
   // without one reveals nothing and the stage goes on.
   letter_board::show(next, true);
-  if (SelfAnimcontroller* crab = carrier.get()) crab->Incircle();
+  if (CrabExpressions* crab = carrier.get()) crab->in_circle();
 }
 
 }  // namespace game

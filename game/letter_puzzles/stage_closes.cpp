@@ -6,12 +6,12 @@
 #include "engine/media/animation_state_machine.h"
 #include "engine/sequence/tween.h"
 #include "game/audio/sound_manager.h"
-#include "game/characters/self_animcontroller.h"
-#include "game/letter_puzzles/alphabet_pieces_scritps.h"
-#include "game/letter_puzzles/drag.h"
-#include "game/letter_puzzles/game_play_scritps.h"
+#include "game/characters/crab_expressions.h"
+#include "game/letter_puzzles/letter_board.h"
+#include "game/letter_puzzles/letter_piece_drag.h"
+#include "game/letter_puzzles/letter_puzzle_scene.h"
 #include "game/letter_puzzles/letter_board_actions.h"
-#include "game/state/game_manager.h"
+#include "game/state/game_state.h"
 #include "game/state/progress.h"
 
 namespace game {
@@ -38,168 +38,168 @@ constexpr float kLabelGrowDelay = 0.5f;
 constexpr float kNoAnimationSeconds = 2;
 
 int selected_index() {
-  GameManager* state = GameManager::Instance.get();
-  return state ? state->LatterClickIndux - 1 : -1;
+  GameState* state = GameState::instance.get();
+  return state ? state->selected_letter - 1 : -1;
 }
 
 }  // namespace
 
-void AlphabetPiecesScritps::save_progress(int puzzle, int value) {
-  GameManager* state = GameManager::Instance.get();
+void LetterBoard::save_progress(int puzzle, int value) {
+  GameState* state = GameState::instance.get();
   engine::Engine* e = engine::Engine::current();
   if (!state || !e) return;
-  e->prefs().set_int(progress_key(puzzle, state->LatterClickIndux), value);
+  e->prefs().set_int(progress_key(puzzle, state->selected_letter), value);
 }
 
 // ---- stage 1 ----
 
-engine::Sequence AlphabetPiecesScritps::close_letter_building(Clip landing_clip) {
-  for (const Crab& ref : CrapAnimSelfAnim) {
-    SelfAnimcontroller* crab = ref.get();
+engine::Sequence LetterBoard::close_letter_building(Clip landing_clip) {
+  for (const Crab& ref : carrier_crabs) {
+    CrabExpressions* crab = ref.get();
     if (!crab) co_return;
-    crab->Incircle();
+    crab->in_circle();
   }
   const auto landing = letter_board::seconds_of(landing_clip);
   if (!landing) co_return;
   co_await engine::wait_seconds(*landing / 2);
 
-  engine::Object* holder = CrabHoldRect.get();
+  engine::Object* holder = crab_hold_rect.get();
   if (!holder) co_return;
-  if (!walk_out(*holder, CrapAnimSelfAnim, &AlphabetPiecesScritps::CarpOutComplete)) co_return;
+  if (!walk_out(*holder, carrier_crabs, &LetterBoard::crab_out_complete)) co_return;
   co_await engine::wait_seconds(kEffectAfterWalkOut);
 
-  game::GamePlayScritps* controller = GamePlayScritps.get();
-  SoundManager* sound = SoundManager::Instance.get();
+  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
-  if (!letter_board::show(controller->particle1, true)) co_return;
-  sound->PlayCelebrationSound(letter_board::draw_from(controller->CompletePuzzleLaterSound));
-  engine::Object* letter = ColoredPiece.get();
+  if (!letter_board::show(controller->particle_1, true)) co_return;
+  sound->play_celebration_sound(letter_board::draw_from(controller->complete_puzzle_letter_sound));
+  engine::Object* letter = colored_piece.get();
   if (!letter) co_return;
   engine::tween_scale(*letter, kLetterPopScale, kLetterPopSeconds);
   co_await engine::wait_seconds(kLetterPopSeconds);
 
-  letter = ColoredPiece.get();
+  letter = colored_piece.get();
   if (!letter) co_return;
   engine::tween_scale(*letter, 1.0f, kLetterBackSeconds);
   co_await engine::wait_seconds(kBeforeSpeech);
 
-  controller = GamePlayScritps.get();
-  sound = SoundManager::Instance.get();
+  controller = LetterPuzzleScene.get();
+  sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
-  if (!letter_board::show(controller->particle1, false)) co_return;
-  const Clip speech = letter_board::entry_of(controller->FistPuzzleComplate, selected_index());
-  sound->PlayLatterStartSound(speech);
+  if (!letter_board::show(controller->particle_1, false)) co_return;
+  const Clip speech = letter_board::entry_of(controller->first_puzzle_complete, selected_index());
+  sound->play_letter_start_sound(speech);
   const auto speech_length = letter_board::seconds_of(speech);
   if (!speech_length) co_return;
   co_await engine::wait_seconds(*speech_length);
 
-  controller = GamePlayScritps.get();
+  controller = LetterPuzzleScene.get();
   if (!controller) co_return;
-  controller->NextPuzzle2ButtonActive();
-  letter = ColoredPiece.get();
+  controller->next_puzzle_2_button_active();
+  letter = colored_piece.get();
   if (!letter) co_return;
   engine::shake_rotation(*letter, kShakeSeconds, {0, 0, kShakeStrength}, kShakeVibrato, 0, true)
       .set_ease(engine::Ease::OutBack)
       .set_loops(kShakeLoops);
-  controller->LatterPiecePutCount = 0;
+  controller->letter_piece_put_count = 0;
 }
 
 // ---- stage 2 ----
 
-engine::Sequence AlphabetPiecesScritps::close_letter_choice(Crab carrier, Clip name_clip) {
+engine::Sequence LetterBoard::close_letter_choice(Crab carrier, Clip name_clip) {
   // What the crabs still carry vanishes at once, and each crab that had a
   // decoy bobs. The crab's own body stays: it still has to walk out.
-  for (const Crab& ref : CrapAnimSelfAnim2) {
-    SelfAnimcontroller* crab = ref.get();
+  for (const Crab& ref : choice_crabs) {
+    CrabExpressions* crab = ref.get();
     if (!crab) co_return;
     for (engine::Object* carried : crab->object().children()) {
-      if (carried->tag() == SelfAnimcontroller::kBodyTag) continue;
+      if (carried->tag() == CrabExpressions::kBodyTag) continue;
       carried->set_active(false);
-      if (carried->get_component<Drag>()) crab->updown();
+      if (carried->get_component<LetterPieceDrag>()) crab->up_down();
     }
   }
-  SelfAnimcontroller* carrying = carrier.get();
+  CrabExpressions* carrying = carrier.get();
   if (!carrying) co_return;
-  carrying->Incircle();
+  carrying->in_circle();
   const auto name = letter_board::seconds_of(name_clip);
   if (!name) co_return;
   co_await engine::wait_seconds(*name / 2);
 
-  game::GamePlayScritps* controller = GamePlayScritps.get();
-  SoundManager* sound = SoundManager::Instance.get();
+  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
-  const Clip cheer = letter_board::draw_from(controller->LatterPutCelebrationSound);
-  sound->PlayCelebrationSound(cheer);
+  const Clip cheer = letter_board::draw_from(controller->letter_put_celebration_sound);
+  sound->play_celebration_sound(cheer);
   const auto cheer_length = letter_board::seconds_of(cheer);
   if (!cheer_length) co_return;
   co_await engine::wait_seconds(*cheer_length / 2);
 
-  engine::Object* holder = CrabHoldRectFullLatter.get();
+  engine::Object* holder = crab_hold_rect_full_letter.get();
   if (!holder) co_return;
-  if (!walk_out(*holder, CrapAnimSelfAnim2, &AlphabetPiecesScritps::CarpOutComplete2)) co_return;
-  controller = GamePlayScritps.get();
+  if (!walk_out(*holder, choice_crabs, &LetterBoard::crab_out_complete_2)) co_return;
+  controller = LetterPuzzleScene.get();
   if (!controller) co_return;
-  if (!letter_board::show(controller->particle2, true)) co_return;
+  if (!letter_board::show(controller->particle_2, true)) co_return;
   co_await engine::wait_seconds(kChoiceWalkOutToEnd);
 
-  controller = GamePlayScritps.get();
-  GameManager* state = GameManager::Instance.get();
+  controller = LetterPuzzleScene.get();
+  GameState* state = GameState::instance.get();
   if (!controller || !state) co_return;
-  if (!letter_board::show(controller->particle2, false)) co_return;
-  controller->LatterPiecePutCount = 0;
+  if (!letter_board::show(controller->particle_2, false)) co_return;
+  controller->letter_piece_put_count = 0;
   save_progress(1, 1);
-  if (state->isSecondPuzzleCross) controller->NextStageButton();
-  else NextAnimalCaller();
+  if (state->is_second_puzzle_cross) controller->show_next_stage_buttons();
+  else next_animal_caller();
 }
 
 // ---- stage 3 ----
 
-engine::Sequence AlphabetPiecesScritps::close_animal(Crab carrier) {
-  SelfAnimcontroller* carrying = carrier.get();
+engine::Sequence LetterBoard::close_animal(Crab carrier) {
+  CrabExpressions* carrying = carrier.get();
   if (!carrying) co_return;
-  carrying->Incircle();
-  game::GamePlayScritps* controller = GamePlayScritps.get();
-  SoundManager* sound = SoundManager::Instance.get();
+  carrying->in_circle();
+  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
-  const Clip complete = controller->CompletePuzzleAnimlSound;
-  sound->PlayCelebrationSound(complete);
+  const Clip complete = controller->complete_puzzle_animal_sound;
+  sound->play_celebration_sound(complete);
   const auto complete_length = letter_board::seconds_of(complete);
   if (!complete_length) co_return;
   co_await engine::wait_seconds(*complete_length / 2);
 
-  engine::Object* holder = CrabAnimalHold.get();
+  engine::Object* holder = crab_animal_hold.get();
   if (!holder) co_return;
-  if (!walk_out(*holder, CrapAnimSelfAnim3Animal, nullptr)) co_return;
+  if (!walk_out(*holder, animal_crabs, nullptr)) co_return;
   co_await engine::wait_seconds(kAnimalWalkOutSeconds);
 
-  controller = GamePlayScritps.get();
-  sound = SoundManager::Instance.get();
+  controller = LetterPuzzleScene.get();
+  sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
-  sound->StopSound();
-  if (!letter_board::show(controller->particle3, true)) co_return;
-  engine::Object* label = Lattername.get();
+  sound->stop_sound();
+  if (!letter_board::show(controller->particle_3, true)) co_return;
+  engine::Object* label = letter_name_label.get();
   if (!label) co_return;
-  engine::Ref<AlphabetPiecesScritps> self(this);
+  engine::Ref<LetterBoard> self(this);
   engine::tween_scale(*label, kLabelScale, kLabelGrowSeconds)
       .set_delay(kLabelGrowDelay)
       .on_complete([self] {
-        if (AlphabetPiecesScritps* board = self.get()) board->ScaleDOwn();
+        if (LetterBoard* board = self.get()) board->scale_down();
       });
   label->set_active(true);
-  const Clip animal_name = letter_board::entry_of(controller->AnimalNameSound, selected_index());
-  sound->PlayCelebrationSound(animal_name);
+  const Clip animal_name = letter_board::entry_of(controller->animal_name_sound, selected_index());
+  sound->play_celebration_sound(animal_name);
   const auto name_length = letter_board::seconds_of(animal_name);
   if (!name_length) co_return;
   co_await engine::wait_seconds(*name_length);
 
-  controller = GamePlayScritps.get();
-  sound = SoundManager::Instance.get();
+  controller = LetterPuzzleScene.get();
+  sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
   save_progress(2, 2);
-  const Clip voice = letter_board::entry_of(controller->AnimalAninSound, selected_index());
-  if (voice.get()) sound->PlayerObjectNameSound(voice);
-  if (engine::Object* animal = AnimalAnim.get()) {
-    if (!letter_board::show(AnimalPiece, false)) co_return;
+  const Clip voice = letter_board::entry_of(controller->animal_anim_sound, selected_index());
+  if (voice.get()) sound->player_object_name_sound(voice);
+  if (engine::Object* animal = animal_anim.get()) {
+    if (!letter_board::show(animal_piece, false)) co_return;
     animal->set_active(true);
     auto* machine = animal->get_component<engine::AnimationStateMachine>();
     if (!machine) co_return;
@@ -209,10 +209,10 @@ engine::Sequence AlphabetPiecesScritps::close_animal(Crab carrier) {
     co_await engine::wait_seconds(kNoAnimationSeconds);
   }
 
-  controller = GamePlayScritps.get();
+  controller = LetterPuzzleScene.get();
   if (!controller) co_return;
-  if (!letter_board::show(controller->particle3, false)) co_return;
-  controller->NextStageButton();
+  if (!letter_board::show(controller->particle_3, false)) co_return;
+  controller->show_next_stage_buttons();
 }
 
 }  // namespace game

@@ -1,27 +1,27 @@
 #include "engine/core/type_registry.h"
 #include "game/registration.h"
-#include "game/screens/button_click.h"
-#include "game/screens/loading.h"
-#include "game/screens/main_manu.h"
-#include "game/screens/rate_script.h"
-#include "game/screens/scroll_movemnt.h"
-#include "game/screens/scroll_snap_rect.h"
-#include "game/screens/selection_scritps.h"
-#include "game/screens/splesh_screen.h"
+#include "game/screens/letter_button.h"
+#include "game/screens/loading_panel.h"
+#include "game/screens/main_menu.h"
+#include "game/screens/rating_panel.h"
+#include "game/screens/page_buttons.h"
+#include "game/screens/paged_strip.h"
+#include "game/screens/letter_selection.h"
+#include "game/screens/splash.h"
 
 namespace game {
 
 // Adds this subsystem's component types to the type registry.
 void register_screen_types() {
   auto& types = engine::TypeRegistry::instance();
-  types.add<SelectionScritps>("SelectionScritps");
-  types.add<ButtonClick>("ButtonClick");
-  types.add<ScrollSnapRect>("ScrollSnapRect");
-  types.add<ScrollMovemnt>("ScrollMovemnt");
-  types.add<SpleshScreen>("SpleshScreen");
-  types.add<loading>("loading");
-  types.add<MainManu>("MainManu");
-  types.add<RateScript>("RateScript");
+  types.add<LetterSelection>("SelectionScritps");
+  types.add<LetterButton>("ButtonClick");
+  types.add<PagedStrip>("ScrollSnapRect");
+  types.add<PageButtons>("ScrollMovemnt");
+  types.add<Splash>("SpleshScreen");
+  types.add<LoadingPanel>("loading");
+  types.add<MainMenu>("MainManu");
+  types.add<RatingPanel>("RateScript");
 }
 
 }  // namespace game

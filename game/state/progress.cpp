@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform/preferences.h"
-#include "game/state/playerprefs_scripts.h"
+#include "game/state/preference_keys.h"
 
 namespace game {
 namespace {
@@ -14,10 +14,10 @@ constexpr int kLastErasedOrdinal = 29;
 
 const char* progress_family(int puzzle) {
   switch (puzzle) {
-    case 1: return PlayerprefsScripts::AlphabetProgress1;
-    case 2: return PlayerprefsScripts::AlphabetProgress2;
-    case 3: return PlayerprefsScripts::AlphabetProgress3;
-    case 4: return PlayerprefsScripts::AlphabetProgress4;
+    case 1: return PreferenceKeys::kAlphabetProgress1;
+    case 2: return PreferenceKeys::kAlphabetProgress2;
+    case 3: return PreferenceKeys::kAlphabetProgress3;
+    case 4: return PreferenceKeys::kAlphabetProgress4;
     default: return "";
   }
 }

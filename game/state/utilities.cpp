@@ -5,13 +5,13 @@
 
 namespace game {
 
-void Utilities::SetBool(const std::string& name, bool booleanValue) {
+void Utilities::set_bool(const std::string& name, bool booleanValue) {
   engine::Engine* e = engine::Engine::current();
   if (!e) return;
   e->prefs().set_int(name, booleanValue ? 1 : 0);
 }
 
-bool Utilities::GetBool(const std::string& name) {
+bool Utilities::get_bool(const std::string& name) {
   engine::Engine* e = engine::Engine::current();
   if (!e) return false;
   return e->prefs().get_int(name) == 1;

@@ -21,27 +21,27 @@ namespace game {
 class Utilities {
  public:
   // Writes 1 under `name` when the flag is true, else 0.
-  static void SetBool(const std::string& name, bool booleanValue);
+  static void set_bool(const std::string& name, bool booleanValue);
   // True exactly when the value under `name` is 1 (absent, 0, 2... give false).
-  static bool GetBool(const std::string& name);
+  static bool get_bool(const std::string& name);
 
   // Sets loop, volume and clip on `source` and starts it from the beginning,
   // replacing what it played; its mute is left alone. Nothing when the
   // channel is gone. (Defined with the sound manager.)
-  static void PlaySFX(engine::Ref<engine::AudioChannel> source, engine::AssetRef<engine::AudioClip> clip,
+  static void play_effects(engine::Ref<engine::AudioChannel> source, engine::AssetRef<engine::AudioClip> clip,
                       float volume, bool loop);
 
   // Reorders `list` in place with operating-system bytes and the engine's
   // shared generator. The first element never moves (see the second pass).
   template <class List>
-  static void Shuffle(List& list) {
-    Shuffle(list, [](std::span<std::uint8_t> out) { engine::os_random_bytes(out); }, engine::random());
+  static void shuffle(List& list) {
+    shuffle(list, [](std::span<std::uint8_t> out) { engine::os_random_bytes(out); }, engine::random());
   }
 
   // The same with given sources: `fill_bytes(std::span<std::uint8_t>)` fills
   // the buffer with uniform bytes, `generator` draws the second pass.
   template <class List, class ByteSource>
-  static void Shuffle(List& list, ByteSource&& fill_bytes, engine::Random& generator) {
+  static void shuffle(List& list, ByteSource&& fill_bytes, engine::Random& generator) {
     // Byte pass: only long lists (52 and more) reach it, and it only touches
     // positions 0..count-51. A byte bound needs n <= 255 (above that no byte
     // could ever be accepted), so n is capped there.

@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const int kSettingsKey = kProgressKeys;  // Language, bgSoundOff, SoundOff, rated
+const int kSettingsKey = kProgressKeys;  // Language, bgSoundOff, sound_off, rated
 const int kFramesKey = kProgressKeys + 4;
 const int kArabicKey = kProgressKeys + 5;
 

@@ -7,8 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_list.h"
-#include "game/state/game_manager.h"
-#include "game/state/playerprefs_scripts.h"
+#include "game/state/game_state.h"
+#include "game/state/preference_keys.h"
 
 namespace game::soak {
 
@@ -39,7 +39,7 @@ std::optional<std::string> preference_problem(const std::string& key, int value)
       if (a == value) return std::nullopt;
     return shown(key, value) + ": not a value this key takes";
   };
-  if (key == PlayerprefsScripts::Language) return one_of({0, 1, 2});
+  if (key == PreferenceKeys::kLanguage) return one_of({0, 1, 2});
   if (key == "bgSoundOff" || key == "SoundOff") return one_of({0, 1, 2});
   if (key == "rated") return one_of({0, 1});
   const std::string_view family = "AlphabetProgress";
@@ -61,14 +61,14 @@ std::vector<std::string> preference_problems(const std::map<std::string, int>& v
   return out;
 }
 
-std::optional<std::string> game_state_problem(const GameManager& s) {
+std::optional<std::string> game_state_problem(const GameState& s) {
   const int crossed =
-      int{s.isFirstPuzzleCross} + int{s.isSecondPuzzleCross} + int{s.isThirdPuzzleCross} + int{s.isFouthPuzzleCross};
-  if (s.CrossCount != crossed || s.CrossCount > 3)
-    return "CrossCount is " + std::to_string(s.CrossCount) + " with " + std::to_string(crossed) +
+      int{s.is_first_puzzle_cross} + int{s.is_second_puzzle_cross} + int{s.is_third_puzzle_cross} + int{s.is_fourth_puzzle_cross};
+  if (s.cross_count != crossed || s.cross_count > 3)
+    return "CrossCount is " + std::to_string(s.cross_count) + " with " + std::to_string(crossed) +
            " puzzle(s) crossed out";
-  if (s.LatterClickIndux < 0 || s.LatterClickIndux > kLetters)
-    return "the selected letter is " + std::to_string(s.LatterClickIndux);
+  if (s.selected_letter < 0 || s.selected_letter > kLetters)
+    return "the selected letter is " + std::to_string(s.selected_letter);
   return std::nullopt;
 }
 
@@ -92,10 +92,10 @@ SceneSituation situation_of(engine::Engine& engine) {
   SceneSituation s;
   s.scene = engine.scenes().active_index();
   if (s.scene != kLetterPuzzleScene && s.scene != kPicturePuzzleScene) return s;
-  if (const GameManager* g = GameManager::Instance.get()) {
-    s.letter = g->LatterClickIndux;
-    s.crossed = int{g->isFirstPuzzleCross} | int{g->isSecondPuzzleCross} << 1 | int{g->isThirdPuzzleCross} << 2 |
-                int{g->isFouthPuzzleCross} << 3;
+  if (const GameState* g = GameState::instance.get()) {
+    s.letter = g->selected_letter;
+    s.crossed = int{g->is_first_puzzle_cross} | int{g->is_second_puzzle_cross} << 1 | int{g->is_third_puzzle_cross} << 2 |
+                int{g->is_fourth_puzzle_cross} << 3;
   }
   return s;
 }

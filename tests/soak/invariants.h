@@ -14,7 +14,7 @@ class World;
 }  // namespace engine
 
 namespace game {
-class GameManager;
+class GameState;
 }
 
 namespace game::soak {
@@ -26,7 +26,7 @@ std::optional<std::string> preference_problem(const std::string& key, int value)
 std::vector<std::string> preference_problems(const std::map<std::string, int>& values);
 
 // The crossed-out count against the four flags, and the selected letter.
-std::optional<std::string> game_state_problem(const GameManager& state);
+std::optional<std::string> game_state_problem(const GameState& state);
 
 // Live objects and their components, over the whole world.
 struct LiveCount {

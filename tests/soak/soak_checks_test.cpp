@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/state/game_manager.h"
+#include "game/state/game_state.h"
 #include "tests/soak/invariants.h"
 
 namespace game::soak {
@@ -81,13 +81,13 @@ TEST(GameStateCheck, CrossedOutCountAgreesWithTheFlags) {
       {false, false, false, false, 0, -1, false},
   };
   for (const StateCase& c : cases) {
-    GameManager g;
-    g.isFirstPuzzleCross = c.first;
-    g.isSecondPuzzleCross = c.second;
-    g.isThirdPuzzleCross = c.third;
-    g.isFouthPuzzleCross = c.fourth;
-    g.CrossCount = c.count;
-    g.LatterClickIndux = c.letter;
+    GameState g;
+    g.is_first_puzzle_cross = c.first;
+    g.is_second_puzzle_cross = c.second;
+    g.is_third_puzzle_cross = c.third;
+    g.is_fourth_puzzle_cross = c.fourth;
+    g.cross_count = c.count;
+    g.selected_letter = c.letter;
     EXPECT_EQ(!game_state_problem(g).has_value(), c.fine)
         << c.first << c.second << c.third << c.fourth << " count " << c.count << " letter " << c.letter;
   }

@@ -10,7 +10,7 @@
 #include "engine/media/audio_system.h"
 #include "engine/scene/content_error.h"
 #include "engine/scene/scene_list.h"
-#include "game/state/game_manager.h"
+#include "game/state/game_state.h"
 #include "game/state/progress.h"
 
 namespace game::soak {
@@ -76,7 +76,7 @@ void SoakDriver::launch() {
   if (relaunch && session_.engine().prefs().snapshot() != before)
     fail("the preferences read back at a relaunch differ from those the game quit with");
   if (scene != 0)
-    if (GameManager* g = GameManager::Instance.get()) g->LatterClickIndux = options_.letter;
+    if (GameState* g = GameState::instance.get()) g->selected_letter = options_.letter;
   front_.attach(session_.engine());
   if (session_.scene_changed()) on_scene_loaded();
 }
@@ -107,7 +107,7 @@ void SoakDriver::on_scene_loaded() {
 
 void SoakDriver::check_state() {
   engine::Engine& e = session_.engine();
-  if (const GameManager* g = GameManager::Instance.get())
+  if (const GameState* g = GameState::instance.get())
     if (auto problem = game_state_problem(*g)) fail(*problem);
   const int index = e.scenes().active_index();
   if (index < 0 || index >= kBuildListLength || e.scenes().count() != kBuildListLength)

@@ -12,7 +12,7 @@
 #include "engine/engine.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene_list.h"
-#include "game/state/game_manager.h"
+#include "game/state/game_state.h"
 #include "tests/soak/temp_folder.h"
 
 namespace game::soak {
@@ -66,7 +66,7 @@ TEST(SoakDriver, NoticesAKeyTheGameNeverSaves) {
 TEST(SoakDriver, NoticesCrossedOutPuzzlesOutOfStep) {
   const SoakReport r = soak(5, [](engine::Engine&, long long event) {
     if (event != 1200) return;
-    if (GameManager* g = GameManager::Instance.get()) g->CrossCount = 4;
+    if (GameState* g = GameState::instance.get()) g->cross_count = 4;
   });
   EXPECT_TRUE(reported(r, "CrossCount is 4"));
 }

@@ -7,8 +7,8 @@
 #include "engine/ui/camera.h"
 #include "engine/ui/hit_test.h"
 #include "game/characters/free_drag.h"
-#include "game/letter_puzzles/drag.h"
-#include "game/picture_puzzles/drag_puzzle.h"
+#include "game/letter_puzzles/letter_piece_drag.h"
+#include "game/picture_puzzles/picture_drag.h"
 
 namespace game::soak {
 
@@ -45,12 +45,12 @@ bool on_screen(engine::Vec2 p, engine::Vec2 size) { return p.x >= 0 && p.y >= 0 
 
 // The place a piece is meant for, if it is a piece at all.
 bool piece_place(const engine::Object& o, engine::ObjectRef& place) {
-  if (auto* d = o.get_component<Drag>(); d && d->enabled()) {
-    place = d->pecice;
+  if (auto* d = o.get_component<LetterPieceDrag>(); d && d->enabled()) {
+    place = d->slot;
     return true;
   }
-  if (auto* d = o.get_component<DragPuzzle>(); d && d->enabled()) {
-    place = d->pecice;
+  if (auto* d = o.get_component<PictureDrag>(); d && d->enabled()) {
+    place = d->slot;
     return true;
   }
   if (auto* d = o.get_component<FreeDrag>(); d && d->enabled()) return true;

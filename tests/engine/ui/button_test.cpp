@@ -38,13 +38,13 @@ class Switchboard : public Component {
   }
 };
 
-class ButtonClick : public UiFixture {
+class LetterButton : public UiFixture {
  protected:
   Journal journal;
   Object* board = nullptr;
   Button* button = nullptr;
 
-  ButtonClick() {
+  LetterButton() {
     TypeRegistry::instance().add<Switchboard>("Switchboard");
     board = rect("Board", {600, 300}, {10, 10});
     board->add_component<Switchboard>()->journal = &journal;
@@ -62,9 +62,9 @@ class ButtonClick : public UiFixture {
   }
 };
 
-using ButtonBindings = ButtonClick;
+using ButtonBindings = LetterButton;
 
-TEST_F(ButtonClick, PressAndReleaseOverTheButtonCallsTheBoundOperationWithItsArgument) {
+TEST_F(LetterButton, PressAndReleaseOverTheButtonCallsTheBoundOperationWithItsArgument) {
   struct Case {
     OpArg arg;
     const char* op;
@@ -90,7 +90,7 @@ TEST_F(ButtonClick, PressAndReleaseOverTheButtonCallsTheBoundOperationWithItsArg
   }
 }
 
-TEST_F(ButtonClick, NoClickWhenReleasedElsewhereOrNotInteractableOrHidden) {
+TEST_F(LetterButton, NoClickWhenReleasedElsewhereOrNotInteractableOrHidden) {
   button->on_click = {bind("Canvas/Board", "Switchboard", "Ping")};
   // Pressed, then slid off before letting go.
   press({0, 0});
@@ -115,7 +115,7 @@ TEST_F(ButtonClick, NoClickWhenReleasedElsewhereOrNotInteractableOrHidden) {
   EXPECT_EQ(journal.count("ping"), 1);
 }
 
-TEST_F(ButtonClick, ANonInteractableButtonStillCoversWhatIsBeneathUnlessItsImageLetsPressesThrough) {
+TEST_F(LetterButton, ANonInteractableButtonStillCoversWhatIsBeneathUnlessItsImageLetsPressesThrough) {
   Object* under = rect("Under", {0, 0}, {300, 120});
   under->set_sibling_index(0);
   auto* under_button = under->add_component<Button>();

@@ -79,7 +79,7 @@ TEST_F(BackgroundLoop, AStoppedLoopIsStartedAgainAndTheOtherLeftAloneWhileRight)
 
 TEST_F(BackgroundLoop, MusicVolumeReachesALoopOnlyWhenItStarts) {
   start();
-  GameManager::Instance.get()->MusicSoundLevel = 0.9f;
+  GameState::instance.get()->music_sound_level = 0.9f;
   h.frames(5);
   EXPECT_FLOAT_EQ(channel(kBubble)->volume(), kMusic);
   load_and_step(3);
@@ -94,9 +94,9 @@ TEST_F(BackgroundLoop, MissingLoopsOrGameStateLeaveTheLoopsAlone) {
   };
   const std::vector<Case> cases = {
       // The wanted loop missing: nothing happens, the bubble loop plays on.
-      {"sea loop unassigned", [](SoundManager& s) { s.seaBackgroundLoopable.reset(); }, true},
+      {"sea loop unassigned", [](SoundManager& s) { s.sea_background_loopable.reset(); }, true},
       // The other loop missing: the sea loop still starts.
-      {"bubble loop unassigned", [](SoundManager& s) { s.BubbleBackgroundLoopable.reset(); }, true},
+      {"bubble loop unassigned", [](SoundManager& s) { s.bubble_background_loopable.reset(); }, true},
       {"game state gone", [this](SoundManager&) { engine.world().destroy(engine.world().find_by_path("GameManager")); },
        true},
   };
@@ -119,7 +119,7 @@ class SoundSwitches : public testing::SoundScenes {};
 
 TEST_F(SoundSwitches, MusicSwitchMutesBothLoopsWhichKeepPlayingAndSwitching) {
   SoundManager& sm = start();
-  sm.BackgroundSoundOf();
+  sm.background_sound_off();
   EXPECT_TRUE(channel(kBubble)->mute());
   EXPECT_TRUE(channel(kSea)->mute());
   EXPECT_TRUE(channel(kBubble)->is_playing());
@@ -132,7 +132,7 @@ TEST_F(SoundSwitches, MusicSwitchMutesBothLoopsWhichKeepPlayingAndSwitching) {
   EXPECT_TRUE(channel(kSea)->mute());
   EXPECT_FALSE(channel(kBubble)->is_playing());
 
-  sm.BackgroundSoundOn();
+  sm.background_sound_on();
   EXPECT_FALSE(channel(kBubble)->mute());
   EXPECT_FALSE(channel(kSea)->mute());
   EXPECT_TRUE(channel(kSea)->is_playing());
@@ -140,8 +140,8 @@ TEST_F(SoundSwitches, MusicSwitchMutesBothLoopsWhichKeepPlayingAndSwitching) {
 
 TEST_F(SoundSwitches, SoundSwitchMutesOwnAndChildrenButTheLastTwo) {
   SoundManager& sm = start();
-  sm.MuteSound();
-  EXPECT_FALSE(sm.isSound);
+  sm.mute_sound();
+  EXPECT_FALSE(sm.is_sound);
   for (const char* effect : {"SoundManager", "SoundManager/InGameLoop", "SoundManager/LatterName",
                              "SoundManager/Celebration", "SoundManager/ObjectName"})
     EXPECT_TRUE(channel(effect)->mute()) << effect;
@@ -149,16 +149,16 @@ TEST_F(SoundSwitches, SoundSwitchMutesOwnAndChildrenButTheLastTwo) {
   EXPECT_FALSE(channel(kSea)->mute());
 
   // Sounds still start, silently, and run their length.
-  sm.PlayPickItemSound();
-  sm.PlayLatterStartSound(clip("voice/alif"));
+  sm.play_pick_item_sound();
+  sm.play_letter_start_sound(clip("voice/alif"));
   EXPECT_TRUE(channel("SoundManager")->is_playing());
   EXPECT_TRUE(channel("SoundManager/LatterName")->is_playing());
   EXPECT_FLOAT_EQ(channel("SoundManager/LatterName")->audible_volume(), 0.0f);
   h.seconds(2.5f);
   EXPECT_FALSE(channel("SoundManager/LatterName")->is_playing());
 
-  sm.UnMuteSound();
-  EXPECT_TRUE(sm.isSound);
+  sm.unmute_sound();
+  EXPECT_TRUE(sm.is_sound);
   for (const std::string& path : all_paths()) EXPECT_FALSE(channel(path)->mute()) << path;
 }
 
@@ -169,12 +169,12 @@ TEST_F(SoundSwitches, TheTwoSwitchesStayIndependent) {
     bool effects_muted, loops_muted;
   };
   const std::vector<Case> cases = {
-      {"music off, sound toggled", [](SoundManager& s) { s.BackgroundSoundOf(); s.MuteSound(); s.UnMuteSound(); },
+      {"music off, sound toggled", [](SoundManager& s) { s.background_sound_off(); s.mute_sound(); s.unmute_sound(); },
        false, true},
-      {"sound off, music toggled", [](SoundManager& s) { s.MuteSound(); s.BackgroundSoundOf(); s.BackgroundSoundOn(); },
+      {"sound off, music toggled", [](SoundManager& s) { s.mute_sound(); s.background_sound_off(); s.background_sound_on(); },
        true, false},
-      {"both off", [](SoundManager& s) { s.MuteSound(); s.BackgroundSoundOf(); }, true, true},
-      {"both off then on", [](SoundManager& s) { s.BackgroundSoundOf(); s.MuteSound(); s.BackgroundSoundOn(); s.UnMuteSound(); },
+      {"both off", [](SoundManager& s) { s.mute_sound(); s.background_sound_off(); }, true, true},
+      {"both off then on", [](SoundManager& s) { s.background_sound_off(); s.mute_sound(); s.background_sound_on(); s.unmute_sound(); },
        false, false},
   };
   for (const Case& c : cases) {
@@ -206,21 +206,21 @@ TEST_F(SoundSwitches, SoundSwitchWithFewChildrenTouchesOnlyWhatIsThere) {
   // becomes the live one. One child: only the own channel is muted.
   engine::Object* small = engine.world().find_by_path("Small");
   engine::Object* bare = engine.world().find_by_path("Bare");
-  SoundManager::Instance.reset();
+  SoundManager::instance.reset();
   auto* small_manager = small->add_component<SoundManager>();
-  small_manager->MuteSound();
+  small_manager->mute_sound();
   EXPECT_TRUE(small->get_component<engine::AudioChannel>()->mute());
   EXPECT_FALSE(engine.world().find_by_path("Small/OnlyChild")->get_component<engine::AudioChannel>()->mute());
 
   // A child without a channel is passed over; the rest before the last two are muted.
-  SoundManager::Instance.reset();
+  SoundManager::instance.reset();
   auto* bare_manager = bare->add_component<SoundManager>();
-  bare_manager->MuteSound();
+  bare_manager->mute_sound();
   EXPECT_TRUE(engine.world().find_by_path("Bare/A")->get_component<engine::AudioChannel>()->mute());
   EXPECT_TRUE(engine.world().find_by_path("Bare/B")->get_component<engine::AudioChannel>()->mute());
   EXPECT_FALSE(engine.world().find_by_path("Bare/L1")->get_component<engine::AudioChannel>()->mute());
   EXPECT_FALSE(engine.world().find_by_path("Bare/L2")->get_component<engine::AudioChannel>()->mute());
-  EXPECT_FALSE(bare_manager->isSound);
+  EXPECT_FALSE(bare_manager->is_sound);
 }
 
 class SoundManagerLife : public testing::SoundScenes {};
@@ -234,7 +234,7 @@ TEST_F(SoundManagerLife, StartAppliesTheSoundSwitchAndStartsTheOwnChannel) {
     SCOPED_TRACE(::testing::Message() << "isSound " << c.is_sound << ", playing " << c.already_playing);
     startup_extra = [c](engine::World& w) {
       auto* sm = w.find_by_path("SoundManager")->get_component<SoundManager>();
-      sm->isSound = c.is_sound;
+      sm->is_sound = c.is_sound;
       if (c.already_playing) sm->own_channel()->set_play_on_awake(true);
     };
     fresh_start();
@@ -253,7 +253,7 @@ TEST_F(SoundManagerLife, WithoutAnOwnChannelStartDoesNothing) {
   };
   SoundManager& sm = start();
   EXPECT_EQ(sm.own_channel(), nullptr);
-  sm.MuteSound();  // the children are still muted
+  sm.mute_sound();  // the children are still muted
   EXPECT_TRUE(channel("SoundManager/LatterName")->mute());
   EXPECT_TRUE(channel(kBubble)->is_playing());
 }
@@ -261,13 +261,13 @@ TEST_F(SoundManagerLife, WithoutAnOwnChannelStartDoesNothing) {
 TEST_F(SoundManagerLife, OneManagerSurvivesEverySceneAndACopyDestroysItself) {
   menu_extra = [](engine::World& w) {
     SoundManager* copy = testing::build_sound_manager(w, "SoundManagerCopy");
-    copy->buttonClickSound = clip("sfx/swipe");
+    copy->button_click_sound = clip("sfx/swipe");
   };
   SoundManager& first = start();
   for (int scene : {1, 2, 3, 4, 1, 0}) {
     SCOPED_TRACE(scene);
     load_and_step(scene);
-    EXPECT_EQ(SoundManager::Instance.get(), &first);
+    EXPECT_EQ(SoundManager::instance.get(), &first);
     EXPECT_EQ(engine.world().find_by_path("SoundManagerCopy"), nullptr);
     EXPECT_NE(channel("SoundManager/LatterName"), nullptr);
   }
@@ -276,7 +276,7 @@ TEST_F(SoundManagerLife, OneManagerSurvivesEverySceneAndACopyDestroysItself) {
     if (dynamic_cast<SoundManager*>(c) && !c->destroyed()) ++managers;
   EXPECT_EQ(managers, 1);
 
-  SoundManager::Instance.get()->PlayButtonClickSound();
+  SoundManager::instance.get()->play_button_click_sound();
   EXPECT_EQ(channel("SoundManager")->clip_ref().id(), "sfx/click");
 }
 
@@ -309,35 +309,35 @@ TEST_F(SoundManagerLife, ContentFillsEveryFieldByName) {
   engine::ContentLoad load = loader.load_text(scene, "sound_test.json");
   EXPECT_TRUE(load.errors.empty()) << load.errors.front().field << ": " << load.errors.front().message;
 
-  GameManager* gm = GameManager::Instance.get();
-  SoundManager* sm = SoundManager::Instance.get();
+  GameState* gm = GameState::instance.get();
+  SoundManager* sm = SoundManager::instance.get();
   ASSERT_NE(gm, nullptr);
   ASSERT_NE(sm, nullptr);
-  EXPECT_FLOAT_EQ(gm->SfxSoundLevel, 0.5f);
-  EXPECT_FLOAT_EQ(gm->MusicSoundLevel, 0.2f);
-  EXPECT_EQ(gm->LatterClickIndux, 3);
-  EXPECT_EQ(gm->CrossCount, 1);
-  EXPECT_TRUE(gm->isSecondPuzzleCross);
+  EXPECT_FLOAT_EQ(gm->effects_sound_level, 0.5f);
+  EXPECT_FLOAT_EQ(gm->music_sound_level, 0.2f);
+  EXPECT_EQ(gm->selected_letter, 3);
+  EXPECT_EQ(gm->cross_count, 1);
+  EXPECT_TRUE(gm->is_second_puzzle_cross);
   EXPECT_EQ(gm->is_old_position, (engine::Vec3{1, 2, 3}));
-  EXPECT_FALSE(sm->isSound);
+  EXPECT_FALSE(sm->is_sound);
   const std::pair<engine::Ref<engine::AudioChannel>, const char*> channels[] = {
-      {sm->inGameLoopAudioSource, "Sounds/Extra"}, {sm->LatterNameSource, "Sounds/Voice"},
-      {sm->CelebrationAudioSource, "Sounds/Party"}, {sm->ObjectName, "Sounds/Name"},
-      {sm->BubbleBackgroundLoopable, "Sounds/Bubble"}, {sm->seaBackgroundLoopable, "Sounds/Sea"}};
+      {sm->in_game_loop_audio_source, "Sounds/Extra"}, {sm->letter_name_source, "Sounds/Voice"},
+      {sm->celebration_audio_source, "Sounds/Party"}, {sm->object_name, "Sounds/Name"},
+      {sm->bubble_background_loopable, "Sounds/Bubble"}, {sm->sea_background_loopable, "Sounds/Sea"}};
   for (const auto& [ref, path] : channels) {
     ASSERT_NE(ref.get(), nullptr) << path;
     EXPECT_EQ(ref.get()->object().path(), path);
   }
-  EXPECT_EQ(sm->swipeBtnSound.id(), "sfx/swipe");
-  EXPECT_EQ(sm->PlaySelectionSound.id(), "sfx/select");
+  EXPECT_EQ(sm->swipe_button_sound.id(), "sfx/swipe");
+  EXPECT_EQ(sm->play_selection_sound.id(), "sfx/select");
 
   // Operations are reachable by name, as buttons call them.
   EXPECT_TRUE(sm->call("PlayButtonClickSound"));
   EXPECT_EQ(sm->own_channel()->clip_ref().id(), "sfx/click");
   EXPECT_FLOAT_EQ(sm->own_channel()->volume(), 0.5f);
   EXPECT_TRUE(sm->call("BackgroundSoundOf"));
-  EXPECT_TRUE(sm->LatterNameSource.get() && !sm->LatterNameSource.get()->mute());
-  EXPECT_TRUE(sm->BubbleBackgroundLoopable.get()->mute());
+  EXPECT_TRUE(sm->letter_name_source.get() && !sm->letter_name_source.get()->mute());
+  EXPECT_TRUE(sm->bubble_background_loopable.get()->mute());
   for (const char* op : {"PlayBackGroundSound", "PlayswipeBtnSound", "PlaySelectionbtnSound", "PlayGreatYouDidSound",
                          "PlayMatchTheLatterWithShapeSound", "PlayCrapInSound", "PlayCrapOutSound",
                          "PlayPickItemSound", "PlayItemWrongPlaceSound", "PlayBuildTheAnimalSound", "StopSound",

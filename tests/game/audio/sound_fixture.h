@@ -18,7 +18,7 @@
 #include "engine/media/headless_audio.h"
 #include "engine/scene/scene_list.h"
 #include "game/audio/sound_manager.h"
-#include "game/state/game_manager.h"
+#include "game/state/game_state.h"
 
 namespace game::testing {
 
@@ -46,29 +46,29 @@ inline SoundManager* build_sound_manager(engine::World& w, const std::string& na
   engine::Object* root = w.create_object(name);
   add_channel(root, "sfx/own_start");
   auto* sm = root->add_component<SoundManager>();
-  sm->inGameLoopAudioSource = add_channel(w.create_object("InGameLoop", root), "loop/ingame");
-  sm->LatterNameSource = add_channel(w.create_object("LatterName", root));
-  sm->CelebrationAudioSource = add_channel(w.create_object("Celebration", root));
-  sm->ObjectName = add_channel(w.create_object("ObjectName", root));
-  sm->BubbleBackgroundLoopable = add_channel(w.create_object("BubbleLoop", root), "loop/bubble");
-  sm->seaBackgroundLoopable = add_channel(w.create_object("SeaLoop", root), "loop/sea");
-  sm->buttonClickSound = clip("sfx/click");
-  sm->CrapInSound = clip("sfx/crab_in");
-  sm->CrapoutSound = clip("sfx/crab_out");
-  sm->PickItemSound = clip("sfx/pick");
-  sm->ItemWrongPlaceSound = clip("sfx/wrong");
-  sm->GreatYouDidItSound = clip("voice/great");
-  sm->MatchTheLatterWithShape = clip("voice/match");
-  sm->BuildTheAnimalSound = clip("voice/build");
-  sm->PlaySelectionSound = clip("sfx/select");
-  sm->swipeBtnSound = clip("sfx/swipe");
+  sm->in_game_loop_audio_source = add_channel(w.create_object("InGameLoop", root), "loop/ingame");
+  sm->letter_name_source = add_channel(w.create_object("LatterName", root));
+  sm->celebration_audio_source = add_channel(w.create_object("Celebration", root));
+  sm->object_name = add_channel(w.create_object("ObjectName", root));
+  sm->bubble_background_loopable = add_channel(w.create_object("BubbleLoop", root), "loop/bubble");
+  sm->sea_background_loopable = add_channel(w.create_object("SeaLoop", root), "loop/sea");
+  sm->button_click_sound = clip("sfx/click");
+  sm->crab_in_sound = clip("sfx/crab_in");
+  sm->crab_out_sound = clip("sfx/crab_out");
+  sm->pick_item_sound = clip("sfx/pick");
+  sm->item_wrong_place_sound = clip("sfx/wrong");
+  sm->great_you_did_it_sound = clip("voice/great");
+  sm->match_the_letter_with_shape = clip("voice/match");
+  sm->build_the_animal_sound = clip("voice/build");
+  sm->play_selection_sound = clip("sfx/select");
+  sm->swipe_button_sound = clip("sfx/swipe");
   return sm;
 }
 
-inline GameManager* build_game_manager(engine::World& w) {
-  auto* gm = w.create_object("GameManager")->add_component<GameManager>();
-  gm->SfxSoundLevel = kSfx;
-  gm->MusicSoundLevel = kMusic;
+inline GameState* build_game_state(engine::World& w) {
+  auto* gm = w.create_object("GameManager")->add_component<GameState>();
+  gm->effects_sound_level = kSfx;
+  gm->music_sound_level = kMusic;
   return gm;
 }
 
@@ -108,7 +108,7 @@ class SoundScenes : public ::testing::Test {
     for (const char* id : {"loop/bubble", "loop/sea", "loop/ingame", "loop/other"}) add_clip(id, 30.0);
 
     engine.scenes().add_code_scene("Startup", [this](engine::World& w) {
-      build_game_manager(w);
+      build_game_state(w);
       build_sound_manager(w);
       if (startup_extra) startup_extra(w);
     });
@@ -124,7 +124,7 @@ class SoundScenes : public ::testing::Test {
   SoundManager& start() {
     engine.scenes().load(0);
     engine.step();
-    SoundManager* sm = SoundManager::Instance.get();
+    SoundManager* sm = SoundManager::instance.get();
     EXPECT_NE(sm, nullptr);
     return *sm;
   }

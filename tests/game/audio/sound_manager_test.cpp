@@ -24,20 +24,20 @@ TEST_F(SoundOperations, EachOperationPlaysItsClipOnItsChannel) {
     bool loop;
   };
   const std::vector<Case> cases = {
-      {"PlayButtonClickSound", [](SoundManager& s) { s.PlayButtonClickSound(); }, "SoundManager", "sfx/click", kSfx, false},
-      {"PlayBackGroundSound", [](SoundManager& s) { s.PlayBackGroundSound(); }, "SoundManager", "sfx/click", kMusic, false},
-      {"PlayswipeBtnSound", [](SoundManager& s) { s.PlayswipeBtnSound(); }, "SoundManager", "sfx/swipe", kSfx, false},
-      {"PlaySelectionbtnSound", [](SoundManager& s) { s.PlaySelectionbtnSound(); }, "SoundManager", "sfx/select", kSfx, false},
-      {"PlayGreatYouDidSound", [](SoundManager& s) { s.PlayGreatYouDidSound(); }, "SoundManager", "voice/great", kSfx, false},
-      {"PlayMatchTheLatterWithShapeSound", [](SoundManager& s) { s.PlayMatchTheLatterWithShapeSound(); }, "SoundManager", "voice/match", kSfx, false},
-      {"PlayCrapInSound", [](SoundManager& s) { s.PlayCrapInSound(); }, "SoundManager", "sfx/crab_in", kSfx, true},
-      {"PlayCrapOutSound", [](SoundManager& s) { s.PlayCrapOutSound(); }, "SoundManager", "sfx/crab_out", kSfx, true},
-      {"PlayPickItemSound", [](SoundManager& s) { s.PlayPickItemSound(); }, "SoundManager", "sfx/pick", kSfx, false},
-      {"PlayItemWrongPlaceSound", [](SoundManager& s) { s.PlayItemWrongPlaceSound(); }, "SoundManager", "sfx/wrong", kSfx, false},
-      {"PlayBuildTheAnimalSound", [](SoundManager& s) { s.PlayBuildTheAnimalSound(); }, "SoundManager/LatterName", "voice/build", kSfx, false},
-      {"PlayLatterStartSound", [](SoundManager& s) { s.PlayLatterStartSound(clip("voice/alif")); }, "SoundManager/LatterName", "voice/alif", kSfx, false},
-      {"PlayerObjectNameSound", [](SoundManager& s) { s.PlayerObjectNameSound(clip("voice/camel")); }, "SoundManager/ObjectName", "voice/camel", kSfx, false},
-      {"PlayCelebrationSound", [](SoundManager& s) { s.PlayCelebrationSound(clip("voice/yay")); }, "SoundManager/Celebration", "voice/yay", kSfx, false},
+      {"PlayButtonClickSound", [](SoundManager& s) { s.play_button_click_sound(); }, "SoundManager", "sfx/click", kSfx, false},
+      {"PlayBackGroundSound", [](SoundManager& s) { s.play_background_sound(); }, "SoundManager", "sfx/click", kMusic, false},
+      {"PlayswipeBtnSound", [](SoundManager& s) { s.play_swipe_button_sound(); }, "SoundManager", "sfx/swipe", kSfx, false},
+      {"PlaySelectionbtnSound", [](SoundManager& s) { s.play_selection_button_sound(); }, "SoundManager", "sfx/select", kSfx, false},
+      {"PlayGreatYouDidSound", [](SoundManager& s) { s.play_great_you_did_sound(); }, "SoundManager", "voice/great", kSfx, false},
+      {"PlayMatchTheLatterWithShapeSound", [](SoundManager& s) { s.play_match_the_letter_with_shape_sound(); }, "SoundManager", "voice/match", kSfx, false},
+      {"PlayCrapInSound", [](SoundManager& s) { s.play_crab_in_sound(); }, "SoundManager", "sfx/crab_in", kSfx, true},
+      {"PlayCrapOutSound", [](SoundManager& s) { s.play_crab_out_sound(); }, "SoundManager", "sfx/crab_out", kSfx, true},
+      {"PlayPickItemSound", [](SoundManager& s) { s.play_pick_item_sound(); }, "SoundManager", "sfx/pick", kSfx, false},
+      {"PlayItemWrongPlaceSound", [](SoundManager& s) { s.play_item_wrong_place_sound(); }, "SoundManager", "sfx/wrong", kSfx, false},
+      {"PlayBuildTheAnimalSound", [](SoundManager& s) { s.play_build_the_animal_sound(); }, "SoundManager/LatterName", "voice/build", kSfx, false},
+      {"PlayLatterStartSound", [](SoundManager& s) { s.play_letter_start_sound(clip("voice/alif")); }, "SoundManager/LatterName", "voice/alif", kSfx, false},
+      {"PlayerObjectNameSound", [](SoundManager& s) { s.player_object_name_sound(clip("voice/camel")); }, "SoundManager/ObjectName", "voice/camel", kSfx, false},
+      {"PlayCelebrationSound", [](SoundManager& s) { s.play_celebration_sound(clip("voice/yay")); }, "SoundManager/Celebration", "voice/yay", kSfx, false},
   };
   SoundManager& sm = start();
   for (const Case& c : cases) {
@@ -45,7 +45,7 @@ TEST_F(SoundOperations, EachOperationPlaysItsClipOnItsChannel) {
     // Leave each channel in a state no operation gives it.
     for (const std::string& path : all_paths()) {
       if (path == "SoundManager/BubbleLoop" || path == "SoundManager/SeaLoop") continue;
-      Utilities::PlaySFX(channel(path), clip("voice/other"), 0.9f, true);
+      Utilities::play_effects(channel(path), clip("voice/other"), 0.9f, true);
     }
     const std::vector<ChannelSnapshot> before = snapshot_all();
     const int starts_before = starts(c.channel);
@@ -68,34 +68,34 @@ TEST_F(SoundOperations, EachOperationPlaysItsClipOnItsChannel) {
 
 TEST_F(SoundOperations, VolumesAreReadWhenASoundStarts) {
   SoundManager& sm = start();
-  sm.PlayLatterStartSound(clip("voice/alif"));
-  GameManager::Instance.get()->SfxSoundLevel = 0.25f;
+  sm.play_letter_start_sound(clip("voice/alif"));
+  GameState::instance.get()->effects_sound_level = 0.25f;
   EXPECT_FLOAT_EQ(channel("SoundManager/LatterName")->volume(), kSfx);
-  sm.PlayLatterStartSound(clip("voice/alif"));
+  sm.play_letter_start_sound(clip("voice/alif"));
   EXPECT_FLOAT_EQ(channel("SoundManager/LatterName")->volume(), 0.25f);
-  GameManager::Instance.get()->MusicSoundLevel = 0.75f;
-  sm.PlayBackGroundSound();
+  GameState::instance.get()->music_sound_level = 0.75f;
+  sm.play_background_sound();
   EXPECT_FLOAT_EQ(channel("SoundManager")->volume(), 0.75f);
 }
 
 TEST_F(SoundOperations, OwnChannelSoundsCutEachOtherOff) {
   SoundManager& sm = start();
-  sm.PlayCrapInSound();
+  sm.play_crab_in_sound();
   h.seconds(5);  // longer than the clip: the walking loop goes on
   EXPECT_TRUE(channel("SoundManager")->is_playing());
 
-  sm.PlayCrapOutSound();
+  sm.play_crab_out_sound();
   EXPECT_EQ(snapshot("SoundManager").clip, "sfx/crab_out");
   EXPECT_TRUE(channel("SoundManager")->loop());
 
-  sm.PlayPickItemSound();
+  sm.play_pick_item_sound();
   EXPECT_EQ(snapshot("SoundManager").clip, "sfx/pick");
   EXPECT_FALSE(channel("SoundManager")->loop());
   h.seconds(2.5f);
   EXPECT_FALSE(channel("SoundManager")->is_playing());
 
-  sm.PlayCrapInSound();
-  sm.StopSound();
+  sm.play_crab_in_sound();
+  sm.stop_sound();
   EXPECT_FALSE(channel("SoundManager")->is_playing());
   EXPECT_TRUE(channel("SoundManager/BubbleLoop")->is_playing());  // only the own channel stops
 }
@@ -103,8 +103,8 @@ TEST_F(SoundOperations, OwnChannelSoundsCutEachOtherOff) {
 TEST_F(SoundOperations, StopInGameLoopStopsOnlyThatChannel) {
   SoundManager& sm = start();
   channel("SoundManager/InGameLoop")->play();
-  sm.PlayLatterStartSound(clip("voice/alif"));
-  sm.StopInGameLoop();
+  sm.play_letter_start_sound(clip("voice/alif"));
+  sm.stop_in_game_loop();
   EXPECT_FALSE(channel("SoundManager/InGameLoop")->is_playing());
   EXPECT_TRUE(channel("SoundManager/LatterName")->is_playing());
   EXPECT_TRUE(channel("SoundManager")->is_playing());
@@ -126,54 +126,54 @@ const engine::AssetRef<engine::AudioClip> kUnassigned;
 const engine::AssetRef<engine::AudioClip> kUnknown("no/such/clip");
 
 const std::vector<GuardCase> kGuardCases = {
-    {"ClickNotAssigned", [](auto&, SoundManager& s) { s.buttonClickSound = kUnassigned; },
-     [](SoundManager& s) { s.PlayButtonClickSound(); }},
-    {"ClickNamesNoClip", [](auto&, SoundManager& s) { s.buttonClickSound = kUnknown; },
-     [](SoundManager& s) { s.PlayBackGroundSound(); }},
-    {"SwipeNotAssigned", [](auto&, SoundManager& s) { s.swipeBtnSound = kUnassigned; },
-     [](SoundManager& s) { s.PlayswipeBtnSound(); }},
-    {"SelectionNotAssigned", [](auto&, SoundManager& s) { s.PlaySelectionSound = kUnassigned; },
-     [](SoundManager& s) { s.PlaySelectionbtnSound(); }},
-    {"PraiseNotAssigned", [](auto&, SoundManager& s) { s.GreatYouDidItSound = kUnassigned; },
-     [](SoundManager& s) { s.PlayGreatYouDidSound(); }},
-    {"MatchInstructionNotAssigned", [](auto&, SoundManager& s) { s.MatchTheLatterWithShape = kUnassigned; },
-     [](SoundManager& s) { s.PlayMatchTheLatterWithShapeSound(); }},
-    {"CrabInNotAssigned", [](auto&, SoundManager& s) { s.CrapInSound = kUnassigned; },
-     [](SoundManager& s) { s.PlayCrapInSound(); }},
-    {"CrabOutNotAssigned", [](auto&, SoundManager& s) { s.CrapoutSound = kUnassigned; },
-     [](SoundManager& s) { s.PlayCrapOutSound(); }},
-    {"PickNotAssigned", [](auto&, SoundManager& s) { s.PickItemSound = kUnassigned; },
-     [](SoundManager& s) { s.PlayPickItemSound(); }},
-    {"WrongPlaceNotAssigned", [](auto&, SoundManager& s) { s.ItemWrongPlaceSound = kUnassigned; },
-     [](SoundManager& s) { s.PlayItemWrongPlaceSound(); }},
-    {"BuildInstructionNotAssigned", [](auto&, SoundManager& s) { s.BuildTheAnimalSound = kUnassigned; },
-     [](SoundManager& s) { s.PlayBuildTheAnimalSound(); }},
+    {"ClickNotAssigned", [](auto&, SoundManager& s) { s.button_click_sound = kUnassigned; },
+     [](SoundManager& s) { s.play_button_click_sound(); }},
+    {"ClickNamesNoClip", [](auto&, SoundManager& s) { s.button_click_sound = kUnknown; },
+     [](SoundManager& s) { s.play_background_sound(); }},
+    {"SwipeNotAssigned", [](auto&, SoundManager& s) { s.swipe_button_sound = kUnassigned; },
+     [](SoundManager& s) { s.play_swipe_button_sound(); }},
+    {"SelectionNotAssigned", [](auto&, SoundManager& s) { s.play_selection_sound = kUnassigned; },
+     [](SoundManager& s) { s.play_selection_button_sound(); }},
+    {"PraiseNotAssigned", [](auto&, SoundManager& s) { s.great_you_did_it_sound = kUnassigned; },
+     [](SoundManager& s) { s.play_great_you_did_sound(); }},
+    {"MatchInstructionNotAssigned", [](auto&, SoundManager& s) { s.match_the_letter_with_shape = kUnassigned; },
+     [](SoundManager& s) { s.play_match_the_letter_with_shape_sound(); }},
+    {"CrabInNotAssigned", [](auto&, SoundManager& s) { s.crab_in_sound = kUnassigned; },
+     [](SoundManager& s) { s.play_crab_in_sound(); }},
+    {"CrabOutNotAssigned", [](auto&, SoundManager& s) { s.crab_out_sound = kUnassigned; },
+     [](SoundManager& s) { s.play_crab_out_sound(); }},
+    {"PickNotAssigned", [](auto&, SoundManager& s) { s.pick_item_sound = kUnassigned; },
+     [](SoundManager& s) { s.play_pick_item_sound(); }},
+    {"WrongPlaceNotAssigned", [](auto&, SoundManager& s) { s.item_wrong_place_sound = kUnassigned; },
+     [](SoundManager& s) { s.play_item_wrong_place_sound(); }},
+    {"BuildInstructionNotAssigned", [](auto&, SoundManager& s) { s.build_the_animal_sound = kUnassigned; },
+     [](SoundManager& s) { s.play_build_the_animal_sound(); }},
     {"LetterClipNotGiven", [](auto&, SoundManager&) {},
-     [](SoundManager& s) { s.PlayLatterStartSound(kUnassigned); }},
+     [](SoundManager& s) { s.play_letter_start_sound(kUnassigned); }},
     {"ObjectClipNamesNoClip", [](auto&, SoundManager&) {},
-     [](SoundManager& s) { s.PlayerObjectNameSound(kUnknown); }},
+     [](SoundManager& s) { s.player_object_name_sound(kUnknown); }},
     {"CelebrationClipNotGiven", [](auto&, SoundManager&) {},
-     [](SoundManager& s) { s.PlayCelebrationSound(kUnassigned); }},
-    {"VoiceChannelNeverAssigned", [](auto&, SoundManager& s) { s.LatterNameSource.reset(); },
-     [](SoundManager& s) { s.PlayLatterStartSound(clip("voice/camel")); }},
+     [](SoundManager& s) { s.play_celebration_sound(kUnassigned); }},
+    {"VoiceChannelNeverAssigned", [](auto&, SoundManager& s) { s.letter_name_source.reset(); },
+     [](SoundManager& s) { s.play_letter_start_sound(clip("voice/camel")); }},
     {"CelebrationChannelDestroyed",
      [](auto& f, SoundManager&) { f.engine.world().destroy(f.channel("SoundManager/Celebration")); },
-     [](SoundManager& s) { s.PlayCelebrationSound(clip("voice/camel")); }},
+     [](SoundManager& s) { s.play_celebration_sound(clip("voice/camel")); }},
     {"ObjectNameChannelDestroyed",
      [](auto& f, SoundManager&) { f.engine.world().destroy(f.channel("SoundManager/ObjectName")); },
-     [](SoundManager& s) { s.PlayerObjectNameSound(clip("voice/camel")); }},
+     [](SoundManager& s) { s.player_object_name_sound(clip("voice/camel")); }},
     {"OwnChannelDestroyed", [](auto& f, SoundManager&) { f.engine.world().destroy(f.channel("SoundManager")); },
-     [](SoundManager& s) { s.PlayButtonClickSound(); }},
+     [](SoundManager& s) { s.play_button_click_sound(); }},
     {"OwnChannelGoneThenStop", [](auto& f, SoundManager&) { f.engine.world().destroy(f.channel("SoundManager")); },
-     [](SoundManager& s) { s.StopSound(); }},
-    {"ExtraLoopGoneThenStop", [](auto&, SoundManager& s) { s.inGameLoopAudioSource.reset(); },
-     [](SoundManager& s) { s.StopInGameLoop(); }},
+     [](SoundManager& s) { s.stop_sound(); }},
+    {"ExtraLoopGoneThenStop", [](auto&, SoundManager& s) { s.in_game_loop_audio_source.reset(); },
+     [](SoundManager& s) { s.stop_in_game_loop(); }},
     {"GameStateGoneEffects", [](auto& f, SoundManager&) { destroy_object(f, "GameManager"); },
-     [](SoundManager& s) { s.PlayPickItemSound(); }},
+     [](SoundManager& s) { s.play_pick_item_sound(); }},
     {"GameStateGoneVoice", [](auto& f, SoundManager&) { destroy_object(f, "GameManager"); },
-     [](SoundManager& s) { s.PlayLatterStartSound(clip("voice/camel")); }},
+     [](SoundManager& s) { s.play_letter_start_sound(clip("voice/camel")); }},
     {"GameStateGoneMusicVolume", [](auto& f, SoundManager&) { destroy_object(f, "GameManager"); },
-     [](SoundManager& s) { s.PlayBackGroundSound(); }},
+     [](SoundManager& s) { s.play_background_sound(); }},
 };
 
 class SoundGuards : public testing::SoundScenes, public ::testing::WithParamInterface<GuardCase> {};
@@ -181,10 +181,10 @@ class SoundGuards : public testing::SoundScenes, public ::testing::WithParamInte
 TEST_P(SoundGuards, OperationDoesNothing) {
   SoundManager& sm = start();
   // Something already sounding on every channel the operations use.
-  sm.PlayCrapInSound();
-  sm.PlayLatterStartSound(clip("voice/alif"));
-  sm.PlayerObjectNameSound(clip("voice/alif"));
-  sm.PlayCelebrationSound(clip("voice/alif"));
+  sm.play_crab_in_sound();
+  sm.play_letter_start_sound(clip("voice/alif"));
+  sm.player_object_name_sound(clip("voice/alif"));
+  sm.play_celebration_sound(clip("voice/alif"));
   channel("SoundManager/InGameLoop")->play();
   GetParam().brk(*this, sm);
   const std::vector<ChannelSnapshot> before = snapshot_all();
@@ -198,12 +198,12 @@ INSTANTIATE_TEST_SUITE_P(EachGuard, SoundGuards, ::testing::ValuesIn(kGuardCases
 TEST_F(SoundOperations, PlaySfxSetsLoopVolumeAndClipAndRestartsFromTheBeginning) {
   start();
   engine::AudioChannel* voice = channel("SoundManager/LatterName");
-  Utilities::PlaySFX(voice, clip("voice/alif"), 0.4f, true);
+  Utilities::play_effects(voice, clip("voice/alif"), 0.4f, true);
   EXPECT_EQ(snapshot("SoundManager/LatterName"),
             (ChannelSnapshot{"SoundManager/LatterName", "voice/alif", true, false, true, 0.4f, 1}));
   h.seconds(1);
   // The same clip again starts over: a second start, and it runs its full length.
-  Utilities::PlaySFX(voice, clip("voice/alif"), 0.5f, false);
+  Utilities::play_effects(voice, clip("voice/alif"), 0.5f, false);
   EXPECT_EQ(starts("SoundManager/LatterName"), 2);
   h.seconds(1.5f);
   EXPECT_TRUE(voice->is_playing());
@@ -212,15 +212,15 @@ TEST_F(SoundOperations, PlaySfxSetsLoopVolumeAndClipAndRestartsFromTheBeginning)
 
   // Mute is left alone: a muted channel plays silently.
   voice->set_mute(true);
-  Utilities::PlaySFX(voice, clip("voice/camel"), 0.5f, false);
+  Utilities::play_effects(voice, clip("voice/camel"), 0.5f, false);
   EXPECT_TRUE(voice->is_playing());
   EXPECT_TRUE(voice->mute());
   EXPECT_FLOAT_EQ(voice->audible_volume(), 0.0f);
 
   // No channel: nothing happens.
   const auto before = snapshot_all();
-  Utilities::PlaySFX(engine::Ref<engine::AudioChannel>(), clip("voice/alif"), 1, true);
-  Utilities::PlaySFX(nullptr, clip("voice/alif"), 1, true);
+  Utilities::play_effects(engine::Ref<engine::AudioChannel>(), clip("voice/alif"), 1, true);
+  Utilities::play_effects(nullptr, clip("voice/alif"), 1, true);
   EXPECT_EQ(snapshot_all(), before);
 }
 

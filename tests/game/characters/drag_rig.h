@@ -11,12 +11,12 @@
 #include "engine/engine.h"
 #include "engine/harness/harness.h"
 #include "engine/scene/content_loader.h"
-#include "game/characters/drag3.h"
-#include "game/characters/drag_generic.h"
-#include "game/characters/drag_generic2.h"
+#include "game/characters/stay_put_drag.h"
+#include "game/characters/spring_back_drag.h"
+#include "game/characters/top_free_drag.h"
 #include "game/characters/free_drag.h"
 #include "game/components.h"
-#include "game/state/game_manager.h"
+#include "game/state/game_state.h"
 
 namespace game::characters_testing {
 
@@ -69,19 +69,19 @@ class DragRig : public ::testing::Test {
   // A toy of any of the three kinds, by its content type name.
   FreeDrag* any_toy(const std::string& type, const std::string& name, engine::Vec3 local, Bounds b = {},
                     nlohmann::json extra = nlohmann::json::object()) {
-    if (type == "Drag_Generic") return toy<Drag_Generic>(type, name, local, b, extra);
-    if (type == "Drag_Generic2") return toy<Drag_Generic2>(type, name, local, b, extra);
-    return toy<Drag3>(type, name, local, b, extra);
+    if (type == "Drag_Generic") return toy<SpringBackDrag>(type, name, local, b, extra);
+    if (type == "Drag_Generic2") return toy<TopFreeDrag>(type, name, local, b, extra);
+    return toy<StayPutDrag>(type, name, local, b, extra);
   }
 
   static void listen(FreeDrag& toy, Heard& heard) {
-    toy.ActionDownEvent.subscribe([&heard] { ++heard.down; });
-    toy.ActionMoveEvent.subscribe([&heard] { ++heard.move; });
-    toy.ActionUpEvent.subscribe([&heard] { ++heard.up; });
+    toy.action_down_event.subscribe([&heard] { ++heard.down; });
+    toy.action_move_event.subscribe([&heard] { ++heard.move; });
+    toy.action_up_event.subscribe([&heard] { ++heard.up; });
   }
 
   engine::Object* shelf() { return engine.world().find_by_path("Canvas/Shelf"); }
-  GameManager* gm() { return GameManager::Instance.get(); }
+  GameState* gm() { return GameState::instance.get(); }
   // A point given in the shelf's local space, as a canvas point.
   static engine::Vec2 on_shelf(engine::Vec2 local) { return kShelf + local; }
 

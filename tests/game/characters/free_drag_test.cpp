@@ -23,7 +23,7 @@ void expect_near(Vec3 got, Vec3 want, const char* what) {
 
 TEST_F(FreeDragToys, ABareTapRunsTheBoundsStepTopBottomRightLeft) {
   // A press and a release with no drag step in between: the springing toys
-  // go back to where they were (no visible change), Drag3 stays; all three
+  // go back to where they were (no visible change), StayPutDrag stays; all three
   // then run the bounds step on that position.
   struct Case {
     const char* what;
@@ -91,8 +91,8 @@ TEST_F(FreeDragToys, TheVariantsDifferInBoundsWhileDraggingSpringBackAndWhatTheP
     gm()->is_old_position = sentinel;
     Vec3 heard_at_down{};
     Vec3 seen_on_last_move{};
-    t->ActionDownEvent.subscribe([&] { heard_at_down = gm()->is_old_position; });
-    t->ActionMoveEvent.subscribe([&] { seen_on_last_move = t->object().local_position(); });
+    t->action_down_event.subscribe([&] { heard_at_down = gm()->is_old_position; });
+    t->action_move_event.subscribe([&] { seen_on_last_move = t->object().local_position(); });
     Heard heard;
     listen(*t, heard);
 
@@ -108,8 +108,8 @@ TEST_F(FreeDragToys, TheVariantsDifferInBoundsWhileDraggingSpringBackAndWhatTheP
     EXPECT_EQ(heard.down, 1);
     EXPECT_EQ(heard.move, 5);
     EXPECT_EQ(heard.up, 1);
-    if (auto* g2 = dynamic_cast<Drag_Generic2*>(t)) {
-      EXPECT_EQ(g2->isTopOver, c.top_over_after);
+    if (auto* g2 = dynamic_cast<TopFreeDrag*>(t)) {
+      EXPECT_EQ(g2->is_top_over, c.top_over_after);
     }
     engine.world().destroy(&t->object());
   }
@@ -117,9 +117,9 @@ TEST_F(FreeDragToys, TheVariantsDifferInBoundsWhileDraggingSpringBackAndWhatTheP
 
 TEST_F(FreeDragToys, TheGrabOffsetIsKeptAndTheDepthSurvivesAFreeDrag) {
   // Pressed 30 to the right of its centre and moved 80 to the left: the toy
-  // moves 80 without jumping under the finger. Drag3 applies no bounds while
+  // moves 80 without jumping under the finger. StayPutDrag applies no bounds while
   // held, so its depth (7, with the camera at -10) stays.
-  Drag3* t = toy<Drag3>("Drag3", "Crab", {0, 0, 7}, Bounds{-1000, 1000, -1000, 1000});
+  StayPutDrag* t = toy<StayPutDrag>("Drag3", "Crab", {0, 0, 7}, Bounds{-1000, 1000, -1000, 1000});
   ASSERT_NE(t, nullptr);
   Vec2 grab = on_shelf({30, 10});
   h.press(grab);
@@ -134,14 +134,14 @@ TEST_F(FreeDragToys, AReleaseGoesBackToWhateverTheSharedSlotHoldsThenIntoTheBoun
   struct Case {
     const char* what;
     Vec3 start;
-    std::function<void(GameManager&)> meanwhile;  // during the drag, as another handler's press would
+    std::function<void(GameState&)> meanwhile;  // during the drag, as another handler's press would
     Vec3 after;
   };
   const Case cases[] = {
       {"a press position outside the bounds is pulled inside", {10, 90, 0}, nullptr, {10, 50, 0}},
       {"another handler overwrote the slot", {10, 20, 0},
-       [](GameManager& g) { g.is_old_position = {-300, 30, 4}; }, {-100, 30, 0}},
-      {"another handler stored a point inside", {10, 20, 0}, [](GameManager& g) { g.is_old_position = {5, 5, 4}; },
+       [](GameState& g) { g.is_old_position = {-300, 30, 4}; }, {-100, 30, 0}},
+      {"another handler stored a point inside", {10, 20, 0}, [](GameState& g) { g.is_old_position = {5, 5, 4}; },
        {5, 5, 4}},
   };
   int n = 0;
@@ -164,9 +164,9 @@ TEST_F(FreeDragToys, AReleaseGoesBackToWhateverTheSharedSlotHoldsThenIntoTheBoun
 TEST_F(FreeDragToys, WithoutTheGameStateTheSpringingToysStopWhereTheyNeedIt) {
   // The springing toys need the shared slot at press and at release: without
   // it those steps end there (no offset, no notification, no spring back);
-  // Drag3 only writes the slot, after everything else.
-  Drag_Generic* spring = toy<Drag_Generic>("Drag_Generic", "Shell", {10, 20, 0});
-  Drag3* free = toy<Drag3>("Drag3", "Starfish", {-60, -20, 0});
+  // StayPutDrag only writes the slot, after everything else.
+  SpringBackDrag* spring = toy<SpringBackDrag>("Drag_Generic", "Shell", {10, 20, 0});
+  StayPutDrag* free = toy<StayPutDrag>("Drag3", "Starfish", {-60, -20, 0});
   ASSERT_TRUE(spring && free);
   engine.world().destroy(&gm()->object());
   ASSERT_EQ(gm(), nullptr);

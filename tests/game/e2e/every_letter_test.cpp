@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/ui/image.h"
-#include "game/letter_puzzles/alphabet_pieces_scritps.h"
-#include "game/letter_puzzles/drag.h"
-#include "game/picture_puzzles/alphabet_drag_pieces_scritps.h"
-#include "game/picture_puzzles/drag_puzzle.h"
-#include "game/state/game_manager.h"
+#include "game/letter_puzzles/letter_board.h"
+#include "game/letter_puzzles/letter_piece_drag.h"
+#include "game/picture_puzzles/picture_board.h"
+#include "game/picture_puzzles/picture_drag.h"
+#include "game/state/game_state.h"
 #include "tests/game/e2e/letter_player.h"
 
 namespace game::testing {
@@ -29,19 +29,19 @@ class EveryLetter : public LetterPlayer, public ::testing::WithParamInterface<in
 
   // Puzzle 1 (build the letter, then choose it) and puzzle 2 (the animal).
   void play_letter_board(int n) {
-    AlphabetPiecesScritps* board = AlphabetPiecesScritps::Instance.get();
+    LetterBoard* board = LetterBoard::instance.get();
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->object().path(), "Canvas/Board/AlphabetPiecepanal" + std::to_string(n));
 
     // The three pieces of the letter, each onto its own slot.
-    ASSERT_TRUE(step_until([&] { return all_enabled(board->FirstLatterBoxesCollider); }, kOpening,
+    ASSERT_TRUE(step_until([&] { return all_enabled(board->first_letter_boxes_collider); }, kOpening,
                            "the letter's pieces to arrive"));
-    ASSERT_EQ(board->FirstLatterBoxesCollider.size(), 3u);
-    for (const auto& collider : board->FirstLatterBoxesCollider) {
+    ASSERT_EQ(board->first_letter_boxes_collider.size(), 3u);
+    for (const auto& collider : board->first_letter_boxes_collider) {
       engine::Object& piece = collider.get()->object();
-      Drag* drag = piece.get_component<Drag>();
+      LetterPieceDrag* drag = piece.get_component<LetterPieceDrag>();
       ASSERT_NE(drag, nullptr) << piece.path();
-      engine::Object* slot = drag->pecice.get();
+      engine::Object* slot = drag->slot.get();
       ASSERT_NE(slot, nullptr) << piece.path();
       drop_on(piece, *slot);
       EXPECT_FALSE(piece.active_self()) << piece.path() << " did not land";
@@ -52,23 +52,23 @@ class EveryLetter : public LetterPlayer, public ::testing::WithParamInterface<in
     ASSERT_TRUE(h().tap("Canvas/NextStage"));
 
     // The letter choice: only the right candidate has a slot.
-    ASSERT_TRUE(step_until([&] { return all_enabled(board->FullLatterBoxesCollider); }, kOpening,
+    ASSERT_TRUE(step_until([&] { return all_enabled(board->full_letter_boxes_collider); }, kOpening,
                            "the candidate letters to arrive"));
     engine::Object* right = nullptr;
-    for (const auto& collider : board->FullLatterBoxesCollider) {
-      Drag* drag = collider.get()->object().get_component<Drag>();
+    for (const auto& collider : board->full_letter_boxes_collider) {
+      LetterPieceDrag* drag = collider.get()->object().get_component<LetterPieceDrag>();
       ASSERT_NE(drag, nullptr);
-      if (!drag->pecice.get()) continue;
+      if (!drag->slot.get()) continue;
       EXPECT_EQ(right, nullptr) << "two candidates have a slot";
       right = &drag->object();
     }
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(right->get_component<engine::Image>()->sprite.id(), "letters/" + std::to_string(n) + "/choice");
-    drop_on(*right, *right->get_component<Drag>()->pecice.get());
+    drop_on(*right, *right->get_component<LetterPieceDrag>()->slot.get());
 
     // The animal, in the order its slots come up: each piece's slot is shown
     // once the piece before it has landed.
-    engine::Object* crabs = board->CrabAnimalHold.get();
+    engine::Object* crabs = board->crab_animal_hold.get();
     ASSERT_NE(crabs, nullptr);
     std::vector<engine::Object*> pieces;
     for (engine::Object* crab : crabs->children()) pieces.push_back(crab->child(1));
@@ -86,11 +86,11 @@ class EveryLetter : public LetterPlayer, public ::testing::WithParamInterface<in
     for (std::size_t round = 0; round < pieces.size(); ++round) {
       engine::Object* next = nullptr;
       for (engine::Object* p : pieces) {
-        Drag* drag = p->get_component<Drag>();
-        if (drag && p->active_self() && drag->pecice.get() && drag->pecice.get()->active_self()) next = p;
+        LetterPieceDrag* drag = p->get_component<LetterPieceDrag>();
+        if (drag && p->active_self() && drag->slot.get() && drag->slot.get()->active_self()) next = p;
       }
       ASSERT_NE(next, nullptr) << "no animal piece has its slot showing after " << placed << " landed";
-      drop_on(*next, *next->get_component<Drag>()->pecice.get());
+      drop_on(*next, *next->get_component<LetterPieceDrag>()->slot.get());
       EXPECT_FALSE(next->active_self()) << next->path() << " did not land";
       ++placed;
     }
@@ -102,18 +102,18 @@ class EveryLetter : public LetterPlayer, public ::testing::WithParamInterface<in
 
   // Puzzle 3 (the crabs' pictures) and puzzle 4 (the pictures in the water).
   void play_picture_board(int n) {
-    AlphabetDragPiecesScritps* board = AlphabetDragPiecesScritps::Instance.get();
+    PictureBoard* board = PictureBoard::instance.get();
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->object().path(), "Canvas/Board/AlphabetPiecepanal" + std::to_string(n));
 
-    ASSERT_TRUE(step_until([&] { return all_enabled(board->FirstLatterBoxesCollider); }, kOpening,
+    ASSERT_TRUE(step_until([&] { return all_enabled(board->first_letter_boxes_collider); }, kOpening,
                            "the crabs' pictures to arrive"));
-    for (const auto& collider : board->FirstLatterBoxesCollider) {
+    for (const auto& collider : board->first_letter_boxes_collider) {
       engine::Object& picture = collider.get()->object();
-      DragPuzzle* drag = picture.get_component<DragPuzzle>();
+      PictureDrag* drag = picture.get_component<PictureDrag>();
       ASSERT_NE(drag, nullptr) << picture.path();
-      ASSERT_NE(drag->pecice.get(), nullptr) << picture.path();
-      drop_on(picture, *drag->pecice.get());
+      ASSERT_NE(drag->slot.get(), nullptr) << picture.path();
+      drop_on(picture, *drag->slot.get());
       EXPECT_FALSE(picture.active_self()) << picture.path() << " did not land";
     }
     ASSERT_TRUE(step_until([&] { return shown("Canvas/NextStage"); }, kClose, "the button to puzzle 4"));
@@ -122,18 +122,18 @@ class EveryLetter : public LetterPlayer, public ::testing::WithParamInterface<in
 
     // The pictures lie in the front water layer's second child, shown when
     // the water has moved aside.
-    engine::Object* water = board->DragPieceHoldWaterLayer.get();
+    engine::Object* water = board->drag_piece_hold_water_layer.get();
     ASSERT_NE(water, nullptr);
     engine::Object* pictures = water->child(1);
     ASSERT_NE(pictures, nullptr);
     ASSERT_TRUE(step_until([&] { return pictures->active_in_hierarchy(); }, kOpening, "the water to move aside"));
-    std::vector<DragPuzzle*> drags = pictures->get_components_in_children<DragPuzzle>();
-    ASSERT_EQ(drags.size(), board->PiecePlaceTransform.size());
+    std::vector<PictureDrag*> drags = pictures->get_components_in_children<PictureDrag>();
+    ASSERT_EQ(drags.size(), board->piece_place_transform.size());
     std::vector<engine::ObjectRef> held;
-    for (DragPuzzle* drag : drags) held.emplace_back(&drag->object());
-    for (DragPuzzle* drag : drags) {
-      ASSERT_NE(drag->pecice.get(), nullptr);
-      drop_on(drag->object(), *drag->pecice.get());
+    for (PictureDrag* drag : drags) held.emplace_back(&drag->object());
+    for (PictureDrag* drag : drags) {
+      ASSERT_NE(drag->slot.get(), nullptr);
+      drop_on(drag->object(), *drag->slot.get());
     }
     for (const engine::ObjectRef& p : held) EXPECT_FALSE(p.get()->active_self()) << p.get()->path() << " did not land";
     ASSERT_TRUE(step_until([&] { return shown("Canvas/NextLetter"); }, kClose, "the next-letter button"));
@@ -147,7 +147,7 @@ TEST_P(EveryLetter, PlaysAllFourPuzzlesAndLightsItsFourMarks) {
   EXPECT_EQ(marks_of(n), std::vector<bool>(4, false));
   ASSERT_TRUE(press_letter(n));
   ASSERT_TRUE(run_until_scene(kLetterPuzzles));
-  ASSERT_EQ(GameManager::Instance.get()->LatterClickIndux, n);
+  ASSERT_EQ(GameState::instance.get()->selected_letter, n);
 
   play_letter_board(n);
   if (HasFatalFailure()) return;
@@ -166,7 +166,7 @@ TEST_P(EveryLetter, PlaysAllFourPuzzlesAndLightsItsFourMarks) {
     ASSERT_TRUE(step_until([&] { return !old_canvas.get() && active() == kLetterPuzzles; }, 20,
                            "the next letter's puzzles"));
     ASSERT_TRUE(run_until_scene(kLetterPuzzles));
-    EXPECT_EQ(GameManager::Instance.get()->LatterClickIndux, n + 1);
+    EXPECT_EQ(GameState::instance.get()->selected_letter, n + 1);
     ASSERT_TRUE(h().tap("Canvas/Back"));
   }
   ASSERT_TRUE(run_until_scene(kSelection));

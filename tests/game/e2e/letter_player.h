@@ -16,7 +16,7 @@
 
 #include "engine/core/object.h"
 #include "engine/ui/box_collider.h"
-#include "game/screens/button_click.h"
+#include "game/screens/letter_button.h"
 #include "tests/game/scenes/cooked_game.h"
 
 namespace game::testing {
@@ -55,17 +55,17 @@ class LetterPlayer : public CookedGame {
   }
 
   // The selection screen's button of letter `ordinal`, whatever its path.
-  ButtonClick* letter_button(int ordinal) {
+  LetterButton* letter_button(int ordinal) {
     for (engine::Object* root : world().roots())
-      for (ButtonClick* b : root->get_components_in_children<ButtonClick>(true))
-        if (b->clickIndux == ordinal) return b;
+      for (LetterButton* b : root->get_components_in_children<LetterButton>(true))
+        if (b->letter_number == ordinal) return b;
     return nullptr;
   }
 
   // Pages the strip on (its left arrow) until the letter's button is on the
   // screen and still, then presses it.
   bool press_letter(int ordinal) {
-    ButtonClick* button = letter_button(ordinal);
+    LetterButton* button = letter_button(ordinal);
     if (!button) {
       ADD_FAILURE() << "no button for letter " << ordinal;
       return false;
@@ -93,8 +93,8 @@ class LetterPlayer : public CookedGame {
   // Each mark of the letter's button, lit or not.
   std::vector<bool> marks_of(int ordinal) {
     std::vector<bool> lit;
-    if (ButtonClick* b = letter_button(ordinal))
-      for (const engine::ObjectRef& m : b->dotTransform) lit.push_back(m.get() && m.get()->active_self());
+    if (LetterButton* b = letter_button(ordinal))
+      for (const engine::ObjectRef& m : b->dot_transform) lit.push_back(m.get() && m.get()->active_self());
     return lit;
   }
 };

@@ -38,12 +38,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/audio/sound_manager.h"
-#include "game/characters/self_animcontroller.h"
+#include "game/characters/crab_expressions.h"
 #include "game/components.h"
-#include "game/letter_puzzles/alphabet_pieces_scritps.h"
-#include "game/letter_puzzles/drag.h"
-#include "game/letter_puzzles/game_play_scritps.h"
-#include "game/state/game_manager.h"
+#include "game/letter_puzzles/letter_board.h"
+#include "game/letter_puzzles/letter_piece_drag.h"
+#include "game/letter_puzzles/letter_puzzle_scene.h"
+#include "game/state/game_state.h"
 #include "tests/game/audio/sound_fixture.h"
 
 namespace game::letter_board_testing {
@@ -66,9 +66,9 @@ struct BoardOptions {
   bool puzzle1_crossed = false;
   bool puzzle2_crossed = false;
   int animal_pieces = 3;
-  // The animal slots shown from the start (the rest wait for a NextPecie).
+  // The animal slots shown from the start (the rest wait for a next_piece).
   int animal_slots_shown = 1;
-  // Animal pieces whose NextPecie is left empty (indices).
+  // Animal pieces whose next_piece is left empty (indices).
   std::vector<int> animal_without_next;
   bool animated_animal = true;
   bool animal_sound = true;
@@ -76,15 +76,15 @@ struct BoardOptions {
   float piece_distance = 80;
 
   // Clip lengths in seconds (whole frames, even frame counts for halved ones).
-  double instructions = 1.0;        // InsturctionsClip
-  double instructions2 = 1.2;       // InsturctionsClip2
-  double landing = 0.8;             // every clip of LatterPutCelebrationSound (P)
-  double letter_complete = 1.0;     // every clip of CompletePuzzleLaterSound
-  double first_complete = 1.4;      // FistPuzzleComplate entries (F)
-  double letter_name = 0.6;         // LatterName entries (N)
-  double animal_complete = 0.9;     // CompletePuzzleAnimlSound
-  double animal_name = 1.1;         // AnimalNameSound entries (A)
-  double animal_sound_length = 0.5; // AnimalAninSound entries
+  double instructions = 1.0;        // instructions_clip
+  double instructions2 = 1.2;       // instructions_clip_2
+  double landing = 0.8;             // every clip of letter_put_celebration_sound (P)
+  double letter_complete = 1.0;     // every clip of complete_puzzle_letter_sound
+  double first_complete = 1.4;      // first_puzzle_complete entries (F)
+  double letter_name = 0.6;         // letter_names entries (N)
+  double animal_complete = 0.9;     // complete_puzzle_animal_sound
+  double animal_name = 1.1;         // animal_name_sound entries (A)
+  double animal_sound_length = 0.5; // animal_anim_sound entries
   double animal_state = 1.5;        // the animated animal's state (S)
 };
 
@@ -166,9 +166,9 @@ class LetterBoardRig {
   double now() { return world().time().time; }
   int selected() const { return o_.ordinal - 1; }
 
-  AlphabetPiecesScritps* board() { return AlphabetPiecesScritps::Instance.get(); }
-  GamePlayScritps* controller() { return controller_.get(); }
-  GameManager* state() { return GameManager::Instance.get(); }
+  LetterBoard* board() { return LetterBoard::instance.get(); }
+  LetterPuzzleScene* controller() { return controller_.get(); }
+  GameState* state() { return GameState::instance.get(); }
 
   // ---- objects ----
   engine::Object* find(const std::string& path) { return h_.find(path); }
@@ -193,8 +193,8 @@ class LetterBoardRig {
   engine::ObjectRef colored_piece, full_piece, small_letter, alphabet_with_colour, animal_outline, animal_anim,
       name_label, crab_hold, crab_hold_full, crab_animal_hold;
   // Controller objects.
-  engine::ObjectRef next_stage_button, letter_button, next_button2, anim_play_button, particle1, particle2,
-      particle3;
+  engine::ObjectRef next_stage_button, letter_button, next_button2, anim_play_button, particle_1, particle_2,
+      particle_3;
 
   static bool active(const engine::ObjectRef& r) {
     engine::Object* o = r.get();
@@ -262,7 +262,7 @@ class LetterBoardRig {
     ASSERT_TRUE(wait_until_draggable(2));
     drop_on(candidates[2], choice_slot());
     // Over when the animal stage is set up, or the final controls are shown.
-    ASSERT_TRUE(run_until([this] { return !active(particle2) && (active(crab_animal_hold) || active(next_button2)); }));
+    ASSERT_TRUE(run_until([this] { return !active(particle_2) && (active(crab_animal_hold) || active(next_button2)); }));
   }
   void play_animal_stage() {
     ASSERT_TRUE(wait_until_draggable(3));
@@ -398,40 +398,40 @@ class LetterBoardRig {
     o->add_component<engine::Button>();
     return o;
   }
-  static SelfAnimcontroller* crab(engine::World& w, const std::string& name, engine::Object* holder,
+  static CrabExpressions* crab(engine::World& w, const std::string& name, engine::Object* holder,
                                   engine::Vec2 pos) {
     engine::Object* o = rect(w, name, holder, pos, {220, 160});
     auto* machine = o->add_component<engine::AnimationStateMachine>();
     machine->set_graph(crab_graph());
     machine->set_enabled(false);  // triggers latch until the rig reads them
-    return o->add_component<SelfAnimcontroller>();
+    return o->add_component<CrabExpressions>();
   }
   // A carried piece: child 1 of its crab, after the crab's resting-place marker.
-  Drag* carried(engine::World& w, const std::string& name, SelfAnimcontroller* carrier, engine::Vec2 size,
+  LetterPieceDrag* carried(engine::World& w, const std::string& name, CrabExpressions* carrier, engine::Vec2 size,
                 int stage, engine::Object* slot, const std::string& sprite = "") {
     engine::Object* crab_obj = &carrier->object();
     auto* marker = picture(rect(w, "Circle", crab_obj, {0, 110}, size + engine::Vec2{20, 20}));
     engine::Object* p = rect(w, name, crab_obj, {0, 110}, size);
     picture(p, true, sprite);
     p->add_component<engine::BoxCollider>()->set_enabled(false);
-    auto* d = p->add_component<Drag>();
+    auto* d = p->add_component<LetterPieceDrag>();
     d->stage = stage;
-    d->pecice = slot;
-    d->selfAnimcontroller = carrier;
-    d->MouseDownChild = drag_layer_;
-    d->PicecDistance = o_.piece_distance;
-    d->TransParenCircleImage = marker;
-    d->LatterSoundIndux = selected();
+    d->slot = slot;
+    d->crab_expressions = carrier;
+    d->mouse_down_child = drag_layer_;
+    d->piece_distance = o_.piece_distance;
+    d->transparent_circle_image = marker;
+    d->letter_sound_index = selected();
     return d;
   }
 
   void build(engine::World& w) {
     using game::testing::clip;
-    GameManager* gm = game::testing::build_game_manager(w);
-    gm->LatterClickIndux = o_.ordinal;
-    gm->isFirstPuzzleCross = o_.puzzle1_crossed;
-    gm->isSecondPuzzleCross = o_.puzzle2_crossed;
-    gm->CrossCount = (o_.puzzle1_crossed ? 1 : 0) + (o_.puzzle2_crossed ? 1 : 0);
+    GameState* gm = game::testing::build_game_state(w);
+    gm->selected_letter = o_.ordinal;
+    gm->is_first_puzzle_cross = o_.puzzle1_crossed;
+    gm->is_second_puzzle_cross = o_.puzzle2_crossed;
+    gm->cross_count = (o_.puzzle1_crossed ? 1 : 0) + (o_.puzzle2_crossed ? 1 : 0);
     game::testing::build_sound_manager(w);
 
     engine::Object* canvas = rect(w, "Canvas", nullptr, {0, 0}, {1920, 1080});
@@ -441,46 +441,46 @@ class LetterBoardRig {
     engine::Object* camera = w.create_object("Main Camera");
     camera->set_tag("MainCamera");
     camera->add_component<engine::Camera>();
-    auto* c = camera->add_component<GamePlayScritps>();
+    auto* c = camera->add_component<LetterPuzzleScene>();
     controller_ = c;
     for (int i = 0; i < kLetters; ++i) {
-      c->LatterName.push_back(clip(letter_name_id(i)));
-      c->FistPuzzleComplate.push_back(clip(first_complete_id(i)));
-      c->AnimalNameSound.push_back(clip(animal_name_id(i)));
-      c->AnimalAninSound.push_back(o_.animal_sound ? clip(animal_sound_id(i)) : GamePlayScritps::Clip{});
-      c->ColoredLatter.push_back(engine::AssetRef<engine::Sprite>(coloured_letter_id(i)));
+      c->letter_names.push_back(clip(letter_name_id(i)));
+      c->first_puzzle_complete.push_back(clip(first_complete_id(i)));
+      c->animal_name_sound.push_back(clip(animal_name_id(i)));
+      c->animal_anim_sound.push_back(o_.animal_sound ? clip(animal_sound_id(i)) : LetterPuzzleScene::Clip{});
+      c->colored_letter.push_back(engine::AssetRef<engine::Sprite>(coloured_letter_id(i)));
     }
-    for (const auto& id : kLandingIds) c->LatterPutCelebrationSound.push_back(clip(id));
-    for (const auto& id : kLetterCompleteIds) c->CompletePuzzleLaterSound.push_back(clip(id));
-    c->InsturctionsClip = clip(kInstructionsId);
-    c->InsturctionsClip2 = clip(kInstructions2Id);
-    c->CompletePuzzleAnimlSound = clip(kAnimalCompleteId);
-    c->ParentCanvouse = canvas;
+    for (const auto& id : kLandingIds) c->letter_put_celebration_sound.push_back(clip(id));
+    for (const auto& id : kLetterCompleteIds) c->complete_puzzle_letter_sound.push_back(clip(id));
+    c->instructions_clip = clip(kInstructionsId);
+    c->instructions_clip_2 = clip(kInstructions2Id);
+    c->complete_puzzle_animal_sound = clip(kAnimalCompleteId);
+    c->parent_canvas = canvas;
     engine::Object* controls = rect(w, "Controls", canvas, {0, 0}, {1920, 1080});
-    c->nextStageButton = button(w, "NextStage", controls, {800, -450});
+    c->next_stage_button = button(w, "NextStage", controls, {800, -450});
     engine::Object* letter_btn = button(w, "LetterName", controls, {-800, -450});
-    c->latterSoundPlayBtn = letter_btn->get_component<engine::Button>();
-    c->NexButon2 = button(w, "Next2", controls, {800, -300});
-    c->AnimalAnimPlayButton = button(w, "AnimalPlay", controls, {-800, -300});
-    c->particle1 = rect(w, "Particle1", controls, {0, 0}, {10, 10}, false);
-    c->particle2 = rect(w, "Particle2", controls, {0, 0}, {10, 10}, false);
-    c->particle3 = rect(w, "Particle3", controls, {0, 0}, {10, 10}, false);
-    engine::Ref<GamePlayScritps> ctl = c;
-    auto bind = [&](engine::ObjectRef b, void (GamePlayScritps::*op)()) {
+    c->letter_sound_play_button = letter_btn->get_component<engine::Button>();
+    c->next_button_2 = button(w, "Next2", controls, {800, -300});
+    c->animal_anim_play_button = button(w, "AnimalPlay", controls, {-800, -300});
+    c->particle_1 = rect(w, "Particle1", controls, {0, 0}, {10, 10}, false);
+    c->particle_2 = rect(w, "Particle2", controls, {0, 0}, {10, 10}, false);
+    c->particle_3 = rect(w, "Particle3", controls, {0, 0}, {10, 10}, false);
+    engine::Ref<LetterPuzzleScene> ctl = c;
+    auto bind = [&](engine::ObjectRef b, void (LetterPuzzleScene::*op)()) {
       b.get()->get_component<engine::Button>()->add_click_handler([ctl, op] {
-        if (GamePlayScritps* g = ctl.get()) (g->*op)();
+        if (LetterPuzzleScene* g = ctl.get()) (g->*op)();
       });
     };
-    bind(c->nextStageButton, &GamePlayScritps::nextStageCaller);
-    bind(letter_btn, &GamePlayScritps::LatterPuzzleSoundPlayAtEnd);
-    bind(c->AnimalAnimPlayButton, &GamePlayScritps::AnimPlayAgainFun);
-    next_stage_button = c->nextStageButton;
+    bind(c->next_stage_button, &LetterPuzzleScene::next_stage_caller);
+    bind(letter_btn, &LetterPuzzleScene::letter_puzzle_sound_play_at_end);
+    bind(c->animal_anim_play_button, &LetterPuzzleScene::anim_play_again_fun);
+    next_stage_button = c->next_stage_button;
     letter_button = letter_btn;
-    next_button2 = c->NexButon2;
-    anim_play_button = c->AnimalAnimPlayButton;
-    particle1 = c->particle1;
-    particle2 = c->particle2;
-    particle3 = c->particle3;
+    next_button2 = c->next_button_2;
+    anim_play_button = c->animal_anim_play_button;
+    particle_1 = c->particle_1;
+    particle_2 = c->particle_2;
+    particle_3 = c->particle_3;
 
     build_board(w, canvas);
   }
@@ -489,7 +489,7 @@ class LetterBoardRig {
     const engine::Vec2 full{1920, 1080};
     const engine::Vec2 offstage{-2470, -245};
     engine::Object* panel = rect(w, "Board", canvas, {0, 0}, full);
-    auto* b = panel->add_component<AlphabetPiecesScritps>();
+    auto* b = panel->add_component<LetterBoard>();
 
     // Stage 1: the outline with three slots, the coloured letter, the crabs.
     engine::Object* outline = rect(w, "FullPiece", panel, {0, 0}, full);
@@ -499,18 +499,18 @@ class LetterBoardRig {
       picture(s, false);
       slots.push_back(s);
     }
-    b->fullPiece = outline;
+    b->full_piece = outline;
     engine::Object* coloured = rect(w, "ColoredPiece", panel, {0, 250}, {500, 300}, false);
     picture(coloured);
-    b->ColoredPiece = coloured;
+    b->colored_piece = coloured;
 
     // Stage 2: the small outline with the right letter's slot, and the letter in colour.
     engine::Object* small = rect(w, "SmallLatter", panel, {0, 0}, full, false);
     engine::Object* choice = rect(w, "ChoiceSlot", small, {0, 250}, {300, 300});
     picture(choice, false);
-    b->alphabetSmallLatter = small;
+    b->alphabet_small_letter = small;
     engine::Object* with_colour = rect(w, "AlphabetWithColor", panel, {0, 250}, {300, 300}, false);
-    b->AlphabetWithColor = with_colour;
+    b->alphabet_with_color = with_colour;
 
     // Stage 3: the animal's outline; slot k is named k and shows its picture as child 0.
     engine::Object* animal = rect(w, "AnimalPiece", panel, {0, 0}, full, false);
@@ -522,7 +522,7 @@ class LetterBoardRig {
       picture(rect(w, "Filled", s, {0, 0}, {160, 160}, false));
       animal_slots.push_back(s);
     }
-    b->AnimalPiece = animal;
+    b->animal_piece = animal;
     engine::Object* anim = rect(w, "AnimalAnim", panel, {0, 200}, {400, 400}, false);
     if (o_.animated_animal) {
       auto* m = anim->add_component<engine::AnimationStateMachine>();
@@ -530,53 +530,53 @@ class LetterBoardRig {
       d.states.push_back({"play", engine::AssetRef<engine::AnimationClip>("anim/animal_play"), 1});
       m->set_graph(d);
       m->set_enabled(false);
-      b->AnimalAnim = anim;
+      b->animal_anim = anim;
     }
     engine::Object* label = rect(w, "Lattername", panel, {0, -50}, {400, 100}, false);
-    b->Lattername = label;
+    b->letter_name_label = label;
 
     // The drag layer; moved to the top of the board once the crabs are built.
     drag_layer_ = rect(w, "DragLayer", panel, {0, 0}, full);
 
     engine::Object* hold = rect(w, "CrabHold", panel, offstage, {1400, 300}, false);
-    b->CrabHoldRect = hold;
+    b->crab_hold_rect = hold;
     for (int i = 0; i < 3; ++i) {
-      SelfAnimcontroller* cr = crab(w, "Crab" + std::to_string(i), hold, {-400.0f + 400.0f * i, 0});
-      Drag* d = carried(w, "Piece", cr, {120, 120}, 1, slots[static_cast<std::size_t>(i)]);
-      b->CrapAnimSelfAnim.push_back(cr);
-      b->FirstLatterBoxesCollider.push_back(d->object().get_component<engine::BoxCollider>());
+      CrabExpressions* cr = crab(w, "Crab" + std::to_string(i), hold, {-400.0f + 400.0f * i, 0});
+      LetterPieceDrag* d = carried(w, "Piece", cr, {120, 120}, 1, slots[static_cast<std::size_t>(i)]);
+      b->carrier_crabs.push_back(cr);
+      b->first_letter_boxes_collider.push_back(d->object().get_component<engine::BoxCollider>());
       letter_crabs.push_back(&cr->object());
       letter_pieces.push_back(&d->object());
     }
 
     engine::Object* hold_full = rect(w, "CrabHoldFull", panel, offstage, {1400, 300}, false);
-    b->CrabHoldRectFullLatter = hold_full;
+    b->crab_hold_rect_full_letter = hold_full;
     for (int i = 0; i < 3; ++i) {
-      SelfAnimcontroller* cr = crab(w, "Crab" + std::to_string(i), hold_full, {-400.0f + 400.0f * i, 0});
+      CrabExpressions* cr = crab(w, "Crab" + std::to_string(i), hold_full, {-400.0f + 400.0f * i, 0});
       // Every candidate is authored with the slot; the set-up takes it from the decoys.
-      Drag* d = carried(w, "Letter", cr, {200, 200}, 2, choice, "letters/authored");
+      LetterPieceDrag* d = carried(w, "Letter", cr, {200, 200}, 2, choice, "letters/authored");
       // After what it carries, as in the real rig: part of the crab itself,
       // which the choice's close must leave.
       engine::Object* body = rect(w, "Rig", &cr->object(), {0, 0}, {220, 160});
       picture(body);
-      body->set_tag(SelfAnimcontroller::kBodyTag);
+      body->set_tag(CrabExpressions::kBodyTag);
       choice_bodies.push_back(body);
-      b->CrapAnimSelfAnim2.push_back(cr);
-      b->FullLatterBoxesCollider.push_back(d->object().get_component<engine::BoxCollider>());
+      b->choice_crabs.push_back(cr);
+      b->full_letter_boxes_collider.push_back(d->object().get_component<engine::BoxCollider>());
       choice_crabs.push_back(&cr->object());
       candidates.push_back(&d->object());
     }
 
     engine::Object* hold_animal = rect(w, "CrabAnimalHold", panel, offstage, {1400, 300}, false);
-    b->CrabAnimalHold = hold_animal;
+    b->crab_animal_hold = hold_animal;
     for (int i = 0; i < o_.animal_pieces; ++i) {
-      SelfAnimcontroller* cr = crab(w, "Crab" + std::to_string(i), hold_animal, {-500.0f + 250.0f * i, 0});
-      Drag* d = carried(w, "Piece", cr, {140, 140}, 3, animal_slots[static_cast<std::size_t>(i)]);
-      d->DragMatchIndux = i + 1;
+      CrabExpressions* cr = crab(w, "Crab" + std::to_string(i), hold_animal, {-500.0f + 250.0f * i, 0});
+      LetterPieceDrag* d = carried(w, "Piece", cr, {140, 140}, 3, animal_slots[static_cast<std::size_t>(i)]);
+      d->drag_match_index = i + 1;
       const bool chained = i + 1 < o_.animal_pieces &&
                            std::find(o_.animal_without_next.begin(), o_.animal_without_next.end(), i) ==
                                o_.animal_without_next.end();
-      if (chained) d->NextPecie = animal_slots[static_cast<std::size_t>(i + 1)];
+      if (chained) d->next_piece = animal_slots[static_cast<std::size_t>(i + 1)];
       animal_crabs.push_back(&cr->object());
       animal_pieces.push_back(&d->object());
     }
@@ -600,7 +600,7 @@ class LetterBoardRig {
   RecordingAudio* audio_ = nullptr;
   engine::Engine engine_;
   engine::Harness h_;
-  engine::Ref<GamePlayScritps> controller_;
+  engine::Ref<LetterPuzzleScene> controller_;
   engine::Object* drag_layer_ = nullptr;
 };
 

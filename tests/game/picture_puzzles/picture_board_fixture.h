@@ -5,7 +5,7 @@
 //
 //   Main Camera (tag MainCamera: camera + scene controller)
 //   Canvas
-//     NextStage, NextLetter, SecondBg, Particle1, Particle2  (hidden)
+//     NextStage, NextLetter, second_bg, particle_1, Particle2  (hidden)
 //     Board (the picture board)
 //       Puzzle3
 //         Places/Place<i>, Places/Dark<i>     place images off, dark pieces on
@@ -40,12 +40,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/audio/sound_manager.h"
-#include "game/characters/self_animcontroller.h"
+#include "game/characters/crab_expressions.h"
 #include "game/components.h"
-#include "game/picture_puzzles/alphabet_drag_pieces_scritps.h"
-#include "game/picture_puzzles/drag_puzzle.h"
-#include "game/picture_puzzles/puzzle_three_four_game_play.h"
-#include "game/state/game_manager.h"
+#include "game/picture_puzzles/picture_board.h"
+#include "game/picture_puzzles/picture_drag.h"
+#include "game/picture_puzzles/picture_puzzle_scene.h"
+#include "game/state/game_state.h"
 #include "tests/game/audio/sound_fixture.h"
 
 namespace game::picture_testing {
@@ -71,7 +71,7 @@ struct BoardLayout {
   bool third_crossed = false;
   bool fourth_crossed = false;
   bool with_controller = true;  // false: no object carries the tag
-  float reach = 120;            // PicecDistance
+  float reach = 120;            // piece_distance
 };
 
 // Name clip lengths: puzzle 3's place i, puzzle 4's place j.
@@ -126,11 +126,11 @@ inline engine::StateMachineDesc crab_graph() {
 }
 
 // One board on its own engine; a table of cases makes one per case.
-class PictureBoard {
+class PictureBoardRig {
  public:
-  explicit PictureBoard(BoardLayout l = {}) : layout(std::move(l)) {}
-  PictureBoard(const PictureBoard&) = delete;
-  PictureBoard& operator=(const PictureBoard&) = delete;
+  explicit PictureBoardRig(BoardLayout l = {}) : layout(std::move(l)) {}
+  PictureBoardRig(const PictureBoardRig&) = delete;
+  PictureBoardRig& operator=(const PictureBoardRig&) = delete;
 
   BoardLayout layout;
 
@@ -147,15 +147,15 @@ class PictureBoard {
   Object* next_stage = nullptr;
   Object* next_letter = nullptr;
   Object* second_bg = nullptr;
-  Object* particle1 = nullptr;
-  Object* particle2 = nullptr;
+  Object* particle_1 = nullptr;
+  Object* particle_2 = nullptr;
   std::vector<Object*> crabs, pictures3, places3, darks3;
   std::vector<Object*> groups4, bases4, places4, darks4, pictures4;
 
-  GameManager* gm = nullptr;
+  GameState* gm = nullptr;
   SoundManager* sound = nullptr;
-  PuzzleThreeFourGamePlay* controller = nullptr;
-  AlphabetDragPiecesScritps* board = nullptr;
+  PicturePuzzleScene* controller = nullptr;
+  PictureBoard* board = nullptr;
 
   std::vector<SoundStart> sounds;
   std::vector<Reaction> reactions;
@@ -211,7 +211,7 @@ class PictureBoard {
   }
   // Begins puzzle 4 the way the stage button does and steps to the end of its opening.
   void play_opening4() {
-    if (!group4->active_self()) board->NextStageClickFunction();
+    if (!group4->active_self()) board->next_stage_click_function();
     const double t = step_until([this] { return pictures4.front()->active_in_hierarchy(); });
     ASSERT_GE(t, 0) << "puzzle 4's pictures were never shown";
   }
@@ -222,18 +222,18 @@ class PictureBoard {
     Object* p = pictures3[static_cast<std::size_t>(i)];
     p->set_parent(drag_layer, true);
     p->set_anchored_position(place3_at(i) + offset);
-    board->DragCallerPiece(p, places3[static_cast<std::size_t>(i)], AlphabetDragPiecesScritps::kPuzzle3Stage,
+    board->drag_caller_piece(p, places3[static_cast<std::size_t>(i)], PictureBoard::kPuzzle3Stage,
                            crab(i), darks3[static_cast<std::size_t>(i)]);
   }
   void accept4(int j, Vec2 offset = {}) {
     Object* p = pictures4[static_cast<std::size_t>(j)];
     p->set_parent(drag_layer4, true);
     p->set_anchored_position(place4_at(j) + offset);
-    board->DragCallerPiece(p, places4[static_cast<std::size_t>(j)], AlphabetDragPiecesScritps::kPuzzle4Stage, {},
+    board->drag_caller_piece(p, places4[static_cast<std::size_t>(j)], PictureBoard::kPuzzle4Stage, {},
                            darks4[static_cast<std::size_t>(j)]);
   }
 
-  SelfAnimcontroller* crab(int i) const { return crabs[static_cast<std::size_t>(i)]->get_component<SelfAnimcontroller>(); }
+  CrabExpressions* crab(int i) const { return crabs[static_cast<std::size_t>(i)]->get_component<CrabExpressions>(); }
   static bool collider_on(const Object* o) {
     auto* c = o->get_component<engine::BoxCollider>();
     return c && c->enabled();
@@ -310,38 +310,38 @@ class PictureBoard {
   }
 
   void build(engine::World& w) {
-    gm = game::testing::build_game_manager(w);
-    gm->LatterClickIndux = layout.ordinal;
-    gm->isThirdPuzzleCross = layout.third_crossed;
-    gm->isFouthPuzzleCross = layout.fourth_crossed;
+    gm = game::testing::build_game_state(w);
+    gm->selected_letter = layout.ordinal;
+    gm->is_third_puzzle_cross = layout.third_crossed;
+    gm->is_fourth_puzzle_cross = layout.fourth_crossed;
     sound = game::testing::build_sound_manager(w);
-    sound->GreatYouDidItSound = game::testing::clip("voice/great");
+    sound->great_you_did_it_sound = game::testing::clip("voice/great");
 
     Object* camera = w.create_object("Main Camera");
     if (layout.with_controller) camera->set_tag(engine::kMainCameraTag);
     camera->add_component<engine::Camera>();
-    controller = camera->add_component<PuzzleThreeFourGamePlay>();
+    controller = camera->add_component<PicturePuzzleScene>();
 
     canvas = rect(w, "Canvas", nullptr, {0, 0}, {1920, 1080});
     canvas->add_component<engine::Canvas>();
     next_stage = hidden(rect(w, "NextStage", canvas, {700, -400}, {200, 100}));
     next_letter = hidden(rect(w, "NextLetter", canvas, {700, -400}, {200, 100}));
     second_bg = hidden(rect(w, "SecondBg", canvas, {0, 0}, {1920, 1080}));
-    particle1 = hidden(rect(w, "Particle1", canvas, {0, 0}, {10, 10}));
-    particle2 = hidden(rect(w, "Particle2", canvas, {0, 0}, {10, 10}));
-    controller->nextStageButton = next_stage;
-    controller->nextStageButton2 = next_letter;
-    controller->ParentCanvouse = canvas;
-    controller->SecondBg = second_bg;
-    controller->Particle1 = particle1;
-    controller->particle2 = particle2;
-    controller->puzzle3Introduction = game::testing::clip("p34/intro3");
-    controller->puzzle4Introduction = game::testing::clip("p34/intro4");
+    particle_1 = hidden(rect(w, "Particle1", canvas, {0, 0}, {10, 10}));
+    particle_2 = hidden(rect(w, "Particle2", canvas, {0, 0}, {10, 10}));
+    controller->next_stage_button = next_stage;
+    controller->next_stage_button_2 = next_letter;
+    controller->parent_canvas = canvas;
+    controller->second_bg = second_bg;
+    controller->particle_1 = particle_1;
+    controller->particle_2 = particle_2;
+    controller->puzzle_3_introduction = game::testing::clip("p34/intro3");
+    controller->puzzle_4_introduction = game::testing::clip("p34/intro4");
     for (int k = 0; k < static_cast<int>(layout.celebrations.size()); ++k)
-      controller->LatterPutCelebrationSound.push_back(game::testing::clip(celebration_id(k)));
+      controller->letter_put_celebration_sound.push_back(game::testing::clip(celebration_id(k)));
 
     board_object = rect(w, "Board", canvas, {0, 0}, {1920, 1080});
-    board = board_object->add_component<AlphabetDragPiecesScritps>();
+    board = board_object->add_component<PictureBoard>();
     build_puzzle3(w);
     build_puzzle4(w);
   }
@@ -351,8 +351,8 @@ class PictureBoard {
     Object* places = rect(w, "Places", group3, {0, 0}, {1920, 1080});
     holder = hidden(rect(w, "CrabHold", group3, kCrabHoldStart, {1920, 300}));
     drag_layer = rect(w, "DragLayer", group3, {0, 0}, {1920, 1080});
-    board->AlphbetPiece = group3;
-    board->CrabHoldRect = holder;
+    board->alphabet_piece = group3;
+    board->crab_hold_rect = holder;
     for (int i = 0; i < layout.crabs; ++i) {
       const std::string n = std::to_string(i);
       Object* place = rect(w, "Place" + n, places, place3_at(i), kPlaceSize);
@@ -361,25 +361,25 @@ class PictureBoard {
       add_image(dark, true, false);
       Object* crab = rect(w, "Crab" + n, holder, crab_at(i), {250, 200});
       crab->add_component<engine::AnimationStateMachine>()->set_graph(crab_graph());
-      auto* anim = crab->add_component<SelfAnimcontroller>();
+      auto* anim = crab->add_component<CrabExpressions>();
       Object* picture = rect(w, "Picture" + n, crab, kPictureOnCrab, kPictureSize);
       add_image(picture, true);
       auto* collider = picture->add_component<engine::BoxCollider>();
       collider->set_enabled(false);
       Object* circle = rect(w, "Circle" + n, crab, kPictureOnCrab, kPictureSize);
-      auto* drag = picture->add_component<DragPuzzle>();
-      drag->pecice = place;
-      drag->DarkPieces = dark;
-      drag->stage = AlphabetDragPiecesScritps::kPuzzle3Stage;
-      drag->PicecDistance = layout.reach;
-      drag->MouseDownChild = drag_layer;
-      drag->TransParenCircleImage = add_image(circle, true, false);
-      drag->selfAnimcontroller = anim;
+      auto* drag = picture->add_component<PictureDrag>();
+      drag->slot = place;
+      drag->dark_pieces = dark;
+      drag->stage = PictureBoard::kPuzzle3Stage;
+      drag->piece_distance = layout.reach;
+      drag->mouse_down_child = drag_layer;
+      drag->transparent_circle_image = add_image(circle, true, false);
+      drag->crab_expressions = anim;
 
-      board->CrapAnimSelfAnim.push_back(anim);
-      board->FirstLatterBoxesCollider.push_back(collider);
-      board->PicturePlace.push_back(place);
-      board->PicturePlacedNameAudio.push_back(game::testing::clip(name3_id(i)));
+      board->carrier_crabs.push_back(anim);
+      board->first_letter_boxes_collider.push_back(collider);
+      board->picture_place.push_back(place);
+      board->picture_placed_name_audio.push_back(game::testing::clip(name3_id(i)));
       crabs.push_back(crab);
       pictures3.push_back(picture);
       places3.push_back(place);
@@ -407,9 +407,9 @@ class PictureBoard {
     sway->loop_type = "yoyo";
     hidden(rect(w, "Weeds", bottom, {0, 0}, {1920, 300}));
     drag_layer4 = rect(w, "DragLayer4", group4, {0, 0}, {1920, 1080});
-    board->AlphbetPiece1 = group4;
-    board->DragPieceHoldWaterLayer = water;
-    board->WaterAnimBottom = bottom;
+    board->alphabet_piece_1 = group4;
+    board->drag_piece_hold_water_layer = water;
+    board->water_anim_bottom = bottom;
 
     for (int j = 0; j < layout.places4; ++j) {
       const std::string n = std::to_string(j);
@@ -423,16 +423,16 @@ class PictureBoard {
       Object* picture = rect(w, "Water" + n, pieces, water_picture_at(j), kPictureSize);
       add_image(picture, true);
       picture->add_component<engine::BoxCollider>();
-      auto* drag = picture->add_component<DragPuzzle>();
-      drag->pecice = place;
-      drag->DarkPieces = dark;
-      drag->stage = AlphabetDragPiecesScritps::kPuzzle4Stage;
-      drag->PicecDistance = layout.reach;
-      drag->MouseDownChild = drag_layer4;
-      drag->TransParenCircleImage = add_image(rect(w, "Circle" + n, pieces, water_picture_at(j), kPictureSize), true, false);
+      auto* drag = picture->add_component<PictureDrag>();
+      drag->slot = place;
+      drag->dark_pieces = dark;
+      drag->stage = PictureBoard::kPuzzle4Stage;
+      drag->piece_distance = layout.reach;
+      drag->mouse_down_child = drag_layer4;
+      drag->transparent_circle_image = add_image(rect(w, "Circle" + n, pieces, water_picture_at(j), kPictureSize), true, false);
 
-      board->PiecePlaceTransform.push_back(place);
-      board->PiecePlaceAudio.push_back(game::testing::clip(name4_id(j)));
+      board->piece_place_transform.push_back(place);
+      board->piece_place_audio.push_back(game::testing::clip(name4_id(j)));
       groups4.push_back(group);
       bases4.push_back(leads ? place : base);
       places4.push_back(place);
@@ -443,12 +443,12 @@ class PictureBoard {
 
   // Notes the clips that started since the last look, and the crabs' new states.
   void record() {
-    if (!sound || !SoundManager::Instance.get()) return;
+    if (!sound || !SoundManager::instance.get()) return;
     const std::pair<const char*, engine::AudioChannel*> channels[] = {
         {"own", sound->own_channel()},
-        {"voice", sound->LatterNameSource.get()},
-        {"celebration", sound->CelebrationAudioSource.get()},
-        {"name", sound->ObjectName.get()}};
+        {"voice", sound->letter_name_source.get()},
+        {"celebration", sound->celebration_audio_source.get()},
+        {"name", sound->object_name.get()}};
     for (const auto& [name, channel] : channels) {
       if (!channel) continue;
       const engine::HeadlessAudio::Channel* b = backend->channel(channel->backend_channel());
@@ -483,6 +483,6 @@ class PictureBoard {
   std::vector<std::map<std::string, bool>> raised_;
 };
 
-class PictureBoardTest : public ::testing::Test, public PictureBoard {};
+class PictureBoardTest : public ::testing::Test, public PictureBoardRig {};
 
 }  // namespace game::picture_testing

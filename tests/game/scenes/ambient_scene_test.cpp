@@ -15,8 +15,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "game/characters/background_scroller.h"
-#include "game/characters/drag_generic2.h"
-#include "game/characters/fish_up_down.h"
+#include "game/characters/top_free_drag.h"
+#include "game/characters/bobbing.h"
 #include "game/characters/free_drag.h"
 #include "tests/game/scenes/cooked_game.h"
 
@@ -67,7 +67,7 @@ TEST_F(AmbientScene, MenuAndSelectionLoadCleanlyWithTheirAmbientObjects) {
     for (const engine::ContentError& e : scenes().last_errors()) ADD_FAILURE() << engine::to_string(e);
     h().frames(1);
     EXPECT_NE(component<BackgroundScroller>("Canvas/Sky"), nullptr);
-    EXPECT_GE(all_of<FishUpDown>().size(), 3u);
+    EXPECT_GE(all_of<Bobbing>().size(), 3u);
   }
 }
 
@@ -77,11 +77,11 @@ TEST_F(AmbientScene, CloudBandsDriftAtTheirOwnSlowSpeedsBehindEverythingButTheGa
     open(scene);
     auto* scroller = component<BackgroundScroller>("Canvas/Sky");
     ASSERT_NE(scroller, nullptr);
-    engine::Image* far = scroller->Mountains2.get();
-    engine::Image* near = scroller->Forest2.get();
+    engine::Image* far = scroller->mountains_2.get();
+    engine::Image* near = scroller->forest_2.get();
     ASSERT_TRUE(far && near);
-    EXPECT_FLOAT_EQ(scroller->MountainsFactor, 0.01f);
-    EXPECT_FLOAT_EQ(scroller->ForestFactor, 0.03f);
+    EXPECT_FLOAT_EQ(scroller->mountains_factor, 0.01f);
+    EXPECT_FLOAT_EQ(scroller->forest_factor, 0.03f);
 
     // Just above the garden picture, so crabs, buttons and tiles are in front.
     EXPECT_EQ(find("Canvas/Sky")->sibling_index(), find("Canvas/Background")->sibling_index() + 1);
@@ -115,11 +115,11 @@ TEST_F(AmbientScene, CreaturesBobOnTheSineOfGameTimeClearOfEveryButton) {
   for (int scene : kAmbientScenes) {
     SCOPED_TRACE("scene " + std::to_string(scene));
     open(scene);
-    const std::vector<FishUpDown*> creatures = all_of<FishUpDown>();
+    const std::vector<Bobbing*> creatures = all_of<Bobbing>();
     ASSERT_GE(creatures.size(), 3u);
     const std::vector<engine::Button*> buttons = shown_buttons();
     ASSERT_FALSE(buttons.empty());
-    for (FishUpDown* f : creatures) {
+    for (Bobbing* f : creatures) {
       engine::Object& o = f->object();
       SCOPED_TRACE(o.path());
       EXPECT_GE(f->amplitude, 15.0f);
@@ -138,7 +138,7 @@ TEST_F(AmbientScene, CreaturesBobOnTheSineOfGameTimeClearOfEveryButton) {
       const double t = world().time().time;
       for (std::size_t i = 0; i < creatures.size(); ++i) {
         const float y = creatures[i]->object().position().y;
-        EXPECT_NEAR(y, std::sin(t) * creatures[i]->amplitude + creatures[i]->storePos, 1e-3)
+        EXPECT_NEAR(y, std::sin(t) * creatures[i]->amplitude + creatures[i]->store_pos, 1e-3)
             << creatures[i]->object().path() << " at t " << t;
         lowest[i] = std::min(lowest[i], y);
         highest[i] = std::max(highest[i], y);
@@ -218,9 +218,9 @@ TEST_F(MenuToys, EachToyIsAPictureWithABoxAndItsDragInsideAGroupClearOfTheButton
     EXPECT_GE(area.y0, -540.5f);
   }
   // The sand spade is the one let off its vertical bounds, by its name.
-  auto* spade = find("Canvas/Toys/toolSandnew")->get_component<Drag_Generic2>();
+  auto* spade = find("Canvas/Toys/toolSandnew")->get_component<TopFreeDrag>();
   ASSERT_NE(spade, nullptr);
-  EXPECT_TRUE(spade->isTopOver);
+  EXPECT_TRUE(spade->is_top_over);
 }
 
 TEST_F(MenuToys, DraggingMovesEachToyAndItEndsInsideItsBounds) {

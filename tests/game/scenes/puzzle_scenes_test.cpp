@@ -12,11 +12,11 @@
 #include "engine/platform/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/camera.h"
-#include "game/letter_puzzles/alphabet_pieces_scritps.h"
-#include "game/letter_puzzles/game_play_scritps.h"
-#include "game/picture_puzzles/alphabet_drag_pieces_scritps.h"
-#include "game/picture_puzzles/puzzle_three_four_game_play.h"
-#include "game/state/game_manager.h"
+#include "game/letter_puzzles/letter_board.h"
+#include "game/letter_puzzles/letter_puzzle_scene.h"
+#include "game/picture_puzzles/picture_board.h"
+#include "game/picture_puzzles/picture_puzzle_scene.h"
+#include "game/state/game_state.h"
 #include "tests/game/scenes/cooked_game.h"
 
 namespace game::testing {
@@ -26,14 +26,14 @@ class PuzzleScenes : public CookedGame {
  protected:
   // Opens a puzzle scene the way the game reaches it: the game state made
   // earlier (here by the selection screen) holds the letter.
-  void open_with_letter(int scene, int ordinal, const std::function<void(GameManager&)>& cross = {}) {
+  void open_with_letter(int scene, int ordinal, const std::function<void(GameState&)>& cross = {}) {
     open(kSelection);
-    GameManager* state = GameManager::Instance.get();
+    GameState* state = GameState::instance.get();
     ASSERT_NE(state, nullptr);
-    state->LatterClickIndux = ordinal;
+    state->selected_letter = ordinal;
     if (cross) cross(*state);
     open(scene);
-    ASSERT_EQ(GameManager::Instance.get(), state);
+    ASSERT_EQ(GameState::instance.get(), state);
   }
 
   engine::Object* camera() { return world().find_by_tag("MainCamera"); }
@@ -91,41 +91,41 @@ TEST_F(PuzzleScenes, LetterPuzzlesHandTheBoardEveryTableAndControlHiddenButTheBa
   engine::Object* cam = camera();
   ASSERT_NE(cam, nullptr);
   EXPECT_NE(cam->get_component<engine::Camera>(), nullptr);
-  auto* c = cam->get_component<GamePlayScritps>();
+  auto* c = cam->get_component<LetterPuzzleScene>();
   ASSERT_NE(c, nullptr);
 
-  expect_one_per_letter(c->FistPuzzleComplate, "voice/en/complete_", "", "FistPuzzleComplate");
-  expect_one_per_letter(c->LatterName, "voice/ar/letter_", "", "LatterName");
-  expect_one_per_letter(c->AnimalNameSound, "voice/ar/animal_", "", "AnimalNameSound");
-  expect_one_per_letter(c->ColoredLatter, "letters/", "/choice", "ColoredLatter");
+  expect_one_per_letter(c->first_puzzle_complete, "voice/en/complete_", "", "FistPuzzleComplate");
+  expect_one_per_letter(c->letter_names, "voice/ar/letter_", "", "LatterName");
+  expect_one_per_letter(c->animal_name_sound, "voice/ar/animal_", "", "AnimalNameSound");
+  expect_one_per_letter(c->colored_letter, "letters/", "/choice", "ColoredLatter");
   // The pools are drawn from at random: none may be empty or hold a gap.
-  for (const auto* pool : {&c->LatterPutCelebrationSound, &c->CompletePuzzleLaterSound}) {
+  for (const auto* pool : {&c->letter_put_celebration_sound, &c->complete_puzzle_letter_sound}) {
     ASSERT_FALSE(pool->empty());
     for (const auto& clip : *pool) EXPECT_NE(clip.get(), nullptr) << clip.id();
   }
   // Every clip a close waits for has a length; a zero one would end it at once.
-  for (const auto* clip : {&c->InsturctionsClip, &c->InsturctionsClip2, &c->CompletePuzzleAnimlSound}) {
+  for (const auto* clip : {&c->instructions_clip, &c->instructions_clip_2, &c->complete_puzzle_animal_sound}) {
     ASSERT_NE(clip->get(), nullptr) << clip->id();
     EXPECT_GT(clip->get()->length(), 0.0f) << clip->id();
   }
 
-  ASSERT_NE(c->ParentCanvouse.get(), nullptr);
-  EXPECT_EQ(c->ParentCanvouse.get()->path(), "Canvas/Board");
-  ASSERT_NE(c->latterSoundPlayBtn.get(), nullptr);
-  for (engine::Object* hidden : {c->nextStageButton.get(), c->NexButon2.get(), &c->latterSoundPlayBtn.get()->object(),
-                                 c->particle1.get(), c->particle2.get(), c->particle3.get()}) {
+  ASSERT_NE(c->parent_canvas.get(), nullptr);
+  EXPECT_EQ(c->parent_canvas.get()->path(), "Canvas/Board");
+  ASSERT_NE(c->letter_sound_play_button.get(), nullptr);
+  for (engine::Object* hidden : {c->next_stage_button.get(), c->next_button_2.get(), &c->letter_sound_play_button.get()->object(),
+                                 c->particle_1.get(), c->particle_2.get(), c->particle_3.get()}) {
     ASSERT_NE(hidden, nullptr);
     EXPECT_FALSE(hidden->active_self()) << hidden->path();
     // Drawn over the board, so a shown control takes the press.
-    EXPECT_GT(canvas_index(*hidden), canvas_index(*c->ParentCanvouse.get())) << hidden->path();
+    EXPECT_GT(canvas_index(*hidden), canvas_index(*c->parent_canvas.get())) << hidden->path();
   }
-  for (engine::Object* button : {c->nextStageButton.get(), c->NexButon2.get()})
+  for (engine::Object* button : {c->next_stage_button.get(), c->next_button_2.get()})
     EXPECT_NE(button->get_component<engine::Button>(), nullptr) << button->path();
   engine::Object* back = find("Canvas/Back");
   ASSERT_NE(back, nullptr);
   EXPECT_TRUE(back->active_self());
   // Without a chosen letter there is no board to place.
-  EXPECT_TRUE(c->ParentCanvouse.get()->children().empty());
+  EXPECT_TRUE(c->parent_canvas.get()->children().empty());
 }
 
 TEST_F(PuzzleScenes, PicturePuzzlesHandTheBoardTheirClipsAndControlsHidden) {
@@ -137,25 +137,25 @@ TEST_F(PuzzleScenes, PicturePuzzlesHandTheBoardTheirClipsAndControlsHidden) {
 
   engine::Object* cam = camera();
   ASSERT_NE(cam, nullptr);
-  auto* c = cam->get_component<PuzzleThreeFourGamePlay>();
+  auto* c = cam->get_component<PicturePuzzleScene>();
   ASSERT_NE(c, nullptr);
-  ASSERT_FALSE(c->LatterPutCelebrationSound.empty());
-  for (const auto& clip : c->LatterPutCelebrationSound) EXPECT_NE(clip.get(), nullptr) << clip.id();
-  for (const auto* clip : {&c->puzzle3Introduction, &c->puzzle4Introduction}) {
+  ASSERT_FALSE(c->letter_put_celebration_sound.empty());
+  for (const auto& clip : c->letter_put_celebration_sound) EXPECT_NE(clip.get(), nullptr) << clip.id();
+  for (const auto* clip : {&c->puzzle_3_introduction, &c->puzzle_4_introduction}) {
     ASSERT_NE(clip->get(), nullptr) << clip->id();
     EXPECT_GT(clip->get()->length(), 0.0f);
   }
-  ASSERT_NE(c->ParentCanvouse.get(), nullptr);
-  ASSERT_NE(c->SecondBg.get(), nullptr);
+  ASSERT_NE(c->parent_canvas.get(), nullptr);
+  ASSERT_NE(c->second_bg.get(), nullptr);
   // The deep-water background lies behind the board.
-  EXPECT_LT(canvas_index(*c->SecondBg.get()), canvas_index(*c->ParentCanvouse.get()));
+  EXPECT_LT(canvas_index(*c->second_bg.get()), canvas_index(*c->parent_canvas.get()));
   for (engine::Object* hidden :
-       {c->nextStageButton.get(), c->nextStageButton2.get(), c->SecondBg.get(), c->Particle1.get(), c->particle2.get()}) {
+       {c->next_stage_button.get(), c->next_stage_button_2.get(), c->second_bg.get(), c->particle_1.get(), c->particle_2.get()}) {
     ASSERT_NE(hidden, nullptr);
     EXPECT_FALSE(hidden->active_self()) << hidden->path();
   }
-  for (engine::Object* over : {c->nextStageButton.get(), c->nextStageButton2.get(), c->Particle1.get(), c->particle2.get()})
-    EXPECT_GT(canvas_index(*over), canvas_index(*c->ParentCanvouse.get())) << over->path();
+  for (engine::Object* over : {c->next_stage_button.get(), c->next_stage_button_2.get(), c->particle_1.get(), c->particle_2.get()})
+    EXPECT_GT(canvas_index(*over), canvas_index(*c->parent_canvas.get())) << over->path();
   EXPECT_TRUE(find("Canvas/Back")->active_self());
 }
 
@@ -167,23 +167,23 @@ TEST_F(PuzzleScenes, TheChosenLettersBoardsLieCentredOnTheCanvas) {
     open_with_letter(kLetterPuzzles, ordinal);
     engine::Object* board = find("Canvas/Board/AlphabetPiecepanal" + std::to_string(ordinal));
     ASSERT_NE(board, nullptr);
-    ASSERT_NE(AlphabetPiecesScritps::Instance.get(), nullptr);
-    EXPECT_EQ(&AlphabetPiecesScritps::Instance.get()->object(), board);
+    ASSERT_NE(LetterBoard::instance.get(), nullptr);
+    EXPECT_EQ(&LetterBoard::instance.get()->object(), board);
     EXPECT_EQ(find("Canvas/Board")->children().size(), 1u);
     EXPECT_EQ(board->anchored_position(), (engine::Vec2{0, 0}));
     EXPECT_EQ(board->local_scale(), (engine::Vec3{1, 1, 1}));
     expect_centred(*board);
     // The crabs of the first stage are out and walking in.
     h().seconds(1);
-    EXPECT_TRUE(AlphabetPiecesScritps::Instance.get()->CrabHoldRect.get()->active_self());
+    EXPECT_TRUE(LetterBoard::instance.get()->crab_hold_rect.get()->active_self());
 
     open_with_letter(kPicturePuzzles, ordinal);
     engine::Object* pictures = find("Canvas/Board/AlphabetPiecepanal" + std::to_string(ordinal));
     ASSERT_NE(pictures, nullptr);
-    ASSERT_NE(AlphabetDragPiecesScritps::Instance.get(), nullptr);
-    EXPECT_EQ(&AlphabetDragPiecesScritps::Instance.get()->object(), pictures);
+    ASSERT_NE(PictureBoard::instance.get(), nullptr);
+    EXPECT_EQ(&PictureBoard::instance.get()->object(), pictures);
     expect_centred(*pictures);
-    EXPECT_NE(AlphabetDragPiecesScritps::Instance.get()->puzzleThreeFourGamePlay.get(), nullptr);
+    EXPECT_NE(PictureBoard::instance.get()->puzzle_scene.get(), nullptr);
   }
 }
 
@@ -200,9 +200,9 @@ class PuzzleSceneMoves : public PuzzleScenes, public ::testing::WithParamInterfa
 
 TEST_P(PuzzleSceneMoves, ControlGoesWhereTheBuildOrderSays) {
   const Move& m = GetParam();
-  open_with_letter(m.scene, m.ordinal, [&](GameManager& s) {
-    s.isFirstPuzzleCross = s.isSecondPuzzleCross = m.cross_first_two;
-    s.isThirdPuzzleCross = s.isFouthPuzzleCross = m.cross_last_two;
+  open_with_letter(m.scene, m.ordinal, [&](GameState& s) {
+    s.is_first_puzzle_cross = s.is_second_puzzle_cross = m.cross_first_two;
+    s.is_third_puzzle_cross = s.is_fourth_puzzle_cross = m.cross_last_two;
   });
   const engine::ObjectRef old_canvas(find("Canvas"));
   ASSERT_TRUE(press_shown(m.control));
@@ -210,7 +210,7 @@ TEST_P(PuzzleSceneMoves, ControlGoesWhereTheBuildOrderSays) {
   // A scene loaded again keeps its index: its old canvas going tells the load happened.
   ASSERT_TRUE(run_until_gone(old_canvas));
   ASSERT_TRUE(run_until_scene(m.to_scene)) << "still in scene " << active();
-  EXPECT_EQ(GameManager::Instance.get()->LatterClickIndux, m.to_ordinal);
+  EXPECT_EQ(GameState::instance.get()->selected_letter, m.to_ordinal);
   if (m.to_scene == kLetterPuzzles || m.to_scene == kPicturePuzzles) {
     EXPECT_NE(find("Canvas/Board/AlphabetPiecepanal" + std::to_string(m.to_ordinal)), nullptr);
   }
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
 // starts when its button is pressed.
 TEST_F(PuzzleScenes, NextStageButtonsOpenTheNextStageOfTheBoard) {
   open_with_letter(kLetterPuzzles, 4);
-  AlphabetPiecesScritps* letters = AlphabetPiecesScritps::Instance.get();
+  LetterBoard* letters = LetterBoard::instance.get();
   ASSERT_NE(letters, nullptr);
   // The letter-name button says the chosen letter's name and holds still
   // while the coloured letter shakes.
@@ -245,18 +245,18 @@ TEST_F(PuzzleScenes, NextStageButtonsOpenTheNextStageOfTheBoard) {
   EXPECT_TRUE(name->playing);
   EXPECT_FALSE(component<engine::Button>("Canvas/LetterName")->interactable);
   find("Canvas/LetterName")->set_active(false);
-  ASSERT_FALSE(letters->CrabHoldRectFullLatter.get()->active_self());
+  ASSERT_FALSE(letters->crab_hold_rect_full_letter.get()->active_self());
   ASSERT_TRUE(press_shown("Canvas/NextStage"));
-  EXPECT_TRUE(letters->CrabHoldRectFullLatter.get()->active_self());
+  EXPECT_TRUE(letters->crab_hold_rect_full_letter.get()->active_self());
   EXPECT_FALSE(find("Canvas/NextStage")->active_self());
   EXPECT_EQ(active(), kLetterPuzzles);
 
   open_with_letter(kPicturePuzzles, 4);
-  AlphabetDragPiecesScritps* pictures = AlphabetDragPiecesScritps::Instance.get();
+  PictureBoard* pictures = PictureBoard::instance.get();
   ASSERT_NE(pictures, nullptr);
-  ASSERT_FALSE(pictures->AlphbetPiece1.get()->active_self());
+  ASSERT_FALSE(pictures->alphabet_piece_1.get()->active_self());
   ASSERT_TRUE(press_shown("Canvas/NextStage"));
-  EXPECT_TRUE(pictures->AlphbetPiece1.get()->active_self());
+  EXPECT_TRUE(pictures->alphabet_piece_1.get()->active_self());
   EXPECT_TRUE(find("Canvas/Deep")->active_self());
   EXPECT_FALSE(find("Canvas/NextStage")->active_self());
 }

@@ -10,8 +10,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"
-#include "game/screens/loading.h"
-#include "game/state/game_manager.h"
+#include "game/screens/loading_panel.h"
+#include "game/state/game_state.h"
 #include "tests/game/scenes/cooked_game.h"
 
 namespace game::testing {
@@ -26,13 +26,13 @@ TEST_P(SceneContent, LoadsCleanlyWithTheLongLivedObjectsAndAHiddenLoader) {
   for (const engine::LogLine& line : engine::log().take_lines())
     EXPECT_NE(line.level, engine::LogLevel::warning) << line.text;
 
-  EXPECT_NE(GameManager::Instance.get(), nullptr);
-  EXPECT_NE(SoundManager::Instance.get(), nullptr);
-  loading* loader = loading::Instance.get();
+  EXPECT_NE(GameState::instance.get(), nullptr);
+  EXPECT_NE(SoundManager::instance.get(), nullptr);
+  LoadingPanel* loader = LoadingPanel::instance.get();
   ASSERT_NE(loader, nullptr);
-  ASSERT_NE(loader->loadinPanal.get(), nullptr);
-  EXPECT_FALSE(loader->loadinPanal.get()->active_self());
-  EXPECT_NE(loader->loadingBar.get(), nullptr);
+  ASSERT_NE(loader->loading_panel.get(), nullptr);
+  EXPECT_FALSE(loader->loading_panel.get()->active_self());
+  EXPECT_NE(loader->loading_bar.get(), nullptr);
   EXPECT_NE(loader->text.get(), nullptr);
 }
 
@@ -45,30 +45,30 @@ using SceneSoundManager = CookedGame;
 // two loops the last two children.
 TEST_F(SceneSoundManager, ChannelsAreLaidOutWithTheTwoLoopsLast) {
   open(kStartup);
-  SoundManager* sm = SoundManager::Instance.get();
+  SoundManager* sm = SoundManager::instance.get();
   ASSERT_NE(sm, nullptr);
   EXPECT_NE(sm->own_channel(), nullptr);
   std::vector<engine::Object*> children = sm->object().children();
   ASSERT_EQ(children.size(), 6u);
   for (engine::Object* c : children) EXPECT_NE(c->get_component<engine::AudioChannel>(), nullptr) << c->name();
-  EXPECT_EQ(&sm->BubbleBackgroundLoopable.get()->object(), children[4]);
-  EXPECT_EQ(&sm->seaBackgroundLoopable.get()->object(), children[5]);
-  for (const auto* ref : {&sm->LatterNameSource, &sm->CelebrationAudioSource, &sm->ObjectName, &sm->inGameLoopAudioSource}) {
+  EXPECT_EQ(&sm->bubble_background_loopable.get()->object(), children[4]);
+  EXPECT_EQ(&sm->sea_background_loopable.get()->object(), children[5]);
+  for (const auto* ref : {&sm->letter_name_source, &sm->celebration_audio_source, &sm->object_name, &sm->in_game_loop_audio_source}) {
     ASSERT_NE(ref->get(), nullptr);
     engine::Object* o = &ref->get()->object();
     EXPECT_TRUE(o == children[0] || o == children[1] || o == children[2] || o == children[3]) << o->name();
   }
-  EXPECT_NE(sm->buttonClickSound.get(), nullptr);
-  EXPECT_NE(sm->PlaySelectionSound.get(), nullptr);
-  EXPECT_NE(sm->swipeBtnSound.get(), nullptr);
+  EXPECT_NE(sm->button_click_sound.get(), nullptr);
+  EXPECT_NE(sm->play_selection_sound.get(), nullptr);
+  EXPECT_NE(sm->swipe_button_sound.get(), nullptr);
 }
 
 using SceneFlow = CookedGame;
 
 TEST_F(SceneFlow, StartupMenuSelectionPuzzleAndBackKeepOneGameStateThroughout) {
   open(kStartup);
-  GameManager* state = GameManager::Instance.get();
-  SoundManager* sound = SoundManager::Instance.get();
+  GameState* state = GameState::instance.get();
+  SoundManager* sound = SoundManager::instance.get();
   ASSERT_NE(state, nullptr);
   ASSERT_NE(sound, nullptr);
 
@@ -77,8 +77,8 @@ TEST_F(SceneFlow, StartupMenuSelectionPuzzleAndBackKeepOneGameStateThroughout) {
   EXPECT_EQ(active(), kStartup);
   EXPECT_FALSE(find("Canvas/Loader/Panel")->active_self());
   ASSERT_TRUE(run_until_scene(kMenu, 60));
-  EXPECT_EQ(GameManager::Instance.get(), state);
-  EXPECT_EQ(SoundManager::Instance.get(), sound);
+  EXPECT_EQ(GameState::instance.get(), state);
+  EXPECT_EQ(SoundManager::instance.get(), sound);
   EXPECT_EQ(objects_named("GameManager").size(), 1u);
   EXPECT_EQ(objects_named("SoundManager").size(), 1u);
 
@@ -88,13 +88,13 @@ TEST_F(SceneFlow, StartupMenuSelectionPuzzleAndBackKeepOneGameStateThroughout) {
 
   ASSERT_TRUE(h().tap("Canvas/Strip/Content/Page1/Letter5"));
   ASSERT_TRUE(run_until_scene(kLetterPuzzles));
-  EXPECT_EQ(state->LatterClickIndux, 5);
+  EXPECT_EQ(state->selected_letter, 5);
   EXPECT_NE(find("Canvas/Board/AlphabetPiecepanal5"), nullptr);
 
   ASSERT_TRUE(h().tap("Canvas/Back"));
   ASSERT_TRUE(run_until_scene(kSelection));
-  EXPECT_EQ(GameManager::Instance.get(), state);
-  EXPECT_EQ(state->LatterClickIndux, 5);
+  EXPECT_EQ(GameState::instance.get(), state);
+  EXPECT_EQ(state->selected_letter, 5);
   EXPECT_EQ(objects_named("GameManager").size(), 1u);
 }
 

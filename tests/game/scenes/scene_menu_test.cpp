@@ -13,7 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"
-#include "game/screens/main_manu.h"
+#include "game/screens/main_menu.h"
 #include "tests/game/scenes/cooked_game.h"
 
 namespace game::testing {
@@ -24,14 +24,14 @@ class SceneMenu : public CookedGame {
   void SetUp() override {
     CookedGame::SetUp();
     open(kMenu);
-    menu = component<MainManu>("MainManu");
+    menu = component<MainMenu>("MainManu");
     ASSERT_NE(menu, nullptr);
   }
   std::string sprite_of(const std::string& path) {
     auto* image = component<engine::Image>(path);
     return image ? image->sprite.id() : "(no image)";
   }
-  MainManu* menu = nullptr;
+  MainMenu* menu = nullptr;
 };
 
 TEST_F(SceneMenu, EveryButtonIsBoundToAnOperationOfTheComponentItNames) {
@@ -66,11 +66,11 @@ TEST_F(SceneMenu, EveryButtonIsBoundToAnOperationOfTheComponentItNames) {
 }
 
 TEST_F(SceneMenu, LanguageButtonTurnsEveryFaceAndLabelBothWays) {
-  ASSERT_GE(menu->arabicAndEnglishAcAndDcs.size(), 15u);
+  ASSERT_GE(menu->arabic_and_english_ac_and_dcs.size(), 15u);
   auto expect_language = [&](bool arabic, const char* when) {
-    for (const ArabicAndEnglishAcAndDc& pair : menu->arabicAndEnglishAcAndDcs) {
-      engine::Object* en = pair.English.get();
-      engine::Object* ar = pair.Arabic.get();
+    for (const ArabicAndEnglishAcAndDc& pair : menu->arabic_and_english_ac_and_dcs) {
+      engine::Object* en = pair.english.get();
+      engine::Object* ar = pair.arabic.get();
       ASSERT_TRUE(en && ar) << when;
       EXPECT_EQ(en->active_self(), !arabic) << en->path() << " " << when;
       EXPECT_EQ(ar->active_self(), arabic) << ar->path() << " " << when;
@@ -82,15 +82,15 @@ TEST_F(SceneMenu, LanguageButtonTurnsEveryFaceAndLabelBothWays) {
   };
   expect_language(false, "on a fresh install");
   ASSERT_TRUE(h().tap("Canvas/Language"));
-  EXPECT_EQ(h().pref("Language"), MainManu::kArabic);
+  EXPECT_EQ(h().pref("Language"), MainMenu::kArabic);
   expect_language(true, "after one press");
   ASSERT_TRUE(h().tap("Canvas/Language"));
-  EXPECT_EQ(h().pref("Language"), MainManu::kEnglish);
+  EXPECT_EQ(h().pref("Language"), MainMenu::kEnglish);
   expect_language(false, "after two presses");
 }
 
 TEST_F(SceneMenu, ArabicChosenBeforeComesBackWhenTheMenuOpens) {
-  eng().prefs().set_int("Language", MainManu::kArabic);
+  eng().prefs().set_int("Language", MainMenu::kArabic);
   open(kMenu);
   EXPECT_TRUE(find("Canvas/Title/Ar")->active_self());
   EXPECT_FALSE(find("Canvas/Title/En")->active_self());
@@ -126,25 +126,25 @@ TEST_F(SceneMenu, SwitchesShowOnTheirOwnButtonsAndReachTheirOwnChannels) {
   EXPECT_EQ(sprite_of("Canvas/Settings/MusicOff"), "art/ui/music_off_dark");
 
   ASSERT_TRUE(h().tap("Canvas/Settings/MusicOff"));
-  EXPECT_EQ(h().pref("bgSoundOff"), MainManu::kSwitchedOff);
+  EXPECT_EQ(h().pref("bgSoundOff"), MainMenu::kSwitchedOff);
   EXPECT_EQ(sprite_of("Canvas/Settings/MusicOn"), "art/ui/music_on_dark");
   EXPECT_EQ(sprite_of("Canvas/Settings/MusicOff"), "art/ui/music_off");
 
   ASSERT_TRUE(h().tap("Canvas/Settings/SoundOff"));
-  EXPECT_EQ(h().pref("SoundOff"), MainManu::kSwitchedOff);
+  EXPECT_EQ(h().pref("SoundOff"), MainMenu::kSwitchedOff);
   EXPECT_EQ(sprite_of("Canvas/Settings/SoundOn"), "art/ui/sound_on_dark");
   EXPECT_EQ(sprite_of("Canvas/Settings/SoundOff"), "art/ui/sound_off");
 
-  SoundManager* sm = SoundManager::Instance.get();
+  SoundManager* sm = SoundManager::instance.get();
   ASSERT_NE(sm, nullptr);
-  EXPECT_TRUE(sm->BubbleBackgroundLoopable.get()->mute());
-  EXPECT_TRUE(sm->seaBackgroundLoopable.get()->mute());
+  EXPECT_TRUE(sm->bubble_background_loopable.get()->mute());
+  EXPECT_TRUE(sm->sea_background_loopable.get()->mute());
   EXPECT_TRUE(sm->own_channel()->mute());
-  EXPECT_TRUE(sm->LatterNameSource.get()->mute());
+  EXPECT_TRUE(sm->letter_name_source.get()->mute());
 
   ASSERT_TRUE(h().tap("Canvas/Settings/MusicOn"));
-  EXPECT_FALSE(sm->BubbleBackgroundLoopable.get()->mute());
-  EXPECT_TRUE(sm->LatterNameSource.get()->mute()) << "the music switch reached a voice channel";
+  EXPECT_FALSE(sm->bubble_background_loopable.get()->mute());
+  EXPECT_TRUE(sm->letter_name_source.get()->mute()) << "the music switch reached a voice channel";
 }
 
 TEST_F(SceneMenu, ChoosingAStarMakesTheSubmitButtonUsable) {
@@ -157,13 +157,13 @@ TEST_F(SceneMenu, ChoosingAStarMakesTheSubmitButtonUsable) {
 }
 
 TEST_F(SceneMenu, CrabsPlayAtRandomSpeedsWithinTheMenusRange) {
-  ASSERT_EQ(menu->AnimPlayedSpeed.size(), 3u);
+  ASSERT_EQ(menu->anim_played_speed.size(), 3u);
   std::set<float> speeds;
-  for (const auto& ref : menu->AnimPlayedSpeed) {
+  for (const auto& ref : menu->anim_played_speed) {
     engine::AnimationStateMachine* m = ref.get();
     ASSERT_NE(m, nullptr);
-    EXPECT_GE(m->speed(), MainManu::kMinAnimSpeed);
-    EXPECT_LE(m->speed(), MainManu::kMaxAnimSpeed);
+    EXPECT_GE(m->speed(), MainMenu::kMinAnimSpeed);
+    EXPECT_LE(m->speed(), MainMenu::kMaxAnimSpeed);
     speeds.insert(m->speed());
   }
   EXPECT_GT(speeds.size(), 1u) << "every crab got the same speed";

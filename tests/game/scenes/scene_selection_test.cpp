@@ -9,8 +9,8 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "game/screens/button_click.h"
-#include "game/screens/scroll_snap_rect.h"
+#include "game/screens/letter_button.h"
+#include "game/screens/paged_strip.h"
 #include "game/state/progress.h"
 #include "tests/game/scenes/cooked_game.h"
 
@@ -20,37 +20,37 @@ namespace {
 class SceneSelection : public CookedGame {
  protected:
   // Letter n's button, found by its ordinal rather than its path.
-  std::map<int, ButtonClick*> letters() {
-    std::map<int, ButtonClick*> out;
+  std::map<int, LetterButton*> letters() {
+    std::map<int, LetterButton*> out;
     for (engine::Object* root : world().roots())
-      for (ButtonClick* b : root->get_components_in_children<ButtonClick>(true)) {
-        EXPECT_EQ(out.count(b->clickIndux), 0u) << "two buttons for letter " << b->clickIndux;
-        out[b->clickIndux] = b;
+      for (LetterButton* b : root->get_components_in_children<LetterButton>(true)) {
+        EXPECT_EQ(out.count(b->letter_number), 0u) << "two buttons for letter " << b->letter_number;
+        out[b->letter_number] = b;
       }
     return out;
   }
   static float x_of(const engine::Object& o) { return engine::Harness::centre_of(o).x; }
   static float y_of(const engine::Object& o) { return engine::Harness::centre_of(o).y; }
-  static std::vector<bool> marks_shown(const ButtonClick& b) {
+  static std::vector<bool> marks_shown(const LetterButton& b) {
     std::vector<bool> shown;
-    for (const engine::ObjectRef& m : b.dotTransform) shown.push_back(m.get() && m.get()->active_self());
+    for (const engine::ObjectRef& m : b.dot_transform) shown.push_back(m.get() && m.get()->active_self());
     return shown;
   }
 };
 
 TEST_F(SceneSelection, TwentyEightButtonsRunRightToLeftWithFourHiddenMarksEach) {
   open(kSelection);
-  std::map<int, ButtonClick*> all = letters();
+  std::map<int, LetterButton*> all = letters();
   ASSERT_EQ(all.size(), 28u);
   EXPECT_EQ(all.begin()->first, 1);
   EXPECT_EQ(all.rbegin()->first, 28);
   for (const auto& [n, b] : all) {
     SCOPED_TRACE("letter " + std::to_string(n));
-    ASSERT_NE(b->mybutton.get(), nullptr);
-    EXPECT_EQ(&b->mybutton.get()->object(), &b->object());
-    ASSERT_EQ(b->dotTransform.size(), 4u);
+    ASSERT_NE(b->my_button.get(), nullptr);
+    EXPECT_EQ(&b->my_button.get()->object(), &b->object());
+    ASSERT_EQ(b->dot_transform.size(), 4u);
     for (int k = 0; k < 4; ++k) {
-      engine::Object* mark = b->dotTransform[k].get();
+      engine::Object* mark = b->dot_transform[k].get();
       ASSERT_NE(mark, nullptr);
       EXPECT_EQ(mark->parent(), &b->object());
       EXPECT_EQ(mark->name(), "Mark" + std::to_string(k + 1));
@@ -92,7 +92,7 @@ TEST_F(SceneSelection, MarksLightFromStoredProgress) {
   for (const Case& c : cases)
     for (const auto& [family, value] : c.stored) eng().prefs().set_int(progress_key(family, c.letter), value);
   open(kSelection);
-  std::map<int, ButtonClick*> all = letters();
+  std::map<int, LetterButton*> all = letters();
   for (const Case& c : cases) EXPECT_EQ(marks_shown(*all.at(c.letter)), c.shown) << "letter " << c.letter;
   EXPECT_EQ(marks_shown(*all.at(2)), std::vector<bool>(4, false));
 }
@@ -109,7 +109,7 @@ TEST_F(SceneSelection, TheLeftArrowLeadsOnThroughTheAlphabetAndTheRightOneBack) 
 
   ASSERT_TRUE(h().tap("Canvas/Prev"));
   h().seconds(1.5f);
-  std::map<int, ButtonClick*> all = letters();
+  std::map<int, LetterButton*> all = letters();
   EXPECT_LT(std::abs(x_of(all[9]->object())), 960.0f);
   EXPECT_GT(x_of(all[1]->object()), 960.0f);
   EXPECT_TRUE(right->interactable);
@@ -126,7 +126,7 @@ TEST_F(SceneSelection, TheLeftArrowLeadsOnThroughTheAlphabetAndTheRightOneBack) 
 // finger pulls the page on the left into view, and no letter is chosen.
 TEST_F(SceneSelection, AQuickSwipeFromALetterPullsTheNextLettersIn) {
   open(kSelection);
-  std::map<int, ButtonClick*> all = letters();
+  std::map<int, LetterButton*> all = letters();
   const engine::Vec2 from = engine::Harness::centre_of(all[3]->object());
   h().drag_between(from, from + engine::Vec2{600, 0}, 8);
   h().seconds(1.5f);

@@ -11,7 +11,7 @@
 #include "engine/platform/app_identity.h"
 #include "engine/platform/links.h"
 #include "engine/platform/log.h"
-#include "game/screens/rate_script.h"
+#include "game/screens/rating_panel.h"
 
 namespace game {
 namespace {
@@ -33,8 +33,8 @@ TEST(AppSettingsFile, ShippedSettingsAreCompleteAndEveryLinkMayBeOpened) {
     EXPECT_EQ(engine::link_refusal(url), "");
   }
   set_app_settings(s);
-  EXPECT_EQ(engine::link_refusal(RateScript::feedback_mail_link()), "");
-  EXPECT_EQ(engine::link_refusal(RateScript::kStoreLinkPrefix + s.app_id), "");
+  EXPECT_EQ(engine::link_refusal(RatingPanel::feedback_mail_link()), "");
+  EXPECT_EQ(engine::link_refusal(RatingPanel::kStoreLinkPrefix + s.app_id), "");
   reset_app_settings();
 }
 

@@ -20,10 +20,10 @@
 #include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"
 #include "game/components.h"
-#include "game/screens/button_click.h"
-#include "game/screens/loading.h"
-#include "game/screens/selection_scritps.h"
-#include "game/state/game_manager.h"
+#include "game/screens/letter_button.h"
+#include "game/screens/loading_panel.h"
+#include "game/screens/letter_selection.h"
+#include "game/state/game_state.h"
 
 namespace game::testing {
 
@@ -66,8 +66,8 @@ class SelectionScreen {
     engine::Object* m = h.find("Canvas/Strip/Letter" + std::to_string(ordinal) + "/Mark" + std::to_string(mark));
     return m && m->active_self();
   }
-  engine::AudioChannel* own_channel() { return SoundManager::Instance.get()->own_channel(); }
-  engine::AudioChannel* voice_channel() { return SoundManager::Instance.get()->LatterNameSource.get(); }
+  engine::AudioChannel* own_channel() { return SoundManager::instance.get()->own_channel(); }
+  engine::AudioChannel* voice_channel() { return SoundManager::instance.get()->letter_name_source.get(); }
   std::string voice_clip() {
     engine::AudioChannel* v = voice_channel();
     return v && v->is_playing() ? v->clip_ref().id() : std::string{};
@@ -97,13 +97,13 @@ class SelectionScreen {
   }
 
   void build(engine::World& w) {
-    w.create_object("GameManager")->add_component<GameManager>();
+    w.create_object("GameManager")->add_component<GameState>();
     engine::Object* sound = w.create_object("SoundManager");
     sound->add_component<engine::AudioChannel>();
     auto* manager = sound->add_component<SoundManager>();
-    manager->buttonClickSound = engine::AssetRef<engine::AudioClip>("sfx/click");
-    manager->PlaySelectionSound = engine::AssetRef<engine::AudioClip>("sfx/select");
-    manager->LatterNameSource = w.create_object("Voice", sound)->add_component<engine::AudioChannel>();
+    manager->button_click_sound = engine::AssetRef<engine::AudioClip>("sfx/click");
+    manager->play_selection_sound = engine::AssetRef<engine::AudioClip>("sfx/select");
+    manager->letter_name_source = w.create_object("Voice", sound)->add_component<engine::AudioChannel>();
 
     engine::Object* cam = w.create_object("Camera");
     cam->set_tag("MainCamera");
@@ -112,14 +112,14 @@ class SelectionScreen {
     canvas->add_rect();
     canvas->add_component<engine::Canvas>();
 
-    auto* screen = canvas->add_component<SelectionScritps>();
-    screen->playenglish = engine::AssetRef<engine::AudioClip>(layout_.english);
-    screen->playarabic = engine::AssetRef<engine::AudioClip>(layout_.arabic);
+    auto* screen = canvas->add_component<LetterSelection>();
+    screen->play_english = engine::AssetRef<engine::AudioClip>(layout_.english);
+    screen->play_arabic = engine::AssetRef<engine::AudioClip>(layout_.arabic);
     engine::Object* back = rect(w, "Back", canvas, {-850, 450}, {100, 100});
     back->add_component<engine::Image>();
-    engine::Ref<SelectionScritps> s(screen);
+    engine::Ref<LetterSelection> s(screen);
     back->add_component<engine::Button>()->add_click_handler([s] {
-      if (SelectionScritps* sc = s.get()) sc->Mainmanu();
+      if (LetterSelection* sc = s.get()) sc->main_menu();
     });
 
     engine::Object* strip = rect(w, "Strip", canvas, {0, 0}, {1800, 300});
@@ -129,25 +129,25 @@ class SelectionScreen {
       x += 200;
       b->add_component<engine::Image>();
       auto* button = b->add_component<engine::Button>();
-      auto* click = b->add_component<ButtonClick>();
-      click->mybutton = button;
-      click->clickIndux = ordinal;
+      auto* click = b->add_component<LetterButton>();
+      click->my_button = button;
+      click->letter_number = ordinal;
       for (int m = 1; m <= layout_.marks_per_letter; ++m) {
         engine::Object* mark = rect(w, "Mark" + std::to_string(m), b, {m * 30.0f - 75, -60}, {20, 20});
         bool authored_visible = false;
         for (int v : layout_.marks_shown_as_authored) authored_visible |= v == m;
         mark->set_active(authored_visible);
-        click->dotTransform.emplace_back(mark);
+        click->dot_transform.emplace_back(mark);
       }
     }
 
     engine::Object* panel = rect(w, "LoadingPanel", canvas, {0, 0}, {1920, 1080});
     engine::Object* bar = rect(w, "Bar", panel, {0, 0}, {800, 40});
     engine::Object* percent = rect(w, "Percent", panel, {0, 60}, {200, 50});
-    auto* loader = w.create_object("Loader", canvas)->add_component<loading>();
-    loader->loadingBar = bar->add_component<engine::Image>();
+    auto* loader = w.create_object("Loader", canvas)->add_component<LoadingPanel>();
+    loader->loading_bar = bar->add_component<engine::Image>();
     loader->text = percent->add_component<engine::Text>();
-    loader->loadinPanal = panel;
+    loader->loading_panel = panel;
     panel->set_active(false);
   }
 

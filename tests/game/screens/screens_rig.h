@@ -22,8 +22,8 @@
 #include "game/audio/sound_manager.h"
 #include "game/components.h"
 #include "game/screens/game_settings.h"
-#include "game/screens/loading.h"
-#include "game/state/game_manager.h"
+#include "game/screens/loading_panel.h"
+#include "game/state/game_state.h"
 #include "tests/game/audio/sound_fixture.h"
 
 namespace game::screens_testing {
@@ -41,7 +41,7 @@ inline engine::AppSettings test_settings() {
 }
 
 // The loader with its panel (hidden, as authored), bar and percentage.
-inline loading* build_loader(engine::World& w, float authored_fill = 0.25f) {
+inline LoadingPanel* build_loader(engine::World& w, float authored_fill = 0.25f) {
   engine::Object* canvas = w.create_object("LoaderCanvas");
   canvas->add_rect();
   engine::Object* panel = w.create_object("LoadingPanel", canvas);
@@ -52,10 +52,10 @@ inline loading* build_loader(engine::World& w, float authored_fill = 0.25f) {
   bar->fill_amount = authored_fill;
   auto* label = w.create_object("Percent", panel)->add_component<engine::Text>();
   label->text = "authored";
-  auto* loader = w.create_object("Loader")->add_component<loading>();
-  loader->loadingBar = bar;
+  auto* loader = w.create_object("Loader")->add_component<LoadingPanel>();
+  loader->loading_bar = bar;
   loader->text = label;
-  loader->loadinPanal = panel;
+  loader->loading_panel = panel;
   return loader;
 }
 
@@ -75,7 +75,7 @@ class ScreensRig {
       const std::string name = i == 0 ? startup_name : kNames[i];
       engine_.scenes().add_code_scene(name, [this, i](engine::World& w) {
         if (i == 0) {
-          game::testing::build_game_manager(w);
+          game::testing::build_game_state(w);
           game::testing::build_sound_manager(w);
         }
         w.create_object(std::string("In") + kNames[i]);
@@ -105,7 +105,7 @@ class ScreensRig {
     engine_.step();
   }
 
-  loading* loader() { return loading::Instance.get(); }
+  LoadingPanel* loader() { return LoadingPanel::instance.get(); }
   engine::Object* panel() { return world().find_by_path("LoaderCanvas/LoadingPanel"); }
   engine::Image* bar() { return component<engine::Image>("LoaderCanvas/LoadingPanel/Bar"); }
   engine::Text* percent() { return component<engine::Text>("LoaderCanvas/LoadingPanel/Percent"); }

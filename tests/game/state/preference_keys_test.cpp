@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/state/game_manager.h"
-#include "game/state/playerprefs_scripts.h"
+#include "game/state/game_state.h"
+#include "game/state/preference_keys.h"
 #include "game/state/progress.h"
 #include "game/state/utilities.h"
 
@@ -17,11 +17,11 @@ namespace game {
 namespace {
 
 TEST(PreferenceKeys, SharedKeyNames) {
-  EXPECT_STREQ(PlayerprefsScripts::AlphabetProgress1, "AlphabetProgress1");
-  EXPECT_STREQ(PlayerprefsScripts::AlphabetProgress2, "AlphabetProgress2");
-  EXPECT_STREQ(PlayerprefsScripts::AlphabetProgress3, "AlphabetProgress3");
-  EXPECT_STREQ(PlayerprefsScripts::AlphabetProgress4, "AlphabetProgress4");
-  EXPECT_STREQ(PlayerprefsScripts::Language, "Language");
+  EXPECT_STREQ(PreferenceKeys::kAlphabetProgress1, "AlphabetProgress1");
+  EXPECT_STREQ(PreferenceKeys::kAlphabetProgress2, "AlphabetProgress2");
+  EXPECT_STREQ(PreferenceKeys::kAlphabetProgress3, "AlphabetProgress3");
+  EXPECT_STREQ(PreferenceKeys::kAlphabetProgress4, "AlphabetProgress4");
+  EXPECT_STREQ(PreferenceKeys::kLanguage, "Language");
 }
 
 TEST(PreferenceKeys, ProgressKeyIsFamilyThenOrdinalInDecimal) {
@@ -93,11 +93,11 @@ TEST_F(SavedProgress, CompletingPuzzleTwoOfLetterSevenLightsOnlyThatMark) {
 
 TEST_F(SavedProgress, EraseWritesZeroUnderTheHundredTwentyKeysAndNothingElse) {
   engine::Object* holder = engine.world().create_object("GameManager");
-  auto* state = holder->add_component<GameManager>();
-  state->CrossCount = 2;
-  state->isFirstPuzzleCross = true;
-  state->isFouthPuzzleCross = true;
-  state->LatterClickIndux = 12;
+  auto* state = holder->add_component<GameState>();
+  state->cross_count = 2;
+  state->is_first_puzzle_cross = true;
+  state->is_fourth_puzzle_cross = true;
+  state->selected_letter = 12;
 
   const std::map<std::string, int> others = {
       {"Language", 1},          {"bgSoundOff", 1},          {"SoundOff", 2},
@@ -117,19 +117,19 @@ TEST_F(SavedProgress, EraseWritesZeroUnderTheHundredTwentyKeysAndNothingElse) {
   EXPECT_EQ(prefs().snapshot(), expected);
   EXPECT_EQ(expected.size(), others.size() + 120);
 
-  EXPECT_EQ(state->CrossCount, 2);
-  EXPECT_TRUE(state->isFirstPuzzleCross);
-  EXPECT_TRUE(state->isFouthPuzzleCross);
-  EXPECT_EQ(state->LatterClickIndux, 12);
+  EXPECT_EQ(state->cross_count, 2);
+  EXPECT_TRUE(state->is_first_puzzle_cross);
+  EXPECT_TRUE(state->is_fourth_puzzle_cross);
+  EXPECT_EQ(state->selected_letter, 12);
 }
 
 TEST_F(SavedProgress, FlagsAreStoredAsOneOrZero) {
-  Utilities::SetBool("flag", true);
+  Utilities::set_bool("flag", true);
   EXPECT_EQ(prefs().get_int("flag"), 1);
-  EXPECT_TRUE(Utilities::GetBool("flag"));
-  Utilities::SetBool("flag", false);
+  EXPECT_TRUE(Utilities::get_bool("flag"));
+  Utilities::set_bool("flag", false);
   EXPECT_EQ(prefs().get_int("flag"), 0);
-  EXPECT_FALSE(Utilities::GetBool("flag"));
+  EXPECT_FALSE(Utilities::get_bool("flag"));
 }
 
 TEST_F(SavedProgress, OnlyOneReadsAsTrue) {
@@ -139,9 +139,9 @@ TEST_F(SavedProgress, OnlyOneReadsAsTrue) {
   };
   for (const Case& c : std::vector<Case>{{1, true}, {0, false}, {2, false}, {-1, false}, {255, false}}) {
     prefs().set_int("flag", c.stored);
-    EXPECT_EQ(Utilities::GetBool("flag"), c.expected) << c.stored;
+    EXPECT_EQ(Utilities::get_bool("flag"), c.expected) << c.stored;
   }
-  EXPECT_FALSE(Utilities::GetBool("never written"));
+  EXPECT_FALSE(Utilities::get_bool("never written"));
   EXPECT_FALSE(prefs().has_key("never written"));
 }
 

@@ -77,7 +77,7 @@ TEST(Shuffle, ShortListsAreLeftAsTheyAre) {
       std::vector<int> list = iota_list(count);
       ScriptedBytes bytes;
       engine::Random rng(seed);
-      Utilities::Shuffle(list, bytes, rng);
+      Utilities::shuffle(list, bytes, rng);
       EXPECT_EQ(list, iota_list(count)) << count << " elements, seed " << seed;
       EXPECT_TRUE(bytes.request_sizes.empty());
     }
@@ -90,7 +90,7 @@ TEST(Shuffle, UnderFiftyTwoTheFirstStaysAndNoByteIsDrawn) {
       std::vector<int> list = iota_list(count);
       ScriptedBytes bytes;
       engine::Random rng(seed);
-      Utilities::Shuffle(list, bytes, rng);
+      Utilities::shuffle(list, bytes, rng);
       EXPECT_EQ(list[0], 0) << count << " elements, seed " << seed;
       EXPECT_TRUE(is_permutation_of_iota(list));
       EXPECT_TRUE(bytes.request_sizes.empty());
@@ -107,7 +107,7 @@ TEST(Shuffle, TheOthersReachEveryPositionButTheFirst) {
   for (std::uint64_t seed = 1; seed <= 400; ++seed) {
     std::vector<int> list = iota_list(count);
     engine::Random rng(seed);
-    Utilities::Shuffle(list, ScriptedBytes{}, rng);
+    Utilities::shuffle(list, ScriptedBytes{}, rng);
     ASSERT_EQ(list[0], 0);
     orders.insert(list);
     for (int pos = 1; pos < count; ++pos) seen.insert({list[static_cast<std::size_t>(pos)], pos});
@@ -133,13 +133,13 @@ TEST(Shuffle, FiftyTwoElementsTakeExactlyOneByteStep) {
   {
     ScriptedBytes bytes{identity_first_pass_bytes(52)};
     engine::Random rng(seed);
-    Utilities::Shuffle(second_pass_only, bytes, rng);
+    Utilities::shuffle(second_pass_only, bytes, rng);
   }
   for (const Case& c : cases) {
     std::vector<int> list = iota_list(52);
     ScriptedBytes bytes{c.bytes};
     engine::Random rng(seed);
-    Utilities::Shuffle(list, bytes, rng);
+    Utilities::shuffle(list, bytes, rng);
     EXPECT_EQ(bytes.request_sizes, std::vector<std::size_t>(c.drawn, 1)) << "first byte " << int(c.bytes[0]);
     std::vector<int> first_pass = iota_list(52);
     if (c.exchanged) std::swap(first_pass[0], first_pass[1]);
@@ -154,13 +154,13 @@ TEST(Shuffle, ByteStepsOfALongerListFollowTheirBounds) {
   ScriptedBytes bytes{{253, 6, 255, 4, 254, 9}};
   std::vector<int> list = iota_list(54);
   engine::Random rng(5);
-  Utilities::Shuffle(list, bytes, rng);
+  Utilities::shuffle(list, bytes, rng);
   EXPECT_EQ(bytes.request_sizes.size(), 6u);
 
   std::vector<int> second_pass_only = iota_list(54);
   ScriptedBytes identity{identity_first_pass_bytes(54)};
   engine::Random same(5);
-  Utilities::Shuffle(second_pass_only, identity, same);
+  Utilities::shuffle(second_pass_only, identity, same);
 
   // 6 mod 4 = 2 trades with 3; 4 mod 3 = 1 trades with 2; 9 mod 2 = 1 stays.
   std::vector<int> first_pass = iota_list(54);
@@ -179,14 +179,14 @@ TEST(Shuffle, TheBytePassOnlyTouchesTheFrontOfTheList) {
       std::vector<int> list = iota_list(count);
       SeededBytes bytes(seed * 31);
       engine::Random rng(seed);
-      Utilities::Shuffle(list, bytes, rng);
+      Utilities::shuffle(list, bytes, rng);
       ASSERT_TRUE(is_permutation_of_iota(list));
       EXPECT_GE(bytes.requests, touched - 1);
 
       std::vector<int> second_pass_only = iota_list(count);
       ScriptedBytes identity{identity_first_pass_bytes(count)};
       engine::Random same(seed);
-      Utilities::Shuffle(second_pass_only, identity, same);
+      Utilities::shuffle(second_pass_only, identity, same);
       const std::vector<int> first_pass = undo_second_pass(list, second_pass_only);
       ASSERT_TRUE(is_permutation_of_iota(first_pass));
       for (int pos = touched; pos < count; ++pos)
@@ -202,11 +202,11 @@ TEST(Shuffle, TheBytePassOnlyTouchesTheFrontOfTheList) {
 TEST(Shuffle, SameSeedSameOrder) {
   std::vector<int> a = iota_list(10), b = iota_list(10), c = iota_list(10);
   engine::random().seed(123);
-  Utilities::Shuffle(a);
+  Utilities::shuffle(a);
   engine::random().seed(123);
-  Utilities::Shuffle(b);
+  Utilities::shuffle(b);
   engine::random().seed(124);
-  Utilities::Shuffle(c);
+  Utilities::shuffle(c);
   EXPECT_EQ(a, b);
   EXPECT_NE(a, iota_list(10));
   EXPECT_NE(a, c);
@@ -215,14 +215,14 @@ TEST(Shuffle, SameSeedSameOrder) {
 TEST(Shuffle, DefaultSourcesOnALongListOnlyPermute) {
   // Operating-system bytes cannot be seeded; the result is still a reordering.
   std::vector<int> list = iota_list(80);
-  Utilities::Shuffle(list);
+  Utilities::shuffle(list);
   EXPECT_TRUE(is_permutation_of_iota(list));
 }
 
 TEST(Shuffle, WorksOnOtherElementsAndListsByMovingThem) {
   engine::random().seed(8);
   std::vector<engine::Vec2> positions = {{0, 0}, {100, 0}, {200, 0}, {300, 0}, {400, 0}};
-  Utilities::Shuffle(positions);
+  Utilities::shuffle(positions);
   EXPECT_EQ(positions[0], (engine::Vec2{0, 0}));
   std::vector<float> xs;
   for (const engine::Vec2& p : positions) xs.push_back(p.x);
@@ -234,7 +234,7 @@ TEST(Shuffle, WorksOnOtherElementsAndListsByMovingThem) {
   for (int i = 0; i < 6; ++i) owned.push_back(std::make_unique<int>(i));
   std::set<int*> before;
   for (auto& p : owned) before.insert(p.get());
-  Utilities::Shuffle(owned);
+  Utilities::shuffle(owned);
   std::set<int*> after;
   for (auto& p : owned) {
     ASSERT_NE(p, nullptr);
@@ -244,7 +244,7 @@ TEST(Shuffle, WorksOnOtherElementsAndListsByMovingThem) {
   EXPECT_EQ(*owned[0], 0);
 
   std::deque<std::string> names = {"a", "b", "c", "d"};
-  Utilities::Shuffle(names);
+  Utilities::shuffle(names);
   EXPECT_EQ(names[0], "a");
   std::vector<std::string> sorted(names.begin(), names.end());
   std::sort(sorted.begin(), sorted.end());

@@ -145,7 +145,7 @@ class LetterBoardBuilder {
   }
 
   // Stage 3: the contour, and one slot per piece named by its number; only
-  // the first is shown, each landing shows the next (the pieces' NextPecie).
+  // the first is shown, each landing shows the next (the pieces' next_piece).
   Obj animal_piece() const {
     Obj slots = Obj::array();
     for (std::size_t k = 0; k < in_.animal.pieces.size(); ++k) {

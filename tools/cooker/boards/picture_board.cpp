@@ -49,7 +49,7 @@ class PictureBoardBuilder {
     return image(g.sprite, look);
   }
 
-  Obj drag_puzzle(int stage, const std::string& target, const std::string& layer, double reach,
+  Obj picture_drag(int stage, const std::string& target, const std::string& layer, double reach,
                   const std::string& marker, Obj crab) const {
     return {{"type", "DragPuzzle"},
             {"fields",
@@ -76,7 +76,7 @@ class PictureBoardBuilder {
       const std::string crab = "Puzzle3/CrabHold/" + numbered("Crab", k);
       Obj carried = object("Picture", in_.crabs.carried_rect(size, height),
                            Obj::array({image(picture("p3", k)), box_collider(false),
-                                       drag_puzzle(kCrabStage, "Puzzle3/Places/" + numbered("Place", k),
+                                       picture_drag(kCrabStage, "Puzzle3/Places/" + numbered("Place", k),
                                                    "Puzzle3/DragLayer", l_.distance3, crab + "/Glow", path(crab))}));
       Obj glow = object("Glow", in_.crabs.carried_rect({glow_side, glow_side}, height),
                         Obj::array({glow_image(row.glow)}));
@@ -139,7 +139,7 @@ class PictureBoardBuilder {
                                 Obj::array({glow_image(l_.glow4)})));
       floating.push_back(object(numbered("Picture", k), centred_rect(at, size),
                                 Obj::array({image(picture("p4", k)), box_collider(true),
-                                            drag_puzzle(kWaterStage,
+                                            picture_drag(kWaterStage,
                                                         "Puzzle4/" + numbered("Group", k) + "/" + numbered("Place", k),
                                                         "Puzzle4/DragLayer", l_.distance4, marker, nullptr)})));
     }

@@ -1,0 +1,139 @@
+#include "game/picture_puzzles/picture_drag.h"
+
+#include "engine/core/object.h"
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+#include "engine/ui/box_collider.h"
+#include "engine/ui/camera.h"
+#include "game/letter_puzzles/letter_piece_drag.h"
+#include "game/picture_puzzles/picture_board.h"
+#include "game/state/game_state.h"
+
+namespace game {
+
+void PictureDrag::describe(engine::TypeBuilder<PictureDrag>& t) {
+  t.field("pecice", &PictureDrag::slot)
+      .field("DarkPieces", &PictureDrag::dark_pieces)
+      .field("stage", &PictureDrag::stage)
+      .field("PicecDistance", &PictureDrag::piece_distance)
+      .field("MouseDownChild", &PictureDrag::mouse_down_child)
+      .field("TransParenCircleImage", &PictureDrag::transparent_circle_image)
+      .field("selfAnimcontroller", &PictureDrag::crab_expressions)
+      .operation("backTopostion", &PictureDrag::back_to_position);
+}
+
+std::optional<engine::Vec3> PictureDrag::pointer_world(const engine::PointerEvent& e) const {
+  engine::Camera* camera = engine::main_camera(world());
+  if (!camera) return std::nullopt;
+  return camera->screen_to_world(e.screen_position, 0);
+}
+
+void PictureDrag::on_pointer_down(const engine::PointerEvent& e) {
+  held_ = false;
+  if (is_invoking("backTopostion")) return;
+  std::optional<engine::Vec3> pointer = pointer_world(e);
+  if (!pointer) return;
+  held_ = true;
+  engine::Object& picture = object();
+  offset = picture.position() - *pointer;
+  action_down_event.raise();
+
+  GameState* gm = GameState::instance.get();
+  if (!gm) return;
+  gm->is_old_position = picture.position();
+  drag_up_size = picture.size_delta();
+  exited_child = picture.parent();
+  if (engine::Object* place = slot.get())
+    picture.set_size_delta(place->size_delta());
+  else
+    picture.set_size_delta(drag_up_size + drag_up_size / kEnlargeDivisor);
+
+  if (stage == kCrabStage) {
+    engine::Object* layer = mouse_down_child.get();
+    if (!layer) return;
+    picture.set_parent(layer, true);
+  }
+  engine::Image* circle = transparent_circle_image.get();
+  if (!circle) return;
+  circle->set_enabled(false);
+  if (PictureBoard* board = PictureBoard::instance.get())
+    board->drag_caller_down_piece(stage);
+}
+
+void PictureDrag::on_pointer_drag(const engine::PointerEvent& e) {
+  if (!held_) return;
+  std::optional<engine::Vec3> pointer = pointer_world(e);
+  if (!pointer) return;
+  object().set_position(*pointer + offset);
+
+  if (stage == kCrabStage) {
+    timer += world().time().delta;
+    if (timer >= kCrabReactAfter && !is_down_called) {
+      is_down_called = true;
+      CrabExpressions* crab = crab_expressions.get();
+      if (!crab) return;
+      crab->up_down();
+    }
+  }
+  action_move_event.raise();
+}
+
+void PictureDrag::on_pointer_up(const engine::PointerEvent&) {
+  if (!held_) return;
+  held_ = false;
+  is_down_called = false;
+  timer = 0;
+  action_up_event.raise();
+  if (stage != kCrabStage && stage != kWaterStage) return;  // left where it was released
+
+  engine::Object& picture = object();
+  if (stage == kWaterStage) {
+    engine::Object* layer = mouse_down_child.get();
+    if (!layer) return;
+    picture.set_parent(layer, true);
+  }
+  engine::Object* place = slot.get();
+  if (!place) return;
+  // Anchored positions in two parents: the template lays out the drag layer
+  // and the places' parent in one frame of reference.
+  if (engine::distance(picture.anchored_position(), place->anchored_position()) <= piece_distance)
+    accept(*place);
+  else
+    miss();
+}
+
+void PictureDrag::accept(engine::Object& place) {
+  PictureBoard* board = PictureBoard::instance.get();
+  if (!board) return;
+  engine::Object& picture = object();
+  board->drag_caller_piece(&picture, &place, stage, crab_expressions.get(), dark_pieces.get());
+  if (engine::Object* layer = mouse_down_child.get()) picture.set_parent(layer, true);
+  if (auto* collider = picture.get_component<engine::BoxCollider>()) collider->set_enabled(false);
+  if (LetterPieceDrag* letter_drag = picture.get_component<LetterPieceDrag>()) world().destroy(letter_drag);
+}
+
+void PictureDrag::miss() {
+  PictureBoard* board = PictureBoard::instance.get();
+  if (!board) return;
+  board->drag_caller_not_place_piece(stage, crab_expressions.get());
+  if (stage == kWaterStage) {
+    engine::Object* home = exited_child.get();
+    if (!home) return;
+    object().set_parent(home, true);
+  }
+  invoke("backTopostion", kReturnDelay);
+}
+
+void PictureDrag::back_to_position() {
+  engine::Object& picture = object();
+  picture.set_size_delta(drag_up_size);
+  engine::Object* home = exited_child.get();
+  if (!home) return;
+  picture.set_parent(home, true);
+  GameState* gm = GameState::instance.get();
+  if (!gm) return;
+  picture.set_position(gm->is_old_position);  // a jump, not a tween
+  if (engine::Image* circle = transparent_circle_image.get()) circle->set_enabled(true);
+}
+
+}  // namespace game
