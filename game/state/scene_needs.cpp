@@ -1,18 +1,18 @@
 #include "game/state/scene_needs.h"
 
 #include "game/audio/sound_manager.h"
-#include "game/letter_puzzles/game_play_scritps.h"
-#include "game/picture_puzzles/puzzle_three_four_game_play.h"
-#include "game/state/game_manager.h"
+#include "game/letter_puzzles/letter_puzzle_scene.h"
+#include "game/picture_puzzles/picture_puzzle_scene.h"
+#include "game/state/game_state.h"
 
 namespace game {
 
 std::vector<std::string> boards_for_scene(int build_index) {
-  const GameManager* state = GameManager::Instance.get();
+  const GameState* state = GameState::instance.get();
   if (!state) return {};
-  const int ordinal = state->LatterClickIndux;
-  if (build_index == SoundManager::kFirstPuzzleScene) return {GamePlayScritps::board_path(ordinal)};
-  if (build_index == SoundManager::kFirstPuzzleScene + 1) return {PuzzleThreeFourGamePlay::board_path(ordinal)};
+  const int ordinal = state->selected_letter;
+  if (build_index == SoundManager::kFirstPuzzleScene) return {LetterPuzzleScene::board_path(ordinal)};
+  if (build_index == SoundManager::kFirstPuzzleScene + 1) return {PicturePuzzleScene::board_path(ordinal)};
   return {};
 }
 
