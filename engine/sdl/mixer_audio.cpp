@@ -5,13 +5,15 @@
 
 #include "engine/core/asset.h"
 #include "engine/media/audio_clip.h"
+#include "engine/media/output_limiter.h"
 #include "engine/platform/log.h"
 #include "engine/sdl/asset_file.h"
 
 namespace engine {
 
 namespace {
-int mixer_volume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
+// Every channel and the music stream leave the mix its headroom.
+int mixer_volume(float volume) { return static_cast<int>(std::lround(volume * kMixHeadroom * MIX_MAX_VOLUME)); }
 }  // namespace
 
 MixerAudio::MixerAudio() : device_(std::make_unique<MixerDevice>()) {}
@@ -45,7 +47,7 @@ int MixerAudio::open_channel() {
   int index = static_cast<int>(channels_.size());
   channels_.emplace_back();
   if (device_->open() && Mix_AllocateChannels(-1) < index + 1) Mix_AllocateChannels(index + 1);
-  if (device_->open()) Mix_Volume(index, MIX_MAX_VOLUME);
+  if (device_->open()) Mix_Volume(index, mixer_volume(1.0f));
   return index;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/sdl/mixer_device.h"
 
+#include "engine/media/output_limiter.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -12,6 +13,17 @@ bool MixerDevice::try_open() {
   }
   const char* name = SDL_GetCurrentAudioDriver();
   driver_ = name ? name : "";
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  // The limiter works on 16-bit samples, the format asked for; a device that
+  // took another plays without it.
+  if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS) {
+    Mix_SetPostMix(
+        [](void*, Uint8* stream, int len) {
+          limit_samples(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / 2);
+        },
+        nullptr);
+  }
   return true;
 }
 
@@ -35,6 +47,7 @@ MixerDevice::MixerDevice() {
 
 MixerDevice::~MixerDevice() {
   if (!open_) return;
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 #include "engine/core/asset.h"
 #include "engine/media/audio_clip.h"
@@ -106,10 +110,12 @@ TEST_F(SdlAudio, ChannelsAreIndependent) {
   audio.stop(-1);
 }
 
+// Every channel leaves the mix its headroom: a full volume is half the mixer's.
 TEST_F(SdlAudio, VolumeMapsOntoTheMixerScale) {
   MixerAudio audio;
   int ch = audio.open_channel();
-  const std::pair<float, int> cases[] = {{1.0f, 128}, {0.5f, 64}, {0.0f, 0}, {2.0f, 128}, {-1.0f, 0}};
+  EXPECT_EQ(Mix_Volume(ch, -1), 64) << "a new channel";
+  const std::pair<float, int> cases[] = {{1.0f, 64}, {0.5f, 32}, {0.0f, 0}, {2.0f, 64}, {-1.0f, 0}};
   for (auto [volume, mixer] : cases) {
     audio.set_volume(ch, volume);
     EXPECT_EQ(Mix_Volume(ch, -1), mixer) << volume;
@@ -212,6 +218,60 @@ TEST_F(SdlAudio, ASoundNotYetDecodedIsDecodedOffTheCallingThreadAndStartsAFrameL
   EXPECT_EQ(audio.decoded_count(), 1u);
 }
 
+// Four full-scale sounds at once, recorded by SDL's disk driver: the
+// headroom and the output limiter keep every sample under full scale.
+TEST_F(SdlAudio, TheMixStaysUnderFullScale) {
+  const std::string loud = folder_.file("loud.wav");
+  {
+    const int rate = 44100, frames = rate / 2;
+    std::ofstream out(loud, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + frames * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(frames * 2);
+    for (int i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>((i / 50) % 2 ? 32767 : -32767));
+  }
+  const std::string recorded = folder_.file("mix.raw");
+  const char* was = std::getenv("SDL_AUDIODRIVER");
+  const std::string before = was ? was : "";
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", recorded.c_str(), 1);
+  {
+    MixerAudio audio;
+    ASSERT_EQ(audio.driver(), "disk");
+    const AudioClip clip{"loud.wav", 0.5};
+    audio.preload("loud.wav");
+    for (int k = 0; k < 4; ++k) audio.play(audio.open_channel(), clip, false);
+    SDL_Delay(400);
+  }
+  if (was)
+    ::setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+  else
+    ::unsetenv("SDL_AUDIODRIVER");
+  ::unsetenv("SDL_DISKAUDIOFILE");
+  std::ifstream in(recorded, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 4096u);
+  int loudest = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    std::int16_t v;
+    std::memcpy(&v, &bytes[i], 2);
+    loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+  }
+  EXPECT_GT(loudest, 20000) << "the sounds were heard";
+  EXPECT_LT(loudest, 31500) << "the mix reached full scale";
+}
+
 // Long loops go through the mixer's music stream and are never decoded whole;
 // the stream follows the channel's volume, pause and stop.
 TEST_F(SdlAudio, LongClipsAreStreamedNotDecodedWhole) {
@@ -224,11 +284,11 @@ TEST_F(SdlAudio, LongClipsAreStreamedNotDecodedWhole) {
   audio.set_volume(ch, 0.5f);
   audio.play(ch, loop, true);
   EXPECT_NE(Mix_PlayingMusic(), 0);
-  EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 32) << "half the volume, with the headroom";
   EXPECT_EQ(audio.decoded_count(), 0u);
   EXPECT_TRUE(audio.is_playing(ch));
   audio.set_volume(ch, 1.0f);
-  EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64);
   audio.pause_all(true);
   EXPECT_NE(Mix_PausedMusic(), 0);
   EXPECT_TRUE(audio.is_playing(ch));
