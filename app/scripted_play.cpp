@@ -13,6 +13,7 @@
 #include "engine/ui/box_collider.h"
 #include "engine/ui/camera.h"
 #if LDG_HAVE_GAME
+#include "game/grown_ups/gate.h"
 #include "game/letter_puzzles/letter_board.h"
 #include "game/letter_puzzles/letter_piece_drag.h"
 #include "game/picture_puzzles/picture_board.h"
@@ -223,9 +224,24 @@ struct ScriptedPlay::State {
     co_await tap("Canvas/SettingsButton");
     co_await wait_until([this] { return shown("Canvas/Settings/Erase"); }, 5, "the settings screen");
     co_await frames(30);  // the screen's opening settles
-    co_await tap("Canvas/Settings/Erase", "erase");
+    co_await tap("Canvas/Settings/Erase");
+    co_await pass_gate("erase");
     co_await tap("Canvas/Settings/Close");
     co_await frames(30);
+  }
+
+  // Answers the grown-ups' gate as a grown-up would; `label` names the
+  // frame of the answer, the one the guarded action runs in.
+  FrameTask pass_gate(std::string label) {
+    Object* o = find("Canvas/Gate");
+    game::Gate* gate = o ? o->get_component<game::Gate>() : nullptr;
+    if (!gate || !o->active_in_hierarchy()) {
+      fail("no grown-ups' gate to answer");
+      co_return;
+    }
+    for (char digit : std::to_string(gate->first * gate->second))
+      co_await tap(std::string("Canvas/Gate/Keys/Key") + digit);
+    co_await tap("Canvas/Gate/Keys/Answer", label);
   }
 
   game::LetterButton* letter_button(int ordinal) {

@@ -11,6 +11,7 @@ void register_game_types() {
   register_letter_puzzle_types();
   register_picture_puzzle_types();
   register_character_types();
+  register_grown_up_types();
 }
 
 }  // namespace game

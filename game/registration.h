@@ -8,5 +8,6 @@ void register_screen_types();          // game/screens/
 void register_letter_puzzle_types();   // game/letter_puzzles/
 void register_picture_puzzle_types();  // game/picture_puzzles/
 void register_character_types();       // game/characters/
+void register_grown_up_types();        // game/grown_ups/
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/screens/loading_panel.h"
 #include "game/state/game_state.h"
+#include "tests/game/grown_ups/answer_gate.h"
 #include "tests/game/scenes/cooked_game.h"
 
 namespace game::testing {
@@ -104,7 +105,9 @@ TEST_F(SceneFlow, WithTheFirstTwoPuzzlesCrossedOutALetterOpensThePicturePuzzles)
   open(kMenu);
   ASSERT_TRUE(h().tap("Canvas/SettingsButton"));
   ASSERT_TRUE(h().tap("Canvas/Settings/Puzzles/Puzzle1"));
+  ASSERT_TRUE(answer_gate(h()));
   ASSERT_TRUE(h().tap("Canvas/Settings/Puzzles/Puzzle2"));
+  ASSERT_TRUE(answer_gate(h()));
   EXPECT_TRUE(find("Canvas/Settings/Puzzles/Puzzle1/Cross")->active_self());
   EXPECT_TRUE(find("Canvas/Settings/Puzzles/Puzzle2/Cross")->active_self());
   ASSERT_TRUE(h().tap("Canvas/Settings/Close"));

@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"
+#include "game/grown_ups/gated_action.h"
 #include "game/screens/main_menu.h"
 #include "tests/game/scenes/cooked_game.h"
 
@@ -54,6 +55,9 @@ TEST_F(SceneMenu, EveryButtonIsBoundToAnOperationOfTheComponentItNames) {
         bound.insert(binding.component + "." + binding.operation);
       }
     }
+    // Behind the grown-ups' gate a button reaches its operation through the gated action.
+    for (GatedAction* gated : root->get_components_in_children<GatedAction>(/*include_inactive=*/true))
+      for (const engine::ClickBinding& binding : gated->then) bound.insert(binding.component + "." + binding.operation);
   }
   EXPECT_GE(buttons, 20);
   for (const char* op : {"GamePlayLoad", "LanguageSwtich", "MusicOF", "MusicOn", "SoundOff", "SoundOn", "SettingButton",

@@ -1,0 +1,15 @@
+#include "engine/core/type_registry.h"
+#include "game/grown_ups/gate.h"
+#include "game/grown_ups/gated_action.h"
+#include "game/registration.h"
+
+namespace game {
+
+// Adds this subsystem's component types to the type registry.
+void register_grown_up_types() {
+  auto& types = engine::TypeRegistry::instance();
+  types.add<Gate>("Gate");
+  types.add<GatedAction>("GatedAction");
+}
+
+}  // namespace game
