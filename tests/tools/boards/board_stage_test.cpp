@@ -302,6 +302,8 @@ TEST(BoardStage, ASecondCookLeavesTheBoardsAloneAndDropsBoardsOfNoLetter) {
 // sidecars stay in the work folder, the loops and effects leave no old WAV.
 TEST(CookedFolder, HoldsNothingTheCatalogueDoesNotName) {
   ASSERT_TRUE(cooked().error.empty()) << cooked().error;
+  // Other test processes share the cache and may be cooking into it for a moment.
+  const CookLock lock(cooked().out_dir.string() + ".lock");
   EXPECT_EQ(unlisted_files(cooked().out_dir, cooked().assets, nlohmann::json::array()),
             std::vector<std::string>{"cooked.stamp"});  // the tests' own mark of a finished cook
   EXPECT_TRUE(fs::is_regular_file(cooked_work_dir() / "stamps" / "letters" / "1.txt"));
