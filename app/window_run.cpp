@@ -7,37 +7,12 @@
 #include "app/run_modes.h"
 #include "app/screenshots.h"
 #include "app/timed_run.h"
-#include "engine/media/audio_system.h"
-#include "engine/sdl/frame_pacer.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/sdl_link_opener.h"
 #include "engine/sdl/sdl_window.h"
+#include "engine/sdl/window_loop.h"
 
 namespace engine {
-
-namespace {
-
-constexpr double kPacedFrameSeconds = 1.0 / 60;
-
-class Clock {
- public:
-  Clock() : frequency_(static_cast<double>(SDL_GetPerformanceFrequency())), last_(SDL_GetPerformanceCounter()) {}
-  // Seconds since the last call (or reset).
-  double lap() {
-    Uint64 now = SDL_GetPerformanceCounter();
-    double s = static_cast<double>(now - last_) / frequency_;
-    last_ = now;
-    return s;
-  }
-  void reset() { last_ = SDL_GetPerformanceCounter(); }
-  double now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency_; }
-
- private:
-  double frequency_;
-  Uint64 last_;
-};
-
-}  // namespace
 
 int run_window(const Options& options) {
   WindowOptions wo;
@@ -58,8 +33,6 @@ int run_window(const Options& options) {
   window->renderer().warm_up();
   prepare_sprites(engine.world(), engine.scenes(), window->renderer().sprites());
 
-  bool quit = false, background = false;
-  engine.set_event_source([&](Input& in) { window->poll_events(in, quit, background); });
   CapturingRenderer renderer(&window->renderer());
   TimedRun timed(options, engine);
   if (timed.active()) {
@@ -73,37 +46,21 @@ int run_window(const Options& options) {
 
   const std::optional<long long> last = options.frames ? std::optional<long long>(*options.frames) : std::nullopt;
   ScreenshotPlan plan(options.screenshot, options.screenshot_every, last);
-  FramePacer pacer(kPacedFrameSeconds);
-  bool paused = false, saved_all = true;
-  long long frame = 0;
-  Clock clock;
-  while (!quit && !engine.quit_requested() && !(last && frame >= *last)) {
-    if (paused) {
-      // In the background: sleep until the system has something to say,
-      // and let none of that time count as game time.
-      SDL_WaitEvent(nullptr);
-      clock.reset();
-    }
-    // The scripted play's input for this frame; when it has no more, the run is over.
+  bool saved_all = true;
+  WindowLoopHooks hooks;
+  // The scripted play's input for this frame; when it has no more, the run is over.
+  hooks.before_frame = [&] {
     timed.before_frame();
-    if (timed.play_over()) break;
-    const double real = clock.lap();
-    const double dt = options.unpaced ? engine.frame_seconds() : real;
-    ++frame;
-    const bool shot = plan.wanted(frame);
-    renderer.arm(shot);
-    engine.step(static_cast<float>(dt));
+    return !timed.play_over();
+  };
+  hooks.before_step = [&](long long frame) { renderer.arm(plan.wanted(frame)); };
+  hooks.after_step = [&](long long frame) {
     timed.after_frame();
-    if (shot) saved_all = renderer.save(plan.files_for(frame)) && saved_all;
-    if (background != paused) {
-      paused = background;
-      engine.audio().pause_all(paused);
-      log().info(paused ? "window: in the background, paused" : "window: back, playing");
-    }
-    if (paused) pacer.restart();
-    else if (!options.unpaced) SDL_Delay(static_cast<Uint32>(pacer.wait_after(clock.now()) * 1000));
-  }
-  if (plan.enabled() && !(last && frame >= *last)) {
+    if (plan.wanted(frame)) saved_all = renderer.save(plan.files_for(frame)) && saved_all;
+  };
+  WindowLoop loop(*window, engine, std::move(hooks), last, options.unpaced);
+  loop.run();
+  if (plan.enabled() && !loop.reached_last_frame()) {
     // Closed before the frame count (or none was given): the picture of
     // the state it closed in.
     renderer.capture(engine.draw_list());
