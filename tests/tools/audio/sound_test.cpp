@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <numbers>
 
 #include "tests/tools/audio/audio_test_support.h"
+#include "tools/cooker/audio/loudness.h"
 #include "tools/cooker/audio/sound_render.h"
 #include "tools/cooker/stages.h"
 
@@ -74,15 +76,15 @@ TEST(SoundRecipes, GameSoundsAreLevelledLoopableAndTheSameEveryBuild) {
     }
     ASSERT_GT(s.frames(), 0u);
     EXPECT_NEAR(a.length, s.seconds(), 1e-9) << "the catalogue's length is what plays";
-    EXPECT_LE(peak_db(s), -2.9);
+    // Each kind at its own loudness, the loops well under the effects, with room under full scale.
     bool music = a.id.rfind("music/", 0) == 0;
+    EXPECT_NEAR(integrated_loudness(s), music ? kLoopsLoudness : kEffectsLoudness, kSoundTolerance);
+    EXPECT_LT(peak_db(s), kSoundPeakCeiling + 0.5);
+    std::printf("  %-14s %7.2f LUFS  peak %6.2f dBFS\n", a.id.c_str(), integrated_loudness(s), peak_db(s));
     if (music) {
       EXPECT_EQ(file.extension(), ".ogg") << "a loop as WAV is ten times the size";
       EXPECT_GE(a.length, 8.0);
       EXPECT_LE(a.length, 16.0);
-      EXPECT_LT(rms_db(s), -22) << "loops sit under the effects and voices";
-    } else {
-      EXPECT_GT(peak_db(s), -15) << "too quiet to hear";
     }
     if (music || a.id.rfind("sfx/crab_", 0) == 0) {
       EXPECT_LE(std::fabs(s.samples.front() - s.samples.back()), largest_step(s, false)) << "a seam where it loops";
@@ -101,13 +103,12 @@ TEST(SoundRecipes, BrokenRecipesNameTheFileAndLine) {
     int want_row;
     const char* want_in_message;
   } cases[] = {
-      {"sox refuses an effect", "kind\tsfx\nlayer\tsynth 0.1 sine 440\nlayer\tsynth 0.1 sinx 440\nlevel\t-16 -3\n", 3,
-       "sox"},
-      {"a layer that clips", "kind\tsfx\nlayer\tsynth 0.1 sine 440 gain 12\nlevel\t-16 -3\n", 2, "clipped"},
-      {"an unknown step", "kind\tsfx\nlayer\tsynth 0.1 sine 440\nreverb\t50\nlevel\t-16 -3\n", 3, "unknown step"},
-      {"a cross-fade longer than half the sound", "kind\tmusic\nlayer\tsynth 1 sine 440\nloop\t0.6\nlevel\t-26 -9\n", 3,
-       "twice"},
-      {"no level", "kind\tsfx\nlayer\tsynth 0.1 sine 440\n", 0, "level"},
+      {"sox refuses an effect", "kind\tsfx\nlayer\tsynth 0.1 sine 440\nlayer\tsynth 0.1 sinx 440\n", 3, "sox"},
+      {"a layer that clips", "kind\tsfx\nlayer\tsynth 0.1 sine 440 gain 12\n", 2, "clipped"},
+      {"an unknown step", "kind\tsfx\nlayer\tsynth 0.1 sine 440\nreverb\t50\n", 3, "unknown step"},
+      {"a cross-fade longer than half the sound", "kind\tmusic\nlayer\tsynth 1 sine 440\nloop\t0.6\n", 3, "twice"},
+      {"a click too short to be as loud as the effects", "kind\tsfx\nlayer\tsynth 0.001 square 440 pad 0 0.999\n", 0,
+       "LUFS"},
   };
   for (const auto& c : cases) {
     ScratchFolder folder;

@@ -29,7 +29,6 @@ SoundRecipe read_sound_recipe(const std::filesystem::path& file) {
   if (!in) throw CookError{file.string(), 0, "cannot open the recipe"};
   std::string text;
   int line_no = 0;
-  bool have_level = false;
   while (std::getline(in, text)) {
     ++line_no;
     if (!text.empty() && text.back() == '\r') text.pop_back();
@@ -70,26 +69,17 @@ SoundRecipe read_sound_recipe(const std::filesystem::path& file) {
         if (args[1] != "h" && args[1] != "q") throw CookError{file.string(), line_no, "the cross-fade curve is h or q"};
         r.loop_curve = args[1][0];
       }
-    } else if (step == "level") {
-      need(2, 2);
-      r.target_rms_db = number(r, line_no, args[0]);
-      r.peak_db = number(r, line_no, args[1]);
-      if (r.peak_db > 0 || r.target_rms_db > r.peak_db)
-        throw CookError{file.string(), line_no, "the peak must be 0 dB or less and above the loudness"};
-      have_level = true;
     } else if (step == "ogg") {
       need(1, 1);
       r.ogg_quality = number(r, line_no, args[0]);
       if (*r.ogg_quality < -1 || *r.ogg_quality > 10)
         throw CookError{file.string(), line_no, "the Ogg Vorbis quality is -1..10"};
     } else {
-      throw CookError{file.string(), line_no,
-                      "unknown step \"" + step + "\" (kind, rate, layer, mix, loop, level, ogg)"};
+      throw CookError{file.string(), line_no, "unknown step \"" + step + "\" (kind, rate, layer, mix, loop, ogg)"};
     }
   }
   if (r.kind.empty()) throw CookError{file.string(), 0, "no kind line (sfx or music)"};
   if (r.layers.empty()) throw CookError{file.string(), 0, "no layer line"};
-  if (!have_level) throw CookError{file.string(), 0, "no level line"};
   return r;
 }
 

@@ -8,7 +8,6 @@
 //   mix    lowpass 5000 reverb 20       effects on the layers mixed together (optional)
 //   loop   0.5 [h|q]                    render this much extra and cross-fade it into the head
 //                                       (h: equal gain, for tones; q: equal power, for noise)
-//   level  -16 -3                       loudness (RMS dBFS) to aim for, and the highest peak allowed
 //   ogg    4                            written as Ogg Vorbis at this oggenc quality, not WAV (optional)
 #include <filesystem>
 #include <optional>
@@ -16,6 +15,11 @@
 #include <vector>
 
 namespace cooker {
+
+constexpr double kEffectsLoudness = -23;  // LUFS
+constexpr double kLoopsLoudness = -30;    // LUFS
+constexpr double kSoundPeakCeiling = -1;  // dBFS
+constexpr double kSoundTolerance = 1;     // LU
 
 struct RecipeStep {
   int line = 0;
@@ -32,11 +36,12 @@ struct SoundRecipe {
   double loop_seconds = 0;
   char loop_curve = 'h';
   int loop_line = 0;
-  double target_rms_db = -16;
-  double peak_db = -3;
   std::optional<double> ogg_quality;  // -1..10; none: 16-bit WAV
 
   std::string id() const { return kind + "/" + name; }
+  // Every effect is as loud as the next, and the loops sit well under them
+  // and the voices (-18): integrated loudness, EBU R128.
+  double target_lufs() const { return kind == "music" ? kLoopsLoudness : kEffectsLoudness; }
   // Relative to the output folder: "music/sea.ogg", "sfx/click.wav".
   std::string cooked_file() const { return kind + "/" + name + (ogg_quality ? ".ogg" : ".wav"); }
 };

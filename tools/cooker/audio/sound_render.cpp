@@ -7,6 +7,7 @@
 #include <numbers>
 #include <system_error>
 
+#include "tools/cooker/audio/loudness.h"
 #include "tools/cooker/audio/program_runner.h"
 #include "tools/cooker/cook_context.h"
 
@@ -114,7 +115,13 @@ double render_sound(const SoundRecipe& r, const fs::path& out) {
   }
   double peak = peak_db(sound);
   if (!std::isfinite(peak)) throw CookError{r.file.string(), 0, "the recipe makes only silence"};
-  apply_gain_db(sound, std::min(r.target_rms_db - rms_db(sound), r.peak_db - peak));
+  LevelResult level = level_loudness(sound, r.target_lufs(), kSoundPeakCeiling);
+  if (!(std::fabs(level.loudness - r.target_lufs()) <= kSoundTolerance)) {
+    char what[160];
+    std::snprintf(what, sizeof what, "reaches only %.1f LUFS (the %s are at %.0f) before its peak is at %.0f dB",
+                  level.loudness, r.kind == "music" ? "loops" : "effects", r.target_lufs(), kSoundPeakCeiling);
+    throw CookError{r.file.string(), 0, what};
+  }
 
   fs::path part = out.parent_path() / (r.name + ".part" + out.extension().string());
   if (r.ogg_quality) {
