@@ -225,14 +225,14 @@ struct ScriptedPlay::State {
     co_await wait_until([this] { return shown("Canvas/Settings/Erase"); }, 5, "the settings screen");
     co_await frames(30);  // the screen's opening settles
     co_await tap("Canvas/Settings/Erase");
-    co_await pass_gate("erase");
+    co_await pass_gate();
+    co_await tap("Canvas/EraseCheck/Erase", "erase");
     co_await tap("Canvas/Settings/Close");
     co_await frames(30);
   }
 
-  // Answers the grown-ups' gate as a grown-up would; `label` names the
-  // frame of the answer, the one the guarded action runs in.
-  FrameTask pass_gate(std::string label) {
+  // Answers the grown-ups' gate as a grown-up would.
+  FrameTask pass_gate() {
     Object* o = find("Canvas/Gate");
     game::Gate* gate = o ? o->get_component<game::Gate>() : nullptr;
     if (!gate || !o->active_in_hierarchy()) {
@@ -241,7 +241,7 @@ struct ScriptedPlay::State {
     }
     for (char digit : std::to_string(gate->first * gate->second))
       co_await tap(std::string("Canvas/Gate/Keys/Key") + digit);
-    co_await tap("Canvas/Gate/Keys/Answer", label);
+    co_await tap("Canvas/Gate/Keys/Answer");
   }
 
   game::LetterButton* letter_button(int ordinal) {

@@ -1,6 +1,8 @@
 #include "engine/core/type_registry.h"
 #include "game/grown_ups/gate.h"
 #include "game/grown_ups/gated_action.h"
+#include "game/grown_ups/panel.h"
+#include "game/grown_ups/progress_map.h"
 #include "game/registration.h"
 
 namespace game {
@@ -10,6 +12,8 @@ void register_grown_up_types() {
   auto& types = engine::TypeRegistry::instance();
   types.add<Gate>("Gate");
   types.add<GatedAction>("GatedAction");
+  types.add<Panel>("Panel");
+  types.add<ProgressMap>("ProgressMap");
 }
 
 }  // namespace game

@@ -75,7 +75,7 @@ TEST_F(GateScene, AsksTwoNumbersFromThreeToNineInTheChosenLanguage) {
   }
 }
 
-// Erasing is the guarded action here: progress kept means the gate held.
+// Erasing is the guarded action here: its second look shown means the gate let it through.
 TEST_F(GateScene, AnswersOnTheKeypad) {
   struct Case {
     const char* what;
@@ -108,16 +108,18 @@ TEST_F(GateScene, AnswersOnTheKeypad) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    eng().prefs().set_int("AlphabetProgress15", 1);
     ask_from_erase();
     c.press();
-    EXPECT_EQ(eng().prefs().get_int("AlphabetProgress15"), c.passed ? 0 : 1);
+    EXPECT_EQ(find("Canvas/EraseCheck")->active_self(), c.passed);
     EXPECT_EQ(gate_shown(), c.still_shown);
     if (c.still_shown) {
       EXPECT_EQ(gate->wrong_answers, c.wrong_answers);
     }
     if (gate_shown()) {
       ASSERT_TRUE(h().tap("Canvas/Gate/Close"));
+    }
+    if (c.passed) {
+      ASSERT_TRUE(h().tap("Canvas/EraseCheck/Keep"));
     }
     ASSERT_TRUE(h().tap("Canvas/Settings/Close"));
   }
@@ -174,9 +176,8 @@ TEST_F(GatedControls, NothingGuardedHappensWithoutTheRightAnswer) {
        [this] { return opened("market://") && h().pref("rated") == 1; }},
       {"Canvas/InfoButton", "Canvas/Info/RatePanel/Write", nullptr,
        [this] { return opened("mailto:"); }},
-      {"Canvas/SettingsButton", "Canvas/Settings/Erase",
-       [this] { eng().prefs().set_int("AlphabetProgress428", 4); },
-       [this] { return h().pref("AlphabetProgress428") == 0; }},
+      {"Canvas/SettingsButton", "Canvas/Settings/Erase", nullptr,
+       [this] { return find("Canvas/EraseCheck")->active_in_hierarchy(); }},
       {"Canvas/SettingsButton", "Canvas/Settings/Puzzles/Puzzle1", nullptr,
        [this] { return crossed_first(); }},
   };
@@ -210,17 +211,37 @@ TEST_F(GatedControls, NoButtonCallsAGuardedOperationDirectly) {
       "MainManu.OpenUrlLink",         "MainManu.FollowUs",           "MainManu.eraseGameProgress",
       "MainManu.IsFirstPuzzleCross",  "MainManu.IsSecondPuzzleCross", "MainManu.IsthirdPuzzleCross",
       "MainManu.IsFourthPuzzleCross", "RateScript.btnRate",          "RateScript.SendEmail"};
+  // Panels that only a gated action shows (erasing's second look): a guarded
+  // operation may sit on a button inside one.
   std::set<std::string> behind_gate;
+  std::set<engine::Object*> gated_panels, panels_shown_freely;
+  std::vector<engine::Button*> buttons;
   for (engine::Object* root : world().roots()) {
-    for (engine::Button* b : root->get_components_in_children<engine::Button>(/*include_inactive=*/true))
+    for (engine::Button* b : root->get_components_in_children<engine::Button>(/*include_inactive=*/true)) {
+      buttons.push_back(b);
       for (const engine::ClickBinding& binding : b->on_click)
-        EXPECT_FALSE(guarded.count(binding.component + "." + binding.operation))
-            << b->object().path() << " calls " << binding.operation << " without the gate";
+        if (binding.component == "Panel" && binding.operation == "Show") panels_shown_freely.insert(binding.target.get());
+    }
     for (GatedAction* a : root->get_components_in_children<GatedAction>(true)) {
       EXPECT_NE(a->gate.get(), nullptr) << a->object().path();
-      for (const engine::ClickBinding& binding : a->then) behind_gate.insert(binding.component + "." + binding.operation);
+      for (const engine::ClickBinding& binding : a->then) {
+        behind_gate.insert(binding.component + "." + binding.operation);
+        if (binding.component == "Panel" && binding.operation == "Show") gated_panels.insert(binding.target.get());
+      }
     }
   }
+  auto inside_gated_panel = [&](engine::Object* o) {
+    for (; o; o = o->parent())
+      if (gated_panels.count(o) && !panels_shown_freely.count(o) && !o->active_self()) return true;
+    return false;
+  };
+  for (engine::Button* b : buttons)
+    for (const engine::ClickBinding& binding : b->on_click) {
+      const std::string op = binding.component + "." + binding.operation;
+      if (!guarded.count(op)) continue;
+      EXPECT_TRUE(inside_gated_panel(&b->object())) << b->object().path() << " calls " << op << " without the gate";
+      behind_gate.insert(op);
+    }
   for (const std::string& op : guarded) EXPECT_TRUE(behind_gate.count(op)) << op << " has no gated control";
   // Music and sound are for the child too: no gate in front of them.
   for (const char* free_op : {"MainManu.MusicOn", "MainManu.MusicOF", "MainManu.SoundOn", "MainManu.SoundOff"})
