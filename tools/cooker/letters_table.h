@@ -20,6 +20,8 @@ struct LetterRow {
   Word animal;
   std::array<Word, 3> puzzle3;
   std::array<Word, 4> puzzle4;
+  // From animal_rewards.tsv (empty when that table was not read): see animal_rewards.h.
+  std::string animal_motion, animal_call;
   int line = 0;             // line in the file, for messages
 };
 

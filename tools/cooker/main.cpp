@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "tools/cooker/animal_rewards.h"
 #include "tools/cooker/catalogue_writer.h"
 #include "tools/cooker/stages.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     cooker::LettersTable letters;
     cooker::CookError error;
     if (!cooker::read_letters_table(ctx.content_dir / "letters.tsv", letters, error)) throw error;
+    if (!cooker::read_animal_rewards(ctx.content_dir, letters, error)) throw error;
     ctx.letters = &letters;
     cooker::move_old_work_files(ctx);
 

@@ -27,6 +27,7 @@
 #include "engine/ui/ui_types.h"
 #include "game/components.h"
 #include "tests/tools/cooker_test_support.h"
+#include "tools/cooker/animal_rewards.h"
 #include "tools/cooker/catalogue_writer.h"
 #include "tools/cooker/cook_context.h"
 #include "tools/cooker/letters_table.h"
@@ -116,6 +117,7 @@ inline const CookedContent& cooked() {
     try {
       CookError error;
       if (!read_letters_table(testing::content_dir() / "letters.tsv", c.letters, error)) throw error;
+      if (!read_animal_rewards(testing::content_dir(), c.letters, error)) throw error;
       if (cook_is_fresh(stamp)) {
         c.assets = read_catalogue_assets(c.catalogue);
         if (!c.assets.empty()) return c;

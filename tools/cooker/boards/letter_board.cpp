@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "tools/cooker/animal_rewards.h"
 #include "tools/cooker/cook_context.h"
 
 namespace cooker::boards {
@@ -47,12 +48,11 @@ class LetterBoardBuilder {
     children.push_back(object("Frame", centred_rect(l_.frame.centre, l_.frame.size),
                               Obj::array({image(l_.frame.sprite)})));
     children.push_back(full_piece());
-    children.push_back(object("ColoredPiece", centred_rect(l_.letter_centre, {l_.letter_size, l_.letter_size}),
-                              Obj::array({image(sprite_of("letters", n_, "colored"))}), {}, false));
+    children.push_back(coloured_letter("ColoredPiece", l_.letter_centre, l_.letter_size, "outline"));
     children.push_back(small_letter());
-    children.push_back(object("AlphabetWithColor", centred_rect(l_.choice_centre, {l_.choice_size, l_.choice_size}),
-                              Obj::array({image(sprite_of("letters", n_, "colored"))}), {}, false));
+    children.push_back(coloured_letter("AlphabetWithColor", l_.choice_centre, l_.choice_size, "outline_small"));
     children.push_back(animal_piece());
+    if (has_animated_animal()) children.push_back(animal_anim());
     children.push_back(object("Lattername", centred_rect(l_.label_centre, l_.label_size),
                               Obj::array({text(in_.row.animal.arabic, l_.label_font, l_.label_font_size,
                                                in_.letter.colour.empty() ? "#1f4e79" : in_.letter.colour)}),
@@ -130,6 +130,15 @@ class LetterBoardBuilder {
     return object("FullPiece", stretched_rect(), Obj::array(), std::move(children));
   }
 
+  // The whole letter in colour where a stage built it, under the same
+  // outline the built letter had, so the swap does not jump.
+  Obj coloured_letter(const std::string& name, Point centre, double size, const std::string& outline) const {
+    return object(name, centred_rect(centre, {size, size}), Obj::array({image(sprite_of("letters", n_, "colored"))}),
+                  Obj::array({object("Outline", stretched_rect(),
+                                     Obj::array({image(sprite_of("letters", n_, outline))}))}),
+                  false);
+  }
+
   // Stage 2: the right letter's slot (its image off until it lands) under the small outline.
   Obj small_letter() const {
     ImageLook off;
@@ -162,6 +171,28 @@ class LetterBoardBuilder {
     }
     return object("AnimalPiece", centred_rect(l_.animal_centre, {l_.animal_size, l_.animal_size}),
                   Obj::array({image(sprite_of("animals", n_, "outline"))}), std::move(slots), false);
+  }
+
+  bool has_animated_animal() const { return !in_.row.animal_motion.empty(); }
+
+  // The built animal, whole, celebrating: shown in the contour's place when
+  // the last piece lands (its machine switched on then), replayed on the
+  // scene's replay button. The motion moves "Body" about its feet, so the
+  // object itself stays where the board put it.
+  Obj animal_anim() const {
+    const double side = l_.animal_size;
+    Obj body_rect = {{"anchor_min", {0.5, 0}}, {"anchor_max", {0.5, 0}}, {"pivot", {0.5, 0}},
+                     {"anchored_position", {0, 0}}, {"size", {side, side}}};
+    Obj body = object("Body", std::move(body_rect), Obj::array({image(sprite_of("animals", n_, "whole"))}));
+    Obj machine = {{"type", "AnimationStateMachine"},
+                   {"enabled", false},
+                   {"fields",
+                    {{"graph",
+                      {{"initial", in_.row.animal_motion},
+                       {"states", Obj::array({{{"name", in_.row.animal_motion},
+                                               {"clip", motion_clip(in_.row.animal_motion)}}})}}}}}};
+    return object("AnimalAnim", centred_rect(l_.animal_centre, {side, side}), Obj::array({std::move(machine)}),
+                  Obj::array({std::move(body)}), false);
   }
 
   Obj glow(Point carried, double height) const {
@@ -276,8 +307,8 @@ class LetterBoardBuilder {
             {"CrabHoldRectFullLatter", path("CrabHoldFull")},
             {"AnimalPiece", path("AnimalPiece")},
             {"CrabAnimalHold", path("CrabAnimalHold")},
-            // No animated animal: the assembled pieces stay on show.
-            {"AnimalAnim", nullptr},
+            // Without a motion the assembled pieces stay on show.
+            {"AnimalAnim", has_animated_animal() ? Obj(path("AnimalAnim")) : Obj(nullptr)},
             {"Lattername", path("Lattername")}};
   }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "tools/cooker/animal_rewards.h"
 #include "tools/cooker/animation/json_source.h"
 #include "tools/cooker/cook_context.h"
 
@@ -205,6 +206,8 @@ class Expander {
       v["letter"] = row.letter;
       v["name_ar"] = row.name_ar;
       v["name_en"] = row.name_en;
+      v["animal_call_en"] = call_clip(row.animal_call, "en");
+      v["animal_call_ar"] = call_clip(row.animal_call, "ar");
       v["x"] = number_value(x);
       v["y"] = number_value(y);
       emit(copy, v, letters);

@@ -20,8 +20,10 @@
 //   {"repeat_letters": {"columns": 4, "cell": [300, 340], "direction": "rtl"}, ...}
 //       one copy per letter of letters.tsv (or of the page), in alphabet
 //       order, with {n} (ordinal), {i} (0-based place), {letter}, {name_ar},
-//       {name_en} and its place in a grid of cells, {x} and {y}: rows are
-//       centred on 0 and "rtl" fills each row from the right.
+//       {name_en}, the clip of its animal's call in each language
+//       ({animal_call_en}, {animal_call_ar}; see animal_rewards.h) and its
+//       place in a grid of cells, {x} and {y}: rows are centred on 0 and
+//       "rtl" fills each row from the right.
 //
 // The repeats work in any list: in a list of values an entry
 // {"repeat_letters": {}, "value": "letters/{n}/colored"} gives one value per

@@ -1,0 +1,89 @@
+// The animal rewards table: every letter's animal gets a motion and a call the
+// cooker makes, and a mistake in the table stops the cook at its line.
+#include "tools/cooker/animal_rewards.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/tools/boards/board_test_support.h"
+#include "tools/cooker/cook_context.h"
+
+namespace cooker {
+namespace {
+
+using board_testing::cooked;
+
+TEST(AnimalRewards, EveryAnimalMovesAndCallsWithClipsTheCookerMade) {
+  ASSERT_EQ(cooked().error, "");
+  ASSERT_EQ(cooked().letters.rows.size(), 28u);
+  for (const LetterRow& row : cooked().letters.rows) {
+    SCOPED_TRACE(row.animal.english);
+    EXPECT_TRUE(cooked().has(motion_clip(row.animal_motion))) << row.animal_motion;
+    for (const char* lang : {"en", "ar"}) EXPECT_TRUE(cooked().has(call_clip(row.animal_call, lang))) << lang;
+  }
+}
+
+TEST(AnimalRewards, ACallIsASoundForBothLanguagesOrAPhraseInEach) {
+  EXPECT_EQ(call_clip("sfx/call_moo", "en"), "sfx/call_moo");
+  EXPECT_EQ(call_clip("sfx/call_moo", "ar"), "sfx/call_moo");
+  EXPECT_EQ(call_clip("phrase:call_dog", "en"), "voice/en/call_dog");
+  EXPECT_EQ(call_clip("phrase:call_dog", "ar"), "voice/ar/call_dog");
+  EXPECT_EQ(call_clip("", "ar"), "");
+}
+
+class AnimalRewardsTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CookError error;
+    ASSERT_TRUE(read_letters_table(testing::content_dir() / "letters.tsv", letters_, error)) << error.message;
+    folder_.write("animations/anim/animal/hop.json", "{}");
+    folder_.write("sounds/boing.tsv", "kind\tsfx\n");
+  }
+  // The table with `rows` after the header, and rows for the letters after them.
+  std::string table(const std::string& rows, int first_filled, int last = 28) const {
+    std::string text = "# a comment\nordinal\tanimal\tmotion\tcall\n" + rows;
+    for (int n = first_filled; n <= last; ++n) text += std::to_string(n) + "\tanimal\thop\tsfx/boing\n";
+    return text;
+  }
+  bool read(const std::string& text, CookError& error) {
+    folder_.write("animal_rewards.tsv", text);
+    return read_animal_rewards(folder_.path(), letters_, error);
+  }
+
+  LettersTable letters_;
+  testing::ScratchFolder folder_;
+};
+
+TEST_F(AnimalRewardsTable, AMistakeNamesItsLineAndWhatIsWrong) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int line;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"an unknown motion", table("1\trabbit\tjump\tsfx/boing\n", 2), 3, "no motion"},
+      {"a sound with no recipe", table("1\trabbit\thop\tsfx/quack\n", 2), 3, "no sound recipe"},
+      {"a call of neither kind", table("1\trabbit\thop\tquack\n", 2), 3, "a call is"},
+      {"a phrase without its id", table("1\trabbit\thop\tphrase:\n", 2), 3, "phrase id"},
+      {"rows out of order", table("2\tcow\thop\tsfx/boing\n", 3), 3, "out of order"},
+      {"a letter left out", table("", 1, 27), 0, "the table gives 27 animals"},
+      {"a missing cell", table("1\trabbit\thop\n", 2), 3, "cells"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CookError error;
+    EXPECT_FALSE(read(c.text, error));
+    EXPECT_EQ(error.row, c.line);
+    EXPECT_NE(error.message.find(c.says), std::string::npos) << error.message;
+  }
+}
+
+TEST_F(AnimalRewardsTable, AGoodTableFillsEveryRow) {
+  CookError error;
+  ASSERT_TRUE(read(table("1\trabbit\thop\tphrase:call_rabbit\n", 2), error)) << error.message;
+  EXPECT_EQ(letters_.rows[0].animal_call, "phrase:call_rabbit");
+  for (const LetterRow& row : letters_.rows) EXPECT_EQ(row.animal_motion, "hop");
+}
+
+}  // namespace
+}  // namespace cooker
