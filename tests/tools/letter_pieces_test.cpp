@@ -141,6 +141,34 @@ TEST_F(LettersArt, OutlineLiesOnTheGlyphEdgeIsHollowAndNothingIsClipped) {
   }
 }
 
+// The letter choice is fair: the three candidates are the same colour and
+// the same size, whichever letters they are, so only the shape tells them apart.
+TEST_F(LettersArt, EveryCandidateIsDrawnInOneColourAtOneSize) {
+  struct Ink {
+    double r = 0, g = 0, b = 0;
+    long n = 0;
+  };
+  auto ink_of = [](const Image& img) {
+    Ink k;
+    for (const Rgba& p : img.px)
+      if (p.a > 250) k.r += p.r, k.g += p.g, k.b += p.b, ++k.n;
+    return k;
+  };
+  const Ink first = ink_of((*art_)[0].choice);
+  ASSERT_GT(first.n, 0);
+  for (const LetterArt& art : *art_) {
+    EXPECT_EQ(art.choice.width, LetterArtSizes::kChoice);
+    EXPECT_EQ(art.choice.height, LetterArtSizes::kChoice);
+    const Ink k = ink_of(art.choice);
+    ASSERT_GT(k.n, 0);
+    // The mean ink colour: the fill's top-to-bottom light and its rim vary a
+    // little with the letter's shape, the hue never.
+    EXPECT_NEAR(k.r / k.n, first.r / first.n, 18);
+    EXPECT_NEAR(k.g / k.n, first.g / first.n, 18);
+    EXPECT_NEAR(k.b / k.n, first.b / first.n, 18);
+  }
+}
+
 TEST(LettersColours, NeighboursDifferAndAllReadOnTheBoard) {
   const Rgba board{255, 248, 231, 255};
   for (int n = 1; n <= 28; ++n) EXPECT_GE(contrast(letter_colours(n).base, board), 2.1) << "letter " << n;

@@ -12,7 +12,7 @@ namespace cooker {
 
 namespace {
 
-constexpr int kArtVersion = 1;  // raise when the drawing changes, so old art is redone
+constexpr int kArtVersion = 2;  // raise when the drawing changes, so old art is redone
 constexpr double kMinPieceShare = 0.12;
 
 std::string letter_id(int n, const std::string& name) { return "letters/" + std::to_string(n) + "/" + name; }
@@ -32,8 +32,10 @@ LetterArt make_letter_art(const std::filesystem::path& font, const std::string& 
     art.pieces[k - 1] = paint_piece(art.colored, art.cut, k, art.colours);
     art.hints[k - 1] = paint_hint(art.glyph.fill, art.cut, k, art.colours);
   }
-  // Halving the big art keeps the candidate and its target outline exactly alike.
-  art.choice = resample(art.colored, LetterArtSizes::kChoice, LetterArtSizes::kChoice);
+  // Halving the big art keeps the candidate and its target outline exactly
+  // alike; every candidate is painted in the same colour.
+  art.choice = resample(paint_letter(art.glyph.fill, candidate_colours()), LetterArtSizes::kChoice,
+                        LetterArtSizes::kChoice);
   art.outline_small = resample(art.outline, LetterArtSizes::kChoice, LetterArtSizes::kChoice);
   art.button = paint_button(art.colored, LetterArtSizes::kButtonWidth, LetterArtSizes::kButtonHeight);
   return art;

@@ -79,7 +79,12 @@ LetterColours letter_colours(int ordinal, int count) {
   // letters side by side on the selection screen never look alike.
   const int step = count == 28 ? 11 : 1;
   const double t = ((ordinal - 1) * step % count) / static_cast<double>(count);
-  const double hue = std::fmod(hue_at(t), 360.0);
+  return colours_of_hue(std::fmod(hue_at(t), 360.0));
+}
+
+LetterColours candidate_colours() { return colours_of_hue(kCandidateHue); }
+
+LetterColours colours_of_hue(double hue) {
   const Rgba board{255, 248, 231, 255};  // the cream of the board frame and the letter tiles
   // Golden yellows keep their full saturation: darkened they turn to mustard.
   const double saturation = hue > 30 && hue < 75 ? 0.98 : 0.82;
