@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/media/animation_state_machine.h"
+#include "engine/ui/image.h"
+#include "tests/tools/boards/board_fixture.h"
 #include "tests/tools/boards/board_test_support.h"
 #include "tools/cooker/cook_context.h"
 
@@ -84,6 +87,38 @@ TEST_F(AnimalRewardsTable, AGoodTableFillsEveryRow) {
   EXPECT_EQ(letters_.rows[0].animal_call, "phrase:call_rabbit");
   for (const LetterRow& row : letters_.rows) EXPECT_EQ(row.animal_motion, "hop");
 }
+
+// On the board the built animal waits hidden, whole, its machine switched off
+// until the animal is complete, on the state of its motion.
+class AnimatedAnimal : public board_testing::BoardWorld, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AnimatedAnimal, TheBoardCarriesTheAnimalWholeWithItsMotionWaiting) {
+  const int n = GetParam();
+  const LetterRow& row = cooked().letters.rows[static_cast<std::size_t>(n - 1)];
+  engine::Object* board = build(board_testing::letter_id(n));
+  ASSERT_NE(board, nullptr);
+  engine::Object* animal = board->find("AnimalAnim");
+  ASSERT_NE(animal, nullptr);
+  EXPECT_FALSE(animal->active_self());
+  auto* machine = animal->get_component<engine::AnimationStateMachine>();
+  ASSERT_NE(machine, nullptr);
+  EXPECT_FALSE(machine->enabled());
+  EXPECT_EQ(machine->current_state_name(), row.animal_motion);
+  EXPECT_GT(machine->current_state_length(), 1.0);
+  engine::Object* body = animal->find("Body");
+  ASSERT_NE(body, nullptr);
+  const auto* picture = body->get_component<engine::Image>();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->sprite.id(), "animals/" + std::to_string(n) + "/whole");
+  // It stands where the contour was: the pieces give way to it.
+  engine::Object* contour = board->find("AnimalPiece");
+  ASSERT_NE(contour, nullptr);
+  EXPECT_EQ(animal->anchored_position(), contour->anchored_position());
+  EXPECT_EQ(animal->rect_size(), contour->rect_size());
+}
+
+// A hopper, a plodder, a flyer and a prowler.
+INSTANTIATE_TEST_SUITE_P(Animals, AnimatedAnimal, ::testing::Values(1, 2, 18, 26));
 
 }  // namespace
 }  // namespace cooker

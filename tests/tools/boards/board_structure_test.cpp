@@ -254,11 +254,10 @@ TEST_P(BoardLetter, WhatTheStagesShowLaterStartsHidden) {
   EXPECT_TRUE(board->full_piece.get()->active_self());
   for (const engine::ObjectRef* r : {&board->colored_piece, &board->alphabet_small_letter, &board->alphabet_with_color,
                                      &board->animal_piece, &board->letter_name_label, &board->crab_hold_rect,
-                                     &board->crab_hold_rect_full_letter, &board->crab_animal_hold}) {
+                                     &board->crab_hold_rect_full_letter, &board->crab_animal_hold, &board->animal_anim}) {
     ASSERT_NE(r->get(), nullptr);
     EXPECT_FALSE(r->get()->active_self()) << r->get()->path();
   }
-  EXPECT_EQ(board->animal_anim.get(), nullptr);
   const auto* label = board->letter_name_label.get()->get_component<engine::Text>();
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text, cooked().letters.rows[static_cast<std::size_t>(GetParam() - 1)].animal.arabic);
