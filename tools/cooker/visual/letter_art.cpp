@@ -12,8 +12,8 @@ namespace cooker {
 
 namespace {
 
-constexpr int kArtVersion = 2;  // raise when the drawing changes, so old art is redone
-constexpr double kMinPieceShare = 0.12;
+constexpr int kLetterArtVersion = 2;  // raise when the drawing changes, so old art is redone
+constexpr double kSmallestPieceShare = 0.12;
 
 std::string letter_id(int n, const std::string& name) { return "letters/" + std::to_string(n) + "/" + name; }
 
@@ -76,7 +76,7 @@ std::vector<CookedAsset> cook_letter_art(const CookContext& ctx) {
     files.push_back(layout_file);
 
     std::ostringstream recipe;
-    recipe << "letter " << row.letter << "\nfont " << font.string() << "\nart " << kArtVersion << "\n";
+    recipe << "letter " << row.letter << "\nfont " << font.string() << "\nart " << kLetterArtVersion << "\n";
     const std::filesystem::path stamp = work_folder(ctx) / "stamps" / "letters" / (std::to_string(n) + ".txt");
     write_if_changed(stamp, recipe.str());
     if (all_up_to_date(ctx, files, {stamp, font})) continue;
@@ -94,7 +94,7 @@ std::vector<CookedAsset> cook_letter_art(const CookContext& ctx) {
     if (art.cut.pieces != 3)
       throw CookError{where, row.line, "letter " + row.letter + " cannot be cut into three pieces"};
     for (int k = 0; k < 3; ++k)
-      if (art.cut.share[k] < kMinPieceShare && art.cut.marks_piece != k + 1)
+      if (art.cut.share[k] < kSmallestPieceShare && art.cut.marks_piece != k + 1)
         throw CookError{where, row.line,
                         "letter " + row.letter + ": piece " + std::to_string(k + 1) + " would be a sliver"};
 
