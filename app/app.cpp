@@ -3,7 +3,7 @@
 #include "app/run_modes.h"
 #include "engine/platform/log.h"
 
-namespace engine {
+namespace app {
 
 int run_app(const Options& parsed, const MachineProbe& probe) {
   Options options = resolve_options(parsed, probe);
@@ -21,10 +21,10 @@ int run_app(const Options& parsed, const MachineProbe& probe) {
     std::cerr << "lemon-drop-garden: --window: no window could be opened (see the warnings above)\n";
     return 1;
   }
-  log().warning("no window could be opened: running headless instead");
+  engine::log().warning("no window could be opened: running headless instead");
   Options headless = parsed;
   headless.mode = RunMode::Headless;
   return run_headless(resolve_options(headless, probe));
 }
 
-}  // namespace engine
+}  // namespace app

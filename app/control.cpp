@@ -13,7 +13,7 @@
 #include "engine/sdl/offscreen_target.h"
 #include "engine/ui/input.h"
 
-namespace engine {
+namespace app {
 
 namespace {
 
@@ -76,7 +76,7 @@ std::string in_quotes(std::string_view s) {
   return out;
 }
 
-std::optional<Vec2> parse_point(std::string_view x, std::string_view y, std::string& why) {
+std::optional<engine::Vec2> parse_point(std::string_view x, std::string_view y, std::string& why) {
   auto px = parse_number(x), py = parse_number(y);
   if (!px || !py) {
     why = "expected two finite numbers (canvas units), got " + in_quotes(x) + " " + in_quotes(y);
@@ -86,23 +86,23 @@ std::optional<Vec2> parse_point(std::string_view x, std::string_view y, std::str
     why = "coordinates beyond +-1e6 canvas units";
     return std::nullopt;
   }
-  return Vec2{*px, *py};
+  return engine::Vec2{*px, *py};
 }
 
 // Only an object's own path names it: the engine's lookup also takes
 // "Canvas/" or "Canvas//Menu", which a script should not rely on.
-Object* find_exact(const Harness& h, std::string_view path) {
-  Object* o = h.find(path);
+engine::Object* find_exact(const engine::Harness& h, std::string_view path) {
+  engine::Object* o = h.find(path);
   return o && o->path() == path ? o : nullptr;
 }
 
-bool known_key(std::string_view k) { return k == kKeyBack || k == kKeyLeftControl || k == kKeyLeftAlt; }
+bool known_key(std::string_view k) { return k == engine::kKeyBack || k == engine::kKeyLeftControl || k == engine::kKeyLeftAlt; }
 
 const char* kVerbs = "frames, seconds, press, move, release, tap, drag, key, screenshot, state, prefs, quit";
 
 }  // namespace
 
-ControlSession::ControlSession(Engine& engine) : engine_(engine), harness_(engine) {}
+ControlSession::ControlSession(engine::Engine& engine) : engine_(engine), harness_(engine) {}
 ControlSession::~ControlSession() = default;
 
 Json ControlSession::done() { return {{"ok", true}, {"frame", engine_.world().time().frame}}; }
@@ -156,9 +156,9 @@ Json ControlSession::handle(std::string_view raw) {
   }
   if (verb == "tap") {
     if (rest.empty()) return wrong_count("tap PATH");
-    Object* o = find_exact(harness_, rest);
+    engine::Object* o = find_exact(harness_, rest);
     if (!o) return error("tap: no object at " + in_quotes(rest));
-    Vec2 at = Harness::centre_of(*o);
+    engine::Vec2 at = engine::Harness::centre_of(*o);
     harness_.tap(rest);
     Json j = done();
     j["at"] = {at.x, at.y};
@@ -172,9 +172,9 @@ Json ControlSession::handle(std::string_view raw) {
     std::string why;
     auto to = parse_point(x, y, why);
     if (!to) return error("drag: " + why);
-    Object* o = find_exact(harness_, path);
+    engine::Object* o = find_exact(harness_, path);
     if (!o) return error("drag: no object at " + in_quotes(path));
-    Vec2 from = Harness::centre_of(*o);
+    engine::Vec2 from = engine::Harness::centre_of(*o);
     harness_.drag(path, *to, kDragSteps);
     Json j = done();
     j["from"] = {from.x, from.y};
@@ -184,8 +184,8 @@ Json ControlSession::handle(std::string_view raw) {
   if (verb == "key") {
     if (args != 1) return wrong_count("key NAME");
     if (!known_key(words[1])) {
-      return error("key: unknown key " + in_quotes(words[1]) + " (keys: " + std::string(kKeyBack) + ", " +
-                   std::string(kKeyLeftControl) + ", " + std::string(kKeyLeftAlt) + ")");
+      return error("key: unknown key " + in_quotes(words[1]) + " (keys: " + std::string(engine::kKeyBack) + ", " +
+                   std::string(engine::kKeyLeftControl) + ", " + std::string(engine::kKeyLeftAlt) + ")");
     }
     harness_.key(words[1]);
     return done();
@@ -212,9 +212,9 @@ Json ControlSession::handle(std::string_view raw) {
 
 Json ControlSession::screenshot(const std::string& file) {
   // The picture of the state as it is now: drawing runs no frame.
-  Vec2 size = engine_.input().screen_size;
+  engine::Vec2 size = engine_.input().screen_size;
   int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
-  if (!target_ || target_->width() != w || target_->height() != h) target_ = std::make_unique<OffscreenTarget>(w, h);
+  if (!target_ || target_->width() != w || target_->height() != h) target_ = std::make_unique<engine::OffscreenTarget>(w, h);
   if (!target_->ok())
     return error("screenshot: cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " picture");
   target_->draw(engine_.draw_list());
@@ -226,7 +226,7 @@ Json ControlSession::screenshot(const std::string& file) {
   return j;
 }
 
-int run_control(Engine& engine, std::istream& in, std::ostream& out) {
+int run_control(engine::Engine& engine, std::istream& in, std::ostream& out) {
   ControlSession session(engine);
   std::string line;
   while (std::getline(in, line)) {
@@ -236,4 +236,4 @@ int run_control(Engine& engine, std::istream& in, std::ostream& out) {
   return 0;
 }
 
-}  // namespace engine
+}  // namespace app

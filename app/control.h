@@ -12,9 +12,12 @@
 #include "engine/harness/harness.h"
 
 namespace engine {
-
 class Engine;
 class OffscreenTarget;
+}  // namespace engine
+
+namespace app {
+
 
 class ControlSession {
  public:
@@ -24,7 +27,7 @@ class ControlSession {
   static constexpr float kMaxCoordinate = 1e6f;
   static constexpr int kDragSteps = 10;
 
-  explicit ControlSession(Engine& engine);
+  explicit ControlSession(engine::Engine& engine);
   ~ControlSession();
   ControlSession(const ControlSession&) = delete;
   ControlSession& operator=(const ControlSession&) = delete;
@@ -37,14 +40,14 @@ class ControlSession {
   nlohmann::json done();
   nlohmann::json screenshot(const std::string& file);
 
-  Engine& engine_;
-  Harness harness_;
-  std::unique_ptr<OffscreenTarget> target_;
+  engine::Engine& engine_;
+  engine::Harness harness_;
+  std::unique_ptr<engine::OffscreenTarget> target_;
   bool finished_ = false;
 };
 
 // Answers commands from `in` on `out` until `quit` or the end of the input;
 // returns the exit code.
-int run_control(Engine& engine, std::istream& in, std::ostream& out);
+int run_control(engine::Engine& engine, std::istream& in, std::ostream& out);
 
-}  // namespace engine
+}  // namespace app

@@ -7,11 +7,14 @@
 #include "engine/core/math.h"
 
 namespace engine {
-
 class Engine;
 class SceneList;
 template <class T>
 class TypeBuilder;
+}  // namespace engine
+
+namespace app {
+
 
 inline constexpr const char* kDemoSceneName = "Demo";
 // Where the demo's pieces are, for the autopilot and for tests.
@@ -21,31 +24,31 @@ inline constexpr const char* kDemoSquarePaths[3] = {"Canvas/Squares/Red", "Canva
 inline constexpr const char* kDemoPressesPref = "demo_presses";
 
 // Follows the pointer while dragged, keeping where it was grabbed.
-class DemoDraggable : public Component {
+class DemoDraggable : public engine::Component {
  public:
-  Vec2 home{};  // anchored position the button sends it back to
+  engine::Vec2 home{};  // anchored position the button sends it back to
 
-  static void describe(TypeBuilder<DemoDraggable>& t);
-  void on_pointer_down(const PointerEvent& e) override;
-  void on_pointer_drag(const PointerEvent& e) override;
+  static void describe(engine::TypeBuilder<DemoDraggable>& t);
+  void on_pointer_down(const engine::PointerEvent& e) override;
+  void on_pointer_drag(const engine::PointerEvent& e) override;
 
  private:
-  Vec2 grab_offset_{};
+  engine::Vec2 grab_offset_{};
 };
 
 // The demo's board: the button's operation lives here.
-class DemoBoard : public Component {
+class DemoBoard : public engine::Component {
  public:
   int presses = 0;
 
-  static void describe(TypeBuilder<DemoBoard>& t);
+  static void describe(engine::TypeBuilder<DemoBoard>& t);
   // Counts the press (log and preferences) and slides every square home.
   void put_back();
 };
 
 void register_demo_types();
 // Appends the demo to the build list; returns its build index.
-int add_demo_scene(SceneList& scenes);
+int add_demo_scene(engine::SceneList& scenes);
 
 // Plays the demo by itself in headless runs: drags the squares away, then
 // presses the button, over and over. Call before each frame; it queues the
@@ -53,10 +56,10 @@ int add_demo_scene(SceneList& scenes);
 class DemoAutopilot {
  public:
   static constexpr int kCycleFrames = 300;
-  void before_frame(Engine& engine, long long frame);
+  void before_frame(engine::Engine& engine, long long frame);
 
  private:
-  Vec2 from_{};
+  engine::Vec2 from_{};
 };
 
-}  // namespace engine
+}  // namespace app

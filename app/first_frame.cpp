@@ -8,19 +8,19 @@
 #include "engine/sdl/sprite_textures.h"
 #include "engine/ui/image.h"
 
-namespace engine {
+namespace app {
 
 namespace {
 // A load waits this many frames at most for its uploads, whatever happens.
 constexpr int kMostFramesHeldForUploads = 60;
 }  // namespace
 
-std::vector<std::string> sprites_on_screen(const World& world, bool hidden_too) {
+std::vector<std::string> sprites_on_screen(const engine::World& world, bool hidden_too) {
   std::set<std::string> seen;
   std::vector<std::string> ids;
-  for (Object* root : world.roots()) {
+  for (engine::Object* root : world.roots()) {
     if (!hidden_too && !root->active_in_hierarchy()) continue;
-    for (Image* image : root->get_components_in_children<Image>(hidden_too)) {
+    for (engine::Image* image : root->get_components_in_children<engine::Image>(hidden_too)) {
       const std::string& id = image->sprite.id();
       if (!id.empty() && seen.insert(id).second) ids.push_back(id);
     }
@@ -28,7 +28,7 @@ std::vector<std::string> sprites_on_screen(const World& world, bool hidden_too) 
   return ids;
 }
 
-void prepare_sprites(World& world, SceneList& scenes, SpriteTextures& sprites) {
+void prepare_sprites(engine::World& world, engine::SceneList& scenes, engine::SpriteTextures& sprites) {
   sprites.set_decode_on_draw(false);
   scenes.add_preload_hook(sprites.preload_hook());
   scenes.set_activation_gate([&sprites, held = 0]() mutable {
@@ -44,4 +44,4 @@ void prepare_sprites(World& world, SceneList& scenes, SpriteTextures& sprites) {
   sprites.decode_soon(all);
 }
 
-}  // namespace engine
+}  // namespace app

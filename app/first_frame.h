@@ -5,17 +5,20 @@
 #include <vector>
 
 namespace engine {
-
 class World;
 class SpriteTextures;
+}  // namespace engine
+
+namespace app {
+
 
 // Sprites of the images in the world, each once: those showing now, or all
 // of them (hidden panels included).
-std::vector<std::string> sprites_on_screen(const World& world, bool hidden_too = false);
+std::vector<std::string> sprites_on_screen(const engine::World& world, bool hidden_too = false);
 // Decodes the first screen's sprites on a few threads and the rest of its
 // scene's on a worker; later scenes' loading threads decode theirs, and a
 // finished load waits until its pictures are on the GPU (uploaded a few a
 // frame under the loading panel). No frame stops to read a picture file.
-void prepare_sprites(World& world, class SceneList& scenes, SpriteTextures& sprites);
+void prepare_sprites(engine::World& world, class engine::SceneList& scenes, engine::SpriteTextures& sprites);
 
-}  // namespace engine
+}  // namespace app

@@ -10,7 +10,7 @@
 #include <exception>
 #include <utility>
 
-namespace engine {
+namespace app {
 
 class FrameScript;
 
@@ -104,4 +104,4 @@ struct ScriptFrame {
 };
 inline ScriptFrame script_frame() { return {}; }
 
-}  // namespace engine
+}  // namespace app

@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "engine/scene/scene_list.h"
 
-namespace engine {
+namespace app {
 
 namespace {
 
@@ -22,11 +22,11 @@ double clock_ms(clockid_t id) {
 double g_program_start = -1;
 
 // Twice the area of a quad, by the shoelace formula.
-double quad_area(const Vec3 (&c)[4]) {
+double quad_area(const engine::Vec3 (&c)[4]) {
   double twice = 0;
   for (int i = 0; i < 4; ++i) {
-    const Vec3& a = c[i];
-    const Vec3& b = c[(i + 1) % 4];
+    const engine::Vec3& a = c[i];
+    const engine::Vec3& b = c[(i + 1) % 4];
     twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
   }
   return std::fabs(twice) * 0.5;
@@ -46,11 +46,11 @@ double program_start_ms() {
   return g_program_start;
 }
 
-DrawCounts count_draw_list(const DrawList& list) {
+DrawCounts count_draw_list(const engine::DrawList& list) {
   DrawCounts c;
   const double ppu = list.pixels_per_unit;
-  for (const DrawItem& item : list.items) {
-    if (item.kind == DrawItem::Kind::Text) {
+  for (const engine::DrawItem& item : list.items) {
+    if (item.kind == engine::DrawItem::Kind::Text) {
       ++c.texts;
     } else {
       ++c.images;
@@ -60,7 +60,7 @@ DrawCounts count_draw_list(const DrawList& list) {
   return c;
 }
 
-void CountingRenderer::draw(const DrawList& list) {
+void CountingRenderer::draw(const engine::DrawList& list) {
   last_ = count_draw_list(list);
   if (next_) next_->draw(list);
 }
@@ -80,17 +80,17 @@ void FrameTiming::milestone_at(double at, std::string_view name, std::string_vie
   *out_ << std::endl;
 }
 
-void FrameTiming::begin_frame(Engine& engine) {
+void FrameTiming::begin_frame(engine::Engine& engine) {
   drawn_scene_ = engine.scenes().active_index();
   wall_ = monotonic_ms();
   thread_ = thread_cpu_ms();
   process_ = process_cpu_ms();
 }
 
-void FrameTiming::end_frame(Engine& engine, const DrawCounts& counts, std::string_view phase) {
+void FrameTiming::end_frame(engine::Engine& engine, const DrawCounts& counts, std::string_view phase) {
   const double wall = monotonic_ms(), thread = thread_cpu_ms(), process = process_cpu_ms();
   ++frame_;
-  SceneList& scenes = engine.scenes();
+  engine::SceneList& scenes = engine.scenes();
   if (drawn_scene_ != last_drawn_scene_) {
     milestone(frame_ == 1 ? "first_frame" : "scene", scenes.name_of(drawn_scene_));
     last_drawn_scene_ = drawn_scene_;
@@ -103,4 +103,4 @@ void FrameTiming::end_frame(Engine& engine, const DrawCounts& counts, std::strin
   log_ << line;
 }
 
-}  // namespace engine
+}  // namespace app

@@ -13,8 +13,11 @@
 #include "engine/ui/draw_list.h"
 
 namespace engine {
-
 class Engine;
+}  // namespace engine
+
+namespace app {
+
 
 // CLOCK_MONOTONIC, CLOCK_THREAD_CPUTIME_ID, CLOCK_PROCESS_CPUTIME_ID in ms.
 double monotonic_ms();
@@ -29,17 +32,17 @@ struct DrawCounts {
   int images = 0, texts = 0;
   double area_px = 0;  // screen pixels covered by images, overlaps counted twice
 };
-DrawCounts count_draw_list(const DrawList& list);
+DrawCounts count_draw_list(const engine::DrawList& list);
 
 // Passes every frame on to `next` (may be null) and counts what it draws.
-class CountingRenderer : public Renderer {
+class CountingRenderer : public engine::Renderer {
  public:
-  explicit CountingRenderer(Renderer* next) : next_(next) {}
-  void draw(const DrawList& list) override;
+  explicit CountingRenderer(engine::Renderer* next) : next_(next) {}
+  void draw(const engine::DrawList& list) override;
   const DrawCounts& last() const { return last_; }
 
  private:
-  Renderer* next_;
+  engine::Renderer* next_;
   DrawCounts last_;
 };
 
@@ -56,8 +59,8 @@ class FrameTiming {
   // Around each frame. A scene switch happens after the frame's drawing, so
   // the scene a frame showed is the one active when it began; the first
   // frame that shows a scene is a milestone ("first_frame", then "scene").
-  void begin_frame(Engine& engine);
-  void end_frame(Engine& engine, const DrawCounts& counts, std::string_view phase);
+  void begin_frame(engine::Engine& engine);
+  void end_frame(engine::Engine& engine, const DrawCounts& counts, std::string_view phase);
 
  private:
   std::ostream* out_;
@@ -68,4 +71,4 @@ class FrameTiming {
   double wall_ = 0, thread_ = 0, process_ = 0;
 };
 
-}  // namespace engine
+}  // namespace app

@@ -14,28 +14,28 @@
 #include "game/state/scene_needs.h"
 #endif
 
-namespace engine {
+namespace app {
 
-GameSetup start_game(const Options& options, Vec2 screen_size, std::unique_ptr<AudioBackend> audio,
-                     std::unique_ptr<LinkOpener> links) {
+GameSetup start_game(const Options& options, engine::Vec2 screen_size, std::unique_ptr<engine::AudioBackend> audio,
+                     std::unique_ptr<engine::LinkOpener> links) {
   GameSetup out;
   // The game's files are read through SDL, which also reaches into a phone's app package.
-  install_sdl_asset_reader();
+  engine::install_sdl_asset_reader();
   const std::string catalogue = options.catalogue.value_or("");
   std::error_code ec;
   if (!catalogue.empty() && !std::filesystem::is_regular_file(catalogue, ec)) {
     out.error = "--catalogue: no such file '" + catalogue + "'";
     return out;
   }
-  if (options.seed) random().seed(*options.seed);
+  if (options.seed) engine::random().seed(*options.seed);
 
-  EngineOptions eo;
+  engine::EngineOptions eo;
   eo.catalogue = catalogue;
   eo.preferences_folder = options.data.value_or("");
   eo.screen_size = screen_size;
   eo.audio = std::move(audio);
   eo.links = std::move(links);
-  auto engine = std::make_unique<Engine>(std::move(eo));
+  auto engine = std::make_unique<engine::Engine>(std::move(eo));
   register_demo_types();
 #if LDG_HAVE_GAME
   // Before the first scene is read: its components are named by type.
@@ -44,16 +44,16 @@ GameSetup start_game(const Options& options, Vec2 screen_size, std::unique_ptr<A
   // them the game falls back to the source tree's settings.
   if (!catalogue.empty()) {
     const std::filesystem::path settings = std::filesystem::path(catalogue).parent_path() / "settings.json";
-    if (std::filesystem::is_regular_file(settings, ec)) game::set_app_settings(load_app_settings(settings, log()));
+    if (std::filesystem::is_regular_file(settings, ec)) game::set_app_settings(engine::load_app_settings(settings, engine::log()));
   }
 #endif
 
-  SceneList& scenes = engine->scenes();
+  engine::SceneList& scenes = engine->scenes();
 #if LDG_HAVE_GAME
   scenes.set_extra_needs(game::boards_for_scene);
 #endif
   if (scenes.count() == 0) {
-    log().info(catalogue.empty() ? "no cooked catalogue found: playing the built-in demo scene"
+    engine::log().info(catalogue.empty() ? "no cooked catalogue found: playing the built-in demo scene"
                                  : "the catalogue lists no scenes: playing the built-in demo scene");
     add_demo_scene(scenes);
   }
@@ -68,4 +68,4 @@ GameSetup start_game(const Options& options, Vec2 screen_size, std::unique_ptr<A
   return out;
 }
 
-}  // namespace engine
+}  // namespace app

@@ -7,16 +7,16 @@
 #include "app/options.h"
 #include "engine/engine.h"
 
-namespace engine {
+namespace app {
 
 struct GameSetup {
-  std::unique_ptr<Engine> engine;
+  std::unique_ptr<engine::Engine> engine;
   std::string error;  // a problem with the flags (--scene, --catalogue); engine is null
 };
 
 // `options` are resolved. Seeds the generator, loads the catalogue, starts
 // the scene. `audio` and `links` null: the headless ones.
-GameSetup start_game(const Options& options, Vec2 screen_size, std::unique_ptr<AudioBackend> audio = nullptr,
-                     std::unique_ptr<LinkOpener> links = nullptr);
+GameSetup start_game(const Options& options, engine::Vec2 screen_size, std::unique_ptr<engine::AudioBackend> audio = nullptr,
+                     std::unique_ptr<engine::LinkOpener> links = nullptr);
 
-}  // namespace engine
+}  // namespace app

@@ -11,7 +11,7 @@
 #include "app/timed_run.h"
 #include "engine/scene/scene_list.h"
 
-namespace engine {
+namespace app {
 
 int run_headless(const Options& options) {
   GameSetup setup = start_game(options, *options.size);
@@ -19,7 +19,7 @@ int run_headless(const Options& options) {
     std::cerr << "lemon-drop-garden: " << setup.error << "\n";
     return kExitBadFlags;
   }
-  Engine& engine = *setup.engine;
+  engine::Engine& engine = *setup.engine;
   // A scripted play ends by itself unless a frame count says otherwise.
   const long long frames = options.frames ? *options.frames
                            : options.play ? std::numeric_limits<long long>::max()
@@ -65,4 +65,4 @@ int run_control_mode(const Options& options, std::istream& in, std::ostream& out
   return run_control(*setup.engine, in, out);
 }
 
-}  // namespace engine
+}  // namespace app

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace engine {
+namespace app {
 
 namespace {
 bool env_set(const char* name) {
@@ -55,4 +55,4 @@ std::string temp_folder() {
 
 MachineProbe machine_probe() { return {display_available, user_data_folder, find_catalogue, temp_folder}; }
 
-}  // namespace engine
+}  // namespace app

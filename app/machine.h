@@ -3,7 +3,7 @@
 // cooked catalogue nearby.
 #include "app/options.h"
 
-namespace engine {
+namespace app {
 
 // DISPLAY or WAYLAND_DISPLAY set, or SDL's video starts on a real driver.
 bool display_available();
@@ -17,4 +17,4 @@ std::string temp_folder();
 
 MachineProbe machine_probe();
 
-}  // namespace engine
+}  // namespace app

@@ -8,17 +8,17 @@
 #include "app/run_modes.h"
 
 int main(int argc, char** argv) {
-  engine::mark_program_start();
-  engine::ParseResult parsed = engine::parse_options(argc, argv);
+  app::mark_program_start();
+  app::ParseResult parsed = app::parse_options(argc, argv);
   if (!parsed.ok()) {
     std::cerr << "lemon-drop-garden: " << parsed.error << "\n";
-    return engine::kExitBadFlags;
+    return app::kExitBadFlags;
   }
   if (parsed.options.help) {
-    std::cout << engine::usage_text();
+    std::cout << app::usage_text();
     return 0;
   }
-  int code = engine::run_app(parsed.options, engine::machine_probe());
+  int code = app::run_app(parsed.options, app::machine_probe());
   SDL_Quit();
   return code;
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace engine {
+namespace app {
 
 namespace {
 
@@ -19,7 +19,7 @@ bool parse_whole(std::string_view text, T& out) {
 
 constexpr int kMaxScreenSide = 16384;
 
-bool parse_size(std::string_view text, Vec2& out) {
+bool parse_size(std::string_view text, engine::Vec2& out) {
   auto x = text.find_first_of("xX");
   if (x == std::string_view::npos) return false;
   int w = 0, h = 0;
@@ -179,7 +179,7 @@ ParseResult parse_options(const std::vector<std::string_view>& args) {
         return fail(flag + " needs 'menu' or 'letter:N' with N from 1 to 28, got '" + std::string(value) + "'");
       o.play = plan;
     } else if (name == "size") {
-      Vec2 s;
+      engine::Vec2 s;
       if (!parse_size(value, s)) {
         return fail(flag + " needs WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxScreenSide) + "), got '" +
                     std::string(value) + "'");
@@ -222,7 +222,7 @@ ParseResult parse_options(const std::vector<std::string_view>& args) {
 Options resolve_options(Options o, const MachineProbe& probe) {
   if (o.mode == RunMode::Auto) o.mode = probe.has_display && probe.has_display() ? RunMode::Window : RunMode::Headless;
   const bool window = o.mode == RunMode::Window;
-  if (!o.size) o.size = window ? Vec2{1280, 720} : Vec2{1920, 1080};
+  if (!o.size) o.size = window ? engine::Vec2{1280, 720} : engine::Vec2{1920, 1080};
   if (!o.catalogue) o.catalogue = probe.default_catalogue ? probe.default_catalogue() : std::string{};
   // The headless demo of the real game plays the first letter through all
   // four puzzles, as a child would (the built-in demo scene has its own autopilot).
@@ -281,4 +281,4 @@ std::vector<std::string> catalogue_candidates(const std::string& executable_dir,
   return out;
 }
 
-}  // namespace engine
+}  // namespace app

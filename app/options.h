@@ -12,7 +12,7 @@
 #include "app/scripted_play.h"
 #include "engine/core/math.h"
 
-namespace engine {
+namespace app {
 
 enum class RunMode { Auto, Window, Headless, Control };
 
@@ -26,7 +26,7 @@ struct Options {
   std::optional<std::string> data;  // preferences folder
   std::optional<std::string> catalogue;
   bool demo = false;
-  std::optional<Vec2> size;  // screen size in pixels
+  std::optional<engine::Vec2> size;  // screen size in pixels
   bool help = false;
   // Timing runs (the benchmarks): milestone lines on stderr, a frame log,
   // a scripted play, and frames as fast as they can be drawn, each one the
@@ -77,4 +77,4 @@ std::string first_existing_file(const std::vector<std::string>& candidates);
 // (the build tree's content folder), and under the working folder.
 std::vector<std::string> catalogue_candidates(const std::string& executable_dir, const std::string& working_dir);
 
-}  // namespace engine
+}  // namespace app

@@ -4,7 +4,7 @@
 
 #include "app/options.h"
 
-namespace engine {
+namespace app {
 
 // Returned by run_window when no window could be opened.
 constexpr int kNoWindow = -1;
@@ -21,4 +21,4 @@ int run_window(const Options& options);
 // falling back to headless when a window was only the default and none opens.
 int run_app(const Options& parsed, const MachineProbe& probe);
 
-}  // namespace engine
+}  // namespace app

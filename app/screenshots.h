@@ -10,7 +10,7 @@
 #include "engine/sdl/offscreen_target.h"
 #include "engine/ui/draw_list.h"
 
-namespace engine {
+namespace app {
 
 // Which frames get a picture and under which names: the last frame as PATH,
 // and with `every` also each K-th frame as PATH-<frame>.png.
@@ -33,23 +33,23 @@ class ScreenshotPlan {
 
 // Passes each frame to `screen` (may be null) and, while armed, keeps a copy
 // of the picture for saving.
-class CapturingRenderer : public Renderer {
+class CapturingRenderer : public engine::Renderer {
  public:
-  explicit CapturingRenderer(Renderer* screen = nullptr) : screen_(screen) {}
+  explicit CapturingRenderer(engine::Renderer* screen = nullptr) : screen_(screen) {}
 
   void arm(bool on) { armed_ = on; }
   bool captured() const { return captured_; }
-  void draw(const DrawList& list) override;
+  void draw(const engine::DrawList& list) override;
   // Draws a list outside a frame (the state after the last one).
-  void capture(const DrawList& list);
+  void capture(const engine::DrawList& list);
   // Writes the last captured picture; false (and a warning) when it cannot.
   bool save(const std::vector<std::string>& files);
-  const OffscreenTarget* target() const { return target_.get(); }
+  const engine::OffscreenTarget* target() const { return target_.get(); }
 
  private:
-  Renderer* screen_;
-  std::unique_ptr<OffscreenTarget> target_;
+  engine::Renderer* screen_;
+  std::unique_ptr<engine::OffscreenTarget> target_;
   bool armed_ = false, captured_ = false;
 };
 
-}  // namespace engine
+}  // namespace app

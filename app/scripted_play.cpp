@@ -23,7 +23,7 @@
 #include "game/screens/splash.h"
 #endif
 
-namespace engine {
+namespace app {
 
 bool parse_play_plan(std::string_view text, PlayPlan& plan) {
   if (text == "menu") {
@@ -41,10 +41,10 @@ bool parse_play_plan(std::string_view text, PlayPlan& plan) {
   return true;
 }
 
-std::vector<std::pair<std::string, double>> fixed_delays(Engine& engine) {
+std::vector<std::pair<std::string, double>> fixed_delays(engine::Engine& engine) {
   std::vector<std::pair<std::string, double>> out;
 #if LDG_HAVE_GAME
-  for (Component* c : engine.world().all_components()) {
+  for (engine::Component* c : engine.world().all_components()) {
     auto* splash = dynamic_cast<game::Splash*>(c);
     if (!splash || !splash->clip.get()) continue;
     out.emplace_back("startup_splash", splash->clip.get()->length() + game::Splash::kAfterVideo);
@@ -65,14 +65,14 @@ constexpr int kDragSteps = 6;
 }  // namespace
 
 struct ScriptedPlay::State {
-  Engine& engine;
+  engine::Engine& engine;
   PlayPlan plan;
   Milestone milestone;
   std::string phase = "start";
   std::string error;
   std::optional<FrameScript> script;
 
-  State(Engine& e, PlayPlan p, Milestone m) : engine(e), plan(p), milestone(std::move(m)) {}
+  State(engine::Engine& e, PlayPlan p, Milestone m) : engine(e), plan(p), milestone(std::move(m)) {}
 
   bool failed() const { return !error.empty(); }
   void fail(std::string what) {
@@ -81,60 +81,60 @@ struct ScriptedPlay::State {
   void note(std::string_view name, std::string_view detail) {
     if (milestone) milestone(name, detail);
   }
-  Object* find(std::string_view path) {
-    Object* o = engine.world().find_by_path(path);
+  engine::Object* find(std::string_view path) {
+    engine::Object* o = engine.world().find_by_path(path);
     return o && !o->destroyed() ? o : nullptr;
   }
   bool shown(std::string_view path) {
-    Object* o = find(path);
+    engine::Object* o = find(path);
     return o && o->active_in_hierarchy();
   }
-  Vec2 screen(Vec2 canvas_point) { return canvas_to_screen(engine.world(), canvas_point); }
+  engine::Vec2 screen(engine::Vec2 canvas_point) { return engine::canvas_to_screen(engine.world(), canvas_point); }
   const std::string& scene_name() { return engine.scenes().name_of(engine.scenes().active_index()); }
 
   FrameTask frames(int n) {
     for (int i = 0; i < n; ++i) co_await script_frame();
   }
 
-  FrameTask press(Vec2 at) {
-    const Vec2 s = screen(at);
-    engine.queue_input([s](Input& in) {
+  FrameTask press(engine::Vec2 at) {
+    const engine::Vec2 s = screen(at);
+    engine.queue_input([s](engine::Input& in) {
       in.set_pointer(s);
       in.press_pointer(0);
     });
     co_await script_frame();
   }
-  FrameTask move(Vec2 to) {
-    const Vec2 s = screen(to);
-    engine.queue_input([s](Input& in) { in.set_pointer(s); });
+  FrameTask move(engine::Vec2 to) {
+    const engine::Vec2 s = screen(to);
+    engine.queue_input([s](engine::Input& in) { in.set_pointer(s); });
     co_await script_frame();
   }
   FrameTask release() {
-    engine.queue_input([](Input& in) { in.release_pointer(0); });
+    engine.queue_input([](engine::Input& in) { in.release_pointer(0); });
     co_await script_frame();
   }
-  FrameTask drag_between(Vec2 from, Vec2 to) {
+  FrameTask drag_between(engine::Vec2 from, engine::Vec2 to) {
     co_await press(from);
-    for (int i = 1; i <= kDragSteps; ++i) co_await move(lerp(from, to, static_cast<float>(i) / kDragSteps));
+    for (int i = 1; i <= kDragSteps; ++i) co_await move(engine::lerp(from, to, static_cast<float>(i) / kDragSteps));
     co_await release();
   }
-  FrameTask drag_onto(ObjectRef piece, ObjectRef place) {
+  FrameTask drag_onto(engine::ObjectRef piece, engine::ObjectRef place) {
     if (!piece.get() || !place.get()) {
       fail("a piece or its place went away before it was dragged");
       co_return;
     }
-    co_await drag_between(Harness::centre_of(*piece.get()), Harness::centre_of(*place.get()));
+    co_await drag_between(engine::Harness::centre_of(*piece.get()), engine::Harness::centre_of(*place.get()));
   }
 
   // Press and release on the object. `label` names the release frame (the
   // one the button acts in); `loads` says which scene that frame requests.
   FrameTask tap(std::string path, std::string label = {}, std::string loads = {}) {
-    Object* o = find(path);
+    engine::Object* o = find(path);
     if (!o) {
       fail("no " + path + " to press");
       co_return;
     }
-    co_await press(Harness::centre_of(*o));
+    co_await press(engine::Harness::centre_of(*o));
     const std::string before = phase;
     if (!label.empty()) phase = label;
     if (!loads.empty()) note("load_request", loads);
@@ -213,7 +213,7 @@ struct ScriptedPlay::State {
   }
 
 #if LDG_HAVE_GAME
-  static bool all_enabled(const std::vector<Ref<BoxCollider>>& colliders) {
+  static bool all_enabled(const std::vector<engine::Ref<engine::BoxCollider>>& colliders) {
     if (colliders.empty()) return false;
     for (const auto& c : colliders)
       if (!c.get() || !c.get()->enabled() || !c.get()->object().active_in_hierarchy()) return false;
@@ -233,7 +233,7 @@ struct ScriptedPlay::State {
 
   // Answers the grown-ups' gate as a grown-up would.
   FrameTask pass_gate() {
-    Object* o = find("Canvas/Gate");
+    engine::Object* o = find("Canvas/Gate");
     game::Gate* gate = o ? o->get_component<game::Gate>() : nullptr;
     if (!gate || !o->active_in_hierarchy()) {
       fail("no grown-ups' gate to answer");
@@ -245,7 +245,7 @@ struct ScriptedPlay::State {
   }
 
   game::LetterButton* letter_button(int ordinal) {
-    for (Object* root : engine.world().roots())
+    for (engine::Object* root : engine.world().roots())
       for (game::LetterButton* b : root->get_components_in_children<game::LetterButton>(true))
         if (b->letter_number == ordinal) return b;
     return nullptr;
@@ -259,8 +259,8 @@ struct ScriptedPlay::State {
       fail("no button for letter " + std::to_string(ordinal));
       co_return;
     }
-    const ObjectRef b(&button->object());
-    auto x = [b] { return b.get() ? Harness::centre_of(*b.get()).x : 0.0f; };
+    const engine::ObjectRef b(&button->object());
+    auto x = [b] { return b.get() ? engine::Harness::centre_of(*b.get()).x : 0.0f; };
     for (int page = 0; std::abs(x()) > 800; ++page) {
       if (page == 4) {
         fail("the strip never brought letter " + std::to_string(ordinal) + " on screen");
@@ -319,18 +319,18 @@ struct ScriptedPlay::State {
     if (failed()) co_return;
 
     // The animal, in the order its slots come up.
-    Object* crabs = Board::instance.get() ? Board::instance.get()->crab_animal_hold.get() : nullptr;
+    engine::Object* crabs = Board::instance.get() ? Board::instance.get()->crab_animal_hold.get() : nullptr;
     if (!crabs) {
       fail("the board has no animal crabs");
       co_return;
     }
-    std::vector<ObjectRef> pieces;
-    for (Object* crab : crabs->children())
-      if (Object* p = crab->child(1)) pieces.emplace_back(p);
+    std::vector<engine::ObjectRef> pieces;
+    for (engine::Object* crab : crabs->children())
+      if (engine::Object* p = crab->child(1)) pieces.emplace_back(p);
     co_await wait_until(
         [&pieces] {
-          for (const ObjectRef& p : pieces) {
-            auto* c = p.get() ? p.get()->get_component<BoxCollider>() : nullptr;
+          for (const engine::ObjectRef& p : pieces) {
+            auto* c = p.get() ? p.get()->get_component<engine::BoxCollider>() : nullptr;
             if (!c || !c->enabled()) return false;
           }
           return !pieces.empty();
@@ -339,9 +339,9 @@ struct ScriptedPlay::State {
     if (failed()) co_return;
     co_await dwell("puzzle2");
     for (std::size_t round = 0; round < pieces.size(); ++round) {
-      ObjectRef next, place;
-      for (const ObjectRef& p : pieces) {
-        Object* o = p.get();
+      engine::ObjectRef next, place;
+      for (const engine::ObjectRef& p : pieces) {
+        engine::Object* o = p.get();
         game::LetterPieceDrag* drag = o ? o->get_component<game::LetterPieceDrag>() : nullptr;
         if (drag && o->active_self() && drag->slot.get() && drag->slot.get()->active_self()) {
           next = p;
@@ -358,19 +358,19 @@ struct ScriptedPlay::State {
   }
 
   // Each piece with its slot, taken before anything is dragged.
-  static std::vector<std::pair<ObjectRef, ObjectRef>> letter_pieces(const std::vector<Ref<BoxCollider>>& colliders) {
-    std::vector<std::pair<ObjectRef, ObjectRef>> out;
+  static std::vector<std::pair<engine::ObjectRef, engine::ObjectRef>> letter_pieces(const std::vector<engine::Ref<engine::BoxCollider>>& colliders) {
+    std::vector<std::pair<engine::ObjectRef, engine::ObjectRef>> out;
     for (const auto& c : colliders) {
       if (!c.get()) continue;
       game::LetterPieceDrag* drag = c.get()->object().get_component<game::LetterPieceDrag>();
-      if (drag) out.emplace_back(ObjectRef(&drag->object()), drag->slot);
+      if (drag) out.emplace_back(engine::ObjectRef(&drag->object()), drag->slot);
     }
     return out;
   }
 
-  static std::vector<std::pair<ObjectRef, ObjectRef>> picture_pieces(const std::vector<game::PictureDrag*>& drags) {
-    std::vector<std::pair<ObjectRef, ObjectRef>> out;
-    for (game::PictureDrag* d : drags) out.emplace_back(ObjectRef(&d->object()), d->slot);
+  static std::vector<std::pair<engine::ObjectRef, engine::ObjectRef>> picture_pieces(const std::vector<game::PictureDrag*>& drags) {
+    std::vector<std::pair<engine::ObjectRef, engine::ObjectRef>> out;
+    for (game::PictureDrag* d : drags) out.emplace_back(engine::ObjectRef(&d->object()), d->slot);
     return out;
   }
 
@@ -394,13 +394,13 @@ struct ScriptedPlay::State {
     co_await tap("Canvas/NextStage");
     if (failed()) co_return;
 
-    Object* water = Board::instance.get() ? Board::instance.get()->drag_piece_hold_water_layer.get() : nullptr;
-    Object* layer = water ? water->child(1) : nullptr;
+    engine::Object* water = Board::instance.get() ? Board::instance.get()->drag_piece_hold_water_layer.get() : nullptr;
+    engine::Object* layer = water ? water->child(1) : nullptr;
     if (!layer) {
       fail("the board has no pictures in the water");
       co_return;
     }
-    const ObjectRef pictures(layer);
+    const engine::ObjectRef pictures(layer);
     co_await wait_until([pictures] { return pictures.get() && pictures.get()->active_in_hierarchy(); }, kOpening,
                         "the water to move aside");
     if (failed()) co_return;
@@ -415,7 +415,7 @@ struct ScriptedPlay::State {
 #endif
 };
 
-ScriptedPlay::ScriptedPlay(Engine& engine, PlayPlan plan, Milestone milestone)
+ScriptedPlay::ScriptedPlay(engine::Engine& engine, PlayPlan plan, Milestone milestone)
     : state_(std::make_unique<State>(engine, plan, std::move(milestone))) {
   state_->script.emplace(state_->run());
 }
@@ -430,4 +430,4 @@ bool ScriptedPlay::done() const { return state_->failed() || state_->script->don
 const std::string& ScriptedPlay::error() const { return state_->error; }
 const std::string& ScriptedPlay::phase() const { return state_->phase; }
 
-}  // namespace engine
+}  // namespace app

@@ -12,8 +12,11 @@
 #include <vector>
 
 namespace engine {
-
 class Engine;
+}  // namespace engine
+
+namespace app {
+
 
 struct PlayPlan {
   enum class Kind { Menu, Letter } kind = Kind::Menu;
@@ -27,7 +30,7 @@ bool parse_play_plan(std::string_view text, PlayPlan& plan);
 // The delays the game itself asks for before a screen comes, by name, in
 // seconds: the start-up scene's splash before the menu, the loader's pause
 // before it starts a load. Empty when the game is not built in.
-std::vector<std::pair<std::string, double>> fixed_delays(Engine& engine);
+std::vector<std::pair<std::string, double>> fixed_delays(engine::Engine& engine);
 
 class ScriptedPlay {
  public:
@@ -37,7 +40,7 @@ class ScriptedPlay {
   // Letter: the menu (with one erase of all progress in the settings screen),
   // the selection screen, then all four puzzles of the letter, holding still
   // mid-way through each; it ends when the last puzzle is done.
-  ScriptedPlay(Engine& engine, PlayPlan plan, Milestone milestone = {});
+  ScriptedPlay(engine::Engine& engine, PlayPlan plan, Milestone milestone = {});
   ~ScriptedPlay();
   ScriptedPlay(const ScriptedPlay&) = delete;
   ScriptedPlay& operator=(const ScriptedPlay&) = delete;
@@ -55,4 +58,4 @@ class ScriptedPlay {
   std::unique_ptr<State> state_;
 };
 
-}  // namespace engine
+}  // namespace app

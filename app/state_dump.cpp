@@ -13,16 +13,16 @@
 #include "engine/scene/field_dump.h"
 #include "engine/scene/scene_list.h"
 
-namespace engine {
+namespace app {
 
 namespace {
 using Json = nlohmann::json;
 
-Json vec(Vec2 v) { return Json::array({v.x, v.y}); }
-Json vec(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+Json vec(engine::Vec2 v) { return Json::array({v.x, v.y}); }
+Json vec(engine::Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 }  // namespace
 
-Json dump_object(const Object& o) {
+Json dump_object(const engine::Object& o) {
   Json j;
   j["path"] = o.path();
   j["name"] = o.name();
@@ -34,34 +34,34 @@ Json dump_object(const Object& o) {
   j["size"] = o.has_rect() ? vec(o.rect_size()) : Json(nullptr);
   j["world_position"] = vec(o.position());
   Json comps = Json::array();
-  for (Component* c : o.components()) {
+  for (engine::Component* c : o.components()) {
     if (c->destroyed()) continue;
-    comps.push_back({{"type", c->type_name()}, {"enabled", c->enabled()}, {"fields", save_component_fields(*c)}});
+    comps.push_back({{"type", c->type_name()}, {"enabled", c->enabled()}, {"fields", engine::save_component_fields(*c)}});
   }
   j["components"] = std::move(comps);
   return j;
 }
 
-Json dump_objects(Engine& engine) {
+Json dump_objects(engine::Engine& engine) {
   Json out = Json::array();
-  std::function<void(const Object&)> walk = [&](const Object& o) {
+  std::function<void(const engine::Object&)> walk = [&](const engine::Object& o) {
     if (o.destroyed()) return;
     out.push_back(dump_object(o));
-    for (Object* c : o.children()) walk(*c);
+    for (engine::Object* c : o.children()) walk(*c);
   };
-  for (Object* r : engine.world().roots()) walk(*r);
+  for (engine::Object* r : engine.world().roots()) walk(*r);
   return out;
 }
 
-Json dump_prefs(const Preferences& prefs) {
+Json dump_prefs(const engine::Preferences& prefs) {
   Json out = Json::object();
   for (const auto& [key, value] : prefs.snapshot()) out[key] = value;
   return out;
 }
 
-Json dump_audio(const Harness& harness) {
+Json dump_audio(const engine::Harness& harness) {
   Json out = Json::array();
-  for (const ChannelState& c : harness.audio_channels()) {
+  for (const engine::ChannelState& c : harness.audio_channels()) {
     out.push_back({{"path", c.path},
                    {"clip", c.clip},
                    {"playing", c.playing},
@@ -72,16 +72,16 @@ Json dump_audio(const Harness& harness) {
   return out;
 }
 
-Json dump_log(const std::vector<LogLine>& lines) {
+Json dump_log(const std::vector<engine::LogLine>& lines) {
   Json out = Json::array();
-  for (const LogLine& l : lines) out.push_back({{"level", std::string(log_level_name(l.level))}, {"text", l.text}});
+  for (const engine::LogLine& l : lines) out.push_back({{"level", std::string(engine::log_level_name(l.level))}, {"text", l.text}});
   return out;
 }
 
-Json dump_state(Engine& engine, const Harness& harness, const std::vector<LogLine>& log) {
+Json dump_state(engine::Engine& engine, const engine::Harness& harness, const std::vector<engine::LogLine>& log) {
   Json j;
   j["ok"] = true;
-  const Time& t = engine.world().time();
+  const engine::Time& t = engine.world().time();
   j["frame"] = t.frame;
   j["time"] = t.time;
   j["scene"] = {{"index", engine.scenes().active_index()}, {"name", engine.scenes().active_name()}};
@@ -121,4 +121,4 @@ std::string json_line(const nlohmann::json& value) {
   return copy.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-}  // namespace engine
+}  // namespace app

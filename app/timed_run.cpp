@@ -5,9 +5,9 @@
 
 #include "engine/engine.h"
 
-namespace engine {
+namespace app {
 
-TimedRun::TimedRun(const Options& options, Engine& engine)
+TimedRun::TimedRun(const Options& options, engine::Engine& engine)
     : engine_(engine),
       active_(options.timing || !options.frame_log.empty() || options.play),
       timing_(options.timing ? &std::cerr : nullptr, options.frame_log) {
@@ -29,7 +29,7 @@ TimedRun::TimedRun(const Options& options, Engine& engine)
   }
 }
 
-Renderer* TimedRun::renderer(Renderer* screen) {
+engine::Renderer* TimedRun::renderer(engine::Renderer* screen) {
   if (!active_) return screen;
   counter_ = std::make_unique<CountingRenderer>(screen);
   return counter_.get();
@@ -58,4 +58,4 @@ int TimedRun::finish(int code) {
   return code;
 }
 
-}  // namespace engine
+}  // namespace app

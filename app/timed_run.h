@@ -9,18 +9,21 @@
 #include "app/scripted_play.h"
 
 namespace engine {
-
 class Engine;
+}  // namespace engine
+
+namespace app {
+
 
 class TimedRun {
  public:
   // After the game is set up: reports "game_ready" and the game's own delays.
-  TimedRun(const Options& options, Engine& engine);
+  TimedRun(const Options& options, engine::Engine& engine);
 
   bool active() const { return active_; }
   // The renderer to give the engine: counts what each frame draws, then
   // passes it on to `screen` (may be null).
-  Renderer* renderer(Renderer* screen);
+  engine::Renderer* renderer(engine::Renderer* screen);
   void milestone_at(double ms, std::string_view name, std::string_view detail = {}) {
     timing_.milestone_at(ms, name, detail);
   }
@@ -35,7 +38,7 @@ class TimedRun {
   int finish(int code);
 
  private:
-  Engine& engine_;
+  engine::Engine& engine_;
   bool active_;
   FrameTiming timing_;
   std::unique_ptr<ScriptedPlay> play_;
@@ -43,4 +46,4 @@ class TimedRun {
   long long frames_ = 0;
 };
 
-}  // namespace engine
+}  // namespace app

@@ -12,24 +12,24 @@
 #include "engine/sdl/sdl_window.h"
 #include "engine/sdl/window_loop.h"
 
-namespace engine {
+namespace app {
 
 int run_window(const Options& options) {
-  WindowOptions wo;
+  engine::WindowOptions wo;
   wo.width = static_cast<int>(options.size->x);
   wo.height = static_cast<int>(options.size->y);
   wo.vsync = !options.unpaced;
-  std::unique_ptr<SdlWindow> window = SdlWindow::create(wo);
+  std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::create(wo);
   if (!window) return kNoWindow;
   const double window_ms = monotonic_ms();
 
-  GameSetup setup = start_game(options, window->output_size(), std::make_unique<MixerAudio>(),
-                               std::make_unique<SdlLinkOpener>(log()));
+  GameSetup setup = start_game(options, window->output_size(), std::make_unique<engine::MixerAudio>(),
+                               std::make_unique<engine::SdlLinkOpener>(engine::log()));
   if (!setup.engine) {
     std::cerr << "lemon-drop-garden: " << setup.error << "\n";
     return kExitBadFlags;
   }
-  Engine& engine = *setup.engine;
+  engine::Engine& engine = *setup.engine;
   window->renderer().warm_up();
   prepare_sprites(engine.world(), engine.scenes(), window->renderer().sprites());
 
@@ -47,7 +47,7 @@ int run_window(const Options& options) {
   const std::optional<long long> last = options.frames ? std::optional<long long>(*options.frames) : std::nullopt;
   ScreenshotPlan plan(options.screenshot, options.screenshot_every, last);
   bool saved_all = true;
-  WindowLoopHooks hooks;
+  engine::WindowLoopHooks hooks;
   // The scripted play's input for this frame; when it has no more, the run is over.
   hooks.before_frame = [&] {
     timed.before_frame();
@@ -58,7 +58,7 @@ int run_window(const Options& options) {
     timed.after_frame();
     if (plan.wanted(frame)) saved_all = renderer.save(plan.files_for(frame)) && saved_all;
   };
-  WindowLoop loop(*window, engine, std::move(hooks), last, options.unpaced);
+  engine::WindowLoop loop(*window, engine, std::move(hooks), last, options.unpaced);
   loop.run();
   if (plan.enabled() && !loop.reached_last_frame()) {
     // Closed before the frame count (or none was given): the picture of
@@ -70,4 +70,4 @@ int run_window(const Options& options) {
   return timed.finish(saved_all ? 0 : 1);
 }
 
-}  // namespace engine
+}  // namespace app

@@ -50,13 +50,13 @@ void PlayedGame::end() { g_game.reset(); }
 
 PlayedGame::PlayedGame(std::string phase) : phase_(std::move(phase)), data_dir_(make_data_dir()) {
   engine::AssetStore::instance().clear();
-  engine::Options o;
-  o.mode = engine::RunMode::Headless;
+  app::Options o;
+  o.mode = app::RunMode::Headless;
   o.catalogue = g_catalogue;
   o.data = data_dir_;
   o.seed = 7;
   o.size = engine::Vec2{1920, 1080};
-  engine::GameSetup setup = engine::start_game(o, *o.size);
+  app::GameSetup setup = app::start_game(o, *o.size);
   if (!setup.engine) die(setup.error);
   engine_ = std::move(setup.engine);
   play_to_phase();
@@ -80,11 +80,11 @@ void PlayedGame::play_to_phase() {
       if (auto* splash = dynamic_cast<game::Splash*>(c)) splash->cancel_invoke("loadGame");
     return;
   }
-  engine::PlayPlan plan;
-  plan.kind = engine::PlayPlan::Kind::Letter;
+  app::PlayPlan plan;
+  plan.kind = app::PlayPlan::Kind::Letter;
   plan.letter = 1;
   plan.dwell_frames = 1;
-  play_ = std::make_unique<engine::ScriptedPlay>(*engine_, plan);
+  play_ = std::make_unique<app::ScriptedPlay>(*engine_, plan);
   for (int frame = 0; frame < kMaxFrames; ++frame) {
     play_->before_frame();
     if (play_->done()) break;

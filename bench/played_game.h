@@ -39,7 +39,7 @@ class PlayedGame {
 
   std::string phase_, scene_, data_dir_;
   std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::ScriptedPlay> play_;
+  std::unique_ptr<app::ScriptedPlay> play_;
 };
 
 }  // namespace bench

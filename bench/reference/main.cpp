@@ -31,7 +31,7 @@ class Report {
  public:
   Report(bool milestones, const std::string& frame_log) : milestones_(milestones) {
     if (!frame_log.empty()) log_ = std::fopen(frame_log.c_str(), "w");
-    if (log_) std::fprintf(log_, "%s\n", engine::kFrameLogHeader);
+    if (log_) std::fprintf(log_, "%s\n", app::kFrameLogHeader);
   }
   ~Report() {
     if (log_) std::fclose(log_);

@@ -79,7 +79,7 @@ void read_frames(const std::string& path, Run& run) {
   std::ifstream in(path);
   std::string line;
   if (!std::getline(in, line)) return;
-  if (line != engine::kFrameLogHeader) {
+  if (line != app::kFrameLogHeader) {
     std::cerr << "bench_report: " << path << " is not a frame log of this version; left out\n";
     return;
   }

@@ -37,11 +37,11 @@ TEST_F(FrameLog, WhatTheGameWritesIsReadBackFieldByField) {
   engine::Engine engine;  // no catalogue: no scene, index -1
   std::ostringstream milestones;
   {
-    engine::FrameTiming timing(&milestones, base("game") + ".frames");
+    app::FrameTiming timing(&milestones, base("game") + ".frames");
     ASSERT_TRUE(timing.frame_log_open());
     timing.milestone("load_request", "LetterPuzzles");
     timing.milestone_at(1234.5, "main");
-    engine::DrawCounts counts{3, 2, 4096};
+    app::DrawCounts counts{3, 2, 4096};
     for (const char* phase : {"menu", "menu", "load"}) {
       timing.begin_frame(engine);
       timing.end_frame(engine, counts, phase);
@@ -73,15 +73,15 @@ TEST_F(FrameLog, WhatTheGameWritesIsReadBackFieldByField) {
 
 // Runs on this thread until its own CPU clock has moved on by `ms`.
 void spin_cpu(double ms) {
-  const double until = engine::thread_cpu_ms() + ms;
-  while (engine::thread_cpu_ms() < until) {
+  const double until = app::thread_cpu_ms() + ms;
+  while (app::thread_cpu_ms() < until) {
   }
 }
 
 TEST_F(FrameLog, EachClockGoesToItsColumn) {
   engine::Engine engine;
   {
-    engine::FrameTiming timing(nullptr, base("clocks") + ".frames");
+    app::FrameTiming timing(nullptr, base("clocks") + ".frames");
     timing.begin_frame(engine);
     spin_cpu(3);                              // this thread's work in the frame
     std::thread([] { spin_cpu(6); }).join();  // another thread's (a rasteriser's, a loader's)
@@ -126,7 +126,7 @@ TEST(DrawCounting, CountsItemsAndTheScreenAreaOfImagesWhateverTheirTurn) {
   text.kind = engine::DrawItem::Kind::Text;
   list.items.push_back(text);
 
-  const engine::DrawCounts c = engine::count_draw_list(list);
+  const app::DrawCounts c = app::count_draw_list(list);
   EXPECT_EQ(c.images, 2);
   EXPECT_EQ(c.texts, 1);
   // (200 + 100) square units at 2 pixels per unit.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace app {
 namespace {
 
 struct Recorder {
@@ -81,4 +81,4 @@ TEST(FrameScript, AScriptDestroyedMidWayFreesItsTasks) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace app

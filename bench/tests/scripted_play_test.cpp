@@ -16,7 +16,7 @@
 #include "engine/core/asset.h"
 #include "engine/scene/scene_list.h"
 
-namespace engine {
+namespace app {
 namespace {
 
 constexpr int kDwell = 4;
@@ -34,7 +34,7 @@ struct Played {
 
 Played play(PlayPlan plan) {
   Played out;
-  AssetStore::instance().clear();
+  engine::AssetStore::instance().clear();
   Options o;
   o.mode = RunMode::Headless;
   o.catalogue = LDG_COOKED_CATALOGUE;
@@ -44,7 +44,7 @@ Played play(PlayPlan plan) {
     out.error = setup.error;
     return out;
   }
-  Engine& e = *setup.engine;
+  engine::Engine& e = *setup.engine;
   {
     ScriptedPlay script(e, plan, [&out](std::string_view name, std::string_view detail) {
       out.milestones.push_back(std::string(name) + " " + std::string(detail));
@@ -71,7 +71,7 @@ Played play(PlayPlan plan) {
   for (int p = 1; p <= 4; ++p)
     out.progress[p] = e.prefs().get_int("AlphabetProgress" + std::to_string(p) + std::to_string(plan.letter));
   setup.engine.reset();
-  AssetStore::instance().clear();
+  engine::AssetStore::instance().clear();
   return out;
 }
 
@@ -148,4 +148,4 @@ TEST(PlayPlanText, ReadsMenuAndLettersOneToTwentyEight) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace app

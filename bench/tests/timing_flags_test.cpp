@@ -8,7 +8,7 @@
 
 #include "app/options.h"
 
-namespace engine {
+namespace app {
 namespace {
 
 ParseResult parse(std::initializer_list<const char*> args) {
@@ -81,4 +81,4 @@ TEST(TimingFlags, AHeadlessPlayHasNoFrameLimitUnlessOneIsGiven) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace app

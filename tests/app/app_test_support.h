@@ -14,7 +14,7 @@
 #include "engine/sdl/sdl_handles.h"
 #include "tests/engine/platform/temp_folder.h"
 
-namespace engine::testing {
+namespace app::testing {
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -28,13 +28,13 @@ inline Rgb rgb_of(float r, float g, float b) {
 }
 
 // A PNG read back as RGBA32; null when the file is missing or not an image.
-inline SurfacePtr load_png(const std::string& path) {
+inline engine::SurfacePtr load_png(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   char sig[8] = {};
   if (!in.read(sig, 8) || std::string(sig, 8) != std::string("\x89PNG\r\n\x1a\n", 8)) return nullptr;
-  SurfacePtr raw(IMG_Load(path.c_str()));
+  engine::SurfacePtr raw(IMG_Load(path.c_str()));
   if (!raw) return nullptr;
-  return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  return engine::SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
 }
 
 // (x, y) from the top-left row.
@@ -56,4 +56,4 @@ inline std::size_t distinct_colours(SDL_Surface* s) {
   return seen.size();
 }
 
-}  // namespace engine::testing
+}  // namespace app::testing

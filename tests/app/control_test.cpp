@@ -19,16 +19,16 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input.h"
 
-namespace engine {
+namespace app {
 namespace {
 
 using Json = nlohmann::json;
 
 // Counts the back key as the game's screens will.
-struct BackCounter : Component {
+struct BackCounter : engine::Component {
   int backs = 0;
   void update() override {
-    if (Engine::current()->input().key_down(kKeyBack)) ++backs;
+    if (engine::Engine::current()->input().key_down(engine::kKeyBack)) ++backs;
   }
 };
 
@@ -64,9 +64,9 @@ class ControlTest : public ::testing::Test {
       if (c["type"] == type) return &c;
     return nullptr;
   }
-  Vec2 anchored(const char* path) { return engine.world().find_by_path(path)->anchored_position(); }
+  engine::Vec2 anchored(const char* path) { return engine.world().find_by_path(path)->anchored_position(); }
 
-  Engine engine;
+  engine::Engine engine;
   ControlSession session{engine};
 };
 
@@ -119,7 +119,7 @@ struct Snapshot {
   long long frame;
   std::string objects, prefs;
   bool pointer_held;
-  Vec2 pointer;
+  engine::Vec2 pointer;
   std::size_t log_lines;
   bool operator==(const Snapshot&) const = default;
 };
@@ -201,7 +201,7 @@ TEST_F(ControlTest, MalformedCommandsAreRefusedAndChangeNothing) {
 TEST_F(ControlTest, ATapOnTheButtonPutsADraggedSquareBack) {
   Json d = ok("drag Canvas/Squares/Red -600 -250");
   EXPECT_EQ(d["from"], Json::array({-300.0, -20.0}));
-  Vec2 moved = anchored("Canvas/Squares/Red");
+  engine::Vec2 moved = anchored("Canvas/Squares/Red");
   EXPECT_NEAR(moved.x, -600, 0.5);
   EXPECT_NEAR(moved.y, -250 + 20, 0.5);  // the squares' row sits at y -20
   ok("state");                           // the log so far
@@ -209,7 +209,7 @@ TEST_F(ControlTest, ATapOnTheButtonPutsADraggedSquareBack) {
   Json t = ok("tap Canvas/PutBack");
   EXPECT_EQ(t["at"], Json::array({0.0, -330.0}));
   ok("seconds 0.5");  // the slide home takes 0.4 s
-  Vec2 home = anchored("Canvas/Squares/Red");
+  engine::Vec2 home = anchored("Canvas/Squares/Red");
   EXPECT_NEAR(home.x, -300, 0.01);
   EXPECT_NEAR(home.y, 0, 0.01);
 
@@ -226,18 +226,18 @@ TEST_F(ControlTest, PressMoveAndReleaseDragASquareFrameByFrame) {
   ok("press 300 -20");
   ok("move 350 100");
   ok("move 400 180");
-  Vec2 during = anchored("Canvas/Squares/Blue");
+  engine::Vec2 during = anchored("Canvas/Squares/Blue");
   EXPECT_NEAR(during.x, 400, 0.5);
   ok("release");
   ok("move -800 -400");  // released: the square stays
-  Vec2 after = anchored("Canvas/Squares/Blue");
+  engine::Vec2 after = anchored("Canvas/Squares/Blue");
   EXPECT_NEAR(after.x, 400, 0.5);
   EXPECT_NEAR(after.y, 200, 0.5);
   EXPECT_FALSE(engine.input().pointer_held);
 }
 
 TEST_F(ControlTest, StateListsEveryObjectWithItsFieldsAndTheLogSinceTheLastState) {
-  engine.world().find_by_path("Canvas/Squares/Yellow")->get_component<BoxCollider>()->set_enabled(false);
+  engine.world().find_by_path("Canvas/Squares/Yellow")->get_component<engine::BoxCollider>()->set_enabled(false);
   engine.world().find_by_path("Canvas/Title")->set_active(false);
   Json state = ok("state");
   EXPECT_EQ(state["scene"], (Json{{"index", 0}, {"name", kDemoSceneName}}));
@@ -298,11 +298,11 @@ TEST_F(ControlTest, TheBackKeyIsHeldForOneFrame) {
   Json j = ok("key back");
   EXPECT_EQ(j["frame"], 3);  // down, then up
   EXPECT_EQ(counter->backs, 1);
-  EXPECT_FALSE(engine.input().key(kKeyBack));
+  EXPECT_FALSE(engine.input().key(engine::kKeyBack));
 }
 
 TEST_F(ControlTest, ScreenshotShowsTheStateAsItIsNowWithoutRunningAFrame) {
-  testing::TempFolder tmp;
+  engine::testing::TempFolder tmp;
   ok("drag Canvas/Squares/Red -700 300");
   const long long frame = engine.world().time().frame;
   const std::string file = tmp.file("now here.png");
@@ -311,12 +311,12 @@ TEST_F(ControlTest, ScreenshotShowsTheStateAsItIsNowWithoutRunningAFrame) {
   EXPECT_EQ(j["width"], 1920);
   EXPECT_EQ(engine.world().time().frame, frame);
 
-  SurfacePtr png = testing::load_png(file);
+  engine::SurfacePtr png = testing::load_png(file);
   ASSERT_NE(png, nullptr);
   ASSERT_EQ(png->w, 1920);
   ASSERT_EQ(png->h, 1080);
-  auto at = [&](Vec2 canvas) {
-    Vec2 s = canvas_to_screen(engine.world(), canvas);
+  auto at = [&](engine::Vec2 canvas) {
+    engine::Vec2 s = engine::canvas_to_screen(engine.world(), canvas);
     return testing::pixel(png.get(), static_cast<int>(s.x), png->h - 1 - static_cast<int>(s.y));
   };
   const testing::Rgb red = testing::rgb_of(0.90f, 0.25f, 0.20f), green = testing::rgb_of(0.42f, 0.68f, 0.33f);
@@ -328,12 +328,12 @@ TEST_F(ControlTest, ScreenshotShowsTheStateAsItIsNowWithoutRunningAFrame) {
 }
 
 TEST_F(ControlTest, PathsWithSpacesAndNumbersInNames) {
-  Object* canvas = engine.world().find_by_path("Canvas");
-  Object* piece = engine.world().create_object("Piece 7 2", canvas);
+  engine::Object* canvas = engine.world().find_by_path("Canvas");
+  engine::Object* piece = engine.world().create_object("Piece 7 2", canvas);
   piece->add_rect();
   piece->set_anchored_position({-600, 300});
   piece->set_size_delta({120, 120});
-  piece->add_component<BoxCollider>();
+  piece->add_component<engine::BoxCollider>();
   piece->add_component<DemoDraggable>();
   engine.step();
 
@@ -345,16 +345,16 @@ TEST_F(ControlTest, PathsWithSpacesAndNumbersInNames) {
 }
 
 TEST_F(ControlTest, AudioChannelsAreListedWithTheirState) {
-  auto clip = std::make_unique<AudioClip>("pop.wav", 0.5);
+  auto clip = std::make_unique<engine::AudioClip>("pop.wav", 0.5);
   clip->set_id("demo/pop");
-  AssetStore::instance().add(std::move(clip));
-  Object* o = engine.world().create_object("Voice");
-  auto* ch = o->add_component<AudioChannel>();
-  ch->set_clip(AssetRef<AudioClip>("demo/pop"));
+  engine::AssetStore::instance().add(std::move(clip));
+  engine::Object* o = engine.world().create_object("Voice");
+  auto* ch = o->add_component<engine::AudioChannel>();
+  ch->set_clip(engine::AssetRef<engine::AudioClip>("demo/pop"));
   ch->set_volume(0.5f);
   ch->set_loop(true);
   ch->play();
-  engine.world().create_object("Quiet")->add_component<AudioChannel>()->set_mute(true);
+  engine.world().create_object("Quiet")->add_component<engine::AudioChannel>()->set_mute(true);
 
   Json audio = ok("state")["audio"];
   EXPECT_EQ(
@@ -370,8 +370,8 @@ TEST_F(ControlTest, AudioChannelsAreListedWithTheirState) {
   ch->set_loop(false);
   ok("seconds 0.6");
   EXPECT_EQ(ok("state")["audio"][0]["playing"], false);
-  AssetStore::instance().clear();
+  engine::AssetStore::instance().clear();
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace app

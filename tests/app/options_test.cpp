@@ -8,7 +8,7 @@
 
 #include "app_test_support.h"
 
-namespace engine {
+namespace app {
 namespace {
 
 std::vector<std::string_view> argv_of(std::initializer_list<const char*> args) {
@@ -52,11 +52,11 @@ TEST(AppOptions, GoodFlagsSetWhatTheySay) {
        }},
       {argv_of({"--size", "800x600"}),
        [](const Options& o) {
-         EXPECT_EQ(o.size, (Vec2{800, 600}));
+         EXPECT_EQ(o.size, (engine::Vec2{800, 600}));
        }},
       {argv_of({"--size=1X2"}),
        [](const Options& o) {
-         EXPECT_EQ(o.size, (Vec2{1, 2}));
+         EXPECT_EQ(o.size, (engine::Vec2{1, 2}));
        }},
       {argv_of({"--demo", "--screenshot-every", "5"}),
        [](const Options& o) {
@@ -135,14 +135,14 @@ TEST(AppOptions, DefaultsFollowTheModeAndTheMachine) {
 
   Options window = resolve_options({}, with_display);
   EXPECT_EQ(window.mode, RunMode::Window);
-  EXPECT_EQ(window.size, (Vec2{1280, 720}));
+  EXPECT_EQ(window.size, (engine::Vec2{1280, 720}));
   EXPECT_FALSE(window.frames);  // plays until closed
   EXPECT_EQ(window.data, "/home/child/.local/share/LDG/");
   EXPECT_EQ(window.catalogue, "/opt/ldg/content/catalogue.json");
 
   Options headless = resolve_options({}, without_display);
   EXPECT_EQ(headless.mode, RunMode::Headless);
-  EXPECT_EQ(headless.size, (Vec2{1920, 1080}));
+  EXPECT_EQ(headless.size, (engine::Vec2{1920, 1080}));
   EXPECT_EQ(headless.frames, kHeadlessDefaultFrames);
   EXPECT_EQ(headless.data, "");  // scripted runs never touch the saved progress
   EXPECT_TRUE(headless.screenshot.empty());
@@ -153,7 +153,7 @@ TEST(AppOptions, DefaultsFollowTheModeAndTheMachine) {
   control = resolve_options(control, with_display);
   EXPECT_EQ(control.mode, RunMode::Control);
   EXPECT_FALSE(control.frames);
-  EXPECT_EQ(control.size, (Vec2{1920, 1080}));
+  EXPECT_EQ(control.size, (engine::Vec2{1920, 1080}));
   EXPECT_EQ(control.data, "");
 
   Options demo;
@@ -184,14 +184,14 @@ TEST(AppOptions, DefaultsFollowTheModeAndTheMachine) {
   Options chosen;
   chosen.mode = RunMode::Headless;
   chosen.frames = 7;
-  chosen.size = Vec2{320, 200};
+  chosen.size = engine::Vec2{320, 200};
   chosen.data = "/tmp/x";
   chosen.catalogue = "";
   chosen.demo = true;
   chosen.screenshot = "mine.png";
   chosen = resolve_options(chosen, with_display);
   EXPECT_EQ(chosen.frames, 7);
-  EXPECT_EQ(chosen.size, (Vec2{320, 200}));
+  EXPECT_EQ(chosen.size, (engine::Vec2{320, 200}));
   EXPECT_EQ(chosen.data, "/tmp/x");
   EXPECT_EQ(chosen.catalogue, "");  // said on the command line: no search
   EXPECT_EQ(chosen.screenshot, "mine.png");
@@ -213,7 +213,7 @@ TEST(AppOptions, NumberedScreenshotsKeepTheirExtension) {
 }
 
 TEST(AppOptions, TheCatalogueIsLookedForBesideAndAboveTheExecutableThenHere) {
-  testing::TempFolder tmp;
+  engine::testing::TempFolder tmp;
   namespace fs = std::filesystem;
   fs::create_directories(tmp.path() / "build" / "app");
   fs::create_directories(tmp.path() / "build" / "content");
@@ -233,4 +233,4 @@ TEST(AppOptions, TheCatalogueIsLookedForBesideAndAboveTheExecutableThenHere) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace app

@@ -12,10 +12,10 @@
 #include "engine/scene/scene_list.h"
 #include "engine/ui/camera.h"
 
-namespace engine {
+namespace app {
 namespace {
 
-Options headless_options(const std::string& shot, int frames, int every, Vec2 size) {
+Options headless_options(const std::string& shot, int frames, int every, engine::Vec2 size) {
   Options o;
   o.mode = RunMode::Headless;
   o.frames = frames;
@@ -31,17 +31,17 @@ Options headless_options(const std::string& shot, int frames, int every, Vec2 si
 struct PixelBox {
   int x0, y0, x1, y1;
 };
-PixelBox box_of(World& w, const char* path, int height) {
-  Vec3 c[4];
+PixelBox box_of(engine::World& w, const char* path, int height) {
+  engine::Vec3 c[4];
   w.find_by_path(path)->world_corners(c);
-  Vec2 lo = canvas_to_screen(w, c[0].xy()), hi = canvas_to_screen(w, c[2].xy());
+  engine::Vec2 lo = engine::canvas_to_screen(w, c[0].xy()), hi = engine::canvas_to_screen(w, c[2].xy());
   return {static_cast<int>(lo.x), height - static_cast<int>(hi.y), static_cast<int>(hi.x),
           height - static_cast<int>(lo.y)};
 }
 
 TEST(AppScreenshot, AHeadlessRunWritesTheLastFrameAndEveryKthWithTheSquaresInPlace) {
-  testing::TempFolder tmp;
-  const Vec2 size{960, 540};
+  engine::testing::TempFolder tmp;
+  const engine::Vec2 size{960, 540};
   const std::string shot = tmp.file("demo.png");
   ASSERT_EQ(run_headless(headless_options(shot, 6, 4, size)), 0);
   namespace fs = std::filesystem;
@@ -49,7 +49,7 @@ TEST(AppScreenshot, AHeadlessRunWritesTheLastFrameAndEveryKthWithTheSquaresInPla
   EXPECT_FALSE(fs::exists(tmp.file("demo-00006.png")));  // 6 is no multiple of 4; the last frame is demo.png
   EXPECT_FALSE(fs::exists(tmp.file("demo-00008.png")));
 
-  SurfacePtr png = testing::load_png(shot);
+  engine::SurfacePtr png = testing::load_png(shot);
   ASSERT_NE(png, nullptr) << "not a readable PNG";
   ASSERT_EQ(png->w, 960);
   ASSERT_EQ(png->h, 540);
@@ -60,7 +60,7 @@ TEST(AppScreenshot, AHeadlessRunWritesTheLastFrameAndEveryKthWithTheSquaresInPla
   GameSetup same = start_game(headless_options("", 1, 0, size), size);
   ASSERT_NE(same.engine, nullptr) << same.error;
   same.engine->step();
-  World& w = same.engine->world();
+  engine::World& w = same.engine->world();
   const testing::Rgb green = testing::rgb_of(0.42f, 0.68f, 0.33f);
   struct Square {
     const char* path;
@@ -87,16 +87,16 @@ TEST(AppScreenshot, AHeadlessRunWritesTheLastFrameAndEveryKthWithTheSquaresInPla
 }
 
 TEST(AppScreenshot, TheDemoAutopilotMovesTheSquaresBetweenPictures) {
-  testing::TempFolder tmp;
+  engine::testing::TempFolder tmp;
   Options o = headless_options(tmp.file("d.png"), 200, 100, {480, 270});
   o.demo = true;
   ASSERT_EQ(run_headless(o), 0);
-  SurfacePtr start = testing::load_png(tmp.file("d-00100.png")), later = testing::load_png(tmp.file("d-00200.png"));
+  engine::SurfacePtr start = testing::load_png(tmp.file("d-00100.png")), later = testing::load_png(tmp.file("d-00200.png"));
   ASSERT_NE(start, nullptr);
   ASSERT_NE(later, nullptr);
   // The red square starts left of the centre; by frame 100 it was dragged to the lower left.
   const testing::Rgb red = testing::rgb_of(0.90f, 0.25f, 0.20f);
-  auto at = [](SDL_Surface* s, Vec2 canvas) {
+  auto at = [](SDL_Surface* s, engine::Vec2 canvas) {
     // 480x270 is a quarter of the reference size, centred on the canvas origin.
     return testing::pixel(s, static_cast<int>(240 + canvas.x / 4), static_cast<int>(135 - canvas.y / 4));
   };
@@ -117,7 +117,7 @@ TEST(AppScreenshot, NumberedFramesFollowThePlan) {
 }
 
 TEST(AppScreenshot, AnUnwritableScreenshotFailsTheRun) {
-  testing::TempFolder tmp;
+  engine::testing::TempFolder tmp;
   EXPECT_EQ(run_headless(headless_options(tmp.file("missing/dir/x.png"), 2, 0, {64, 36})), 1);
 }
 
@@ -131,4 +131,4 @@ TEST(AppScreenshot, ASceneOutsideTheBuildListIsABadFlag) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace app

@@ -11,13 +11,13 @@
 #include "app_test_support.h"
 #include "engine/platform/log.h"
 
-namespace engine {
+namespace app {
 namespace {
 
 Options window_options() {
   Options o;
   o.mode = RunMode::Window;
-  o.size = Vec2{320, 180};
+  o.size = engine::Vec2{320, 180};
   o.data = "";
   o.catalogue = "";
   return o;
@@ -31,12 +31,12 @@ bool can_open_window() {
 
 TEST(AppWindow, RunsTheFramesAskedForAndWritesTheLastOne) {
   if (!can_open_window()) GTEST_SKIP() << SDL_GetError();
-  testing::TempFolder tmp;
+  engine::testing::TempFolder tmp;
   Options o = window_options();
   o.frames = 3;
   o.screenshot = tmp.file("win.png");
   ASSERT_EQ(run_window(o), 0);
-  SurfacePtr png = testing::load_png(o.screenshot);
+  engine::SurfacePtr png = testing::load_png(o.screenshot);
   ASSERT_NE(png, nullptr);
   EXPECT_EQ(png->w, 320);
   EXPECT_EQ(png->h, 180);
@@ -46,7 +46,7 @@ TEST(AppWindow, RunsTheFramesAskedForAndWritesTheLastOne) {
 // Waits (up to a few seconds) for the log to say something.
 bool wait_for_log(const char* text) {
   for (int i = 0; i < 500; ++i) {
-    if (log().contains(text)) return true;
+    if (engine::log().contains(text)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
@@ -61,7 +61,7 @@ void push_window_event(Uint8 which) {
 
 TEST(AppWindow, AMinimisedWindowPausesUntilItIsRestoredAndQuitEndsTheLoop) {
   if (!can_open_window()) GTEST_SKIP() << SDL_GetError();
-  log().take_lines();
+  engine::log().take_lines();
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);  // pushing from the other thread needs the queue
   std::atomic<bool> steps_ok{true};
   std::thread os([&] {
@@ -83,10 +83,10 @@ TEST(AppWindow, AMinimisedWindowPausesUntilItIsRestoredAndQuitEndsTheLoop) {
   EXPECT_TRUE(steps_ok);
   EXPECT_EQ(code, 0);
   std::vector<std::string> said;
-  for (auto& l : log().take_lines())
+  for (auto& l : engine::log().take_lines())
     if (l.text.rfind("window: ", 0) == 0) said.push_back(l.text);
   EXPECT_EQ(said, (std::vector<std::string>{"window: in the background, paused", "window: back, playing"}));
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace app
