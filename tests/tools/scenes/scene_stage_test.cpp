@@ -198,7 +198,7 @@ class SceneCheckTest : public ::testing::Test {
 
 TEST_F(SceneCheckTest, AcceptsKnownAssetsAndListedGameTypes) {
   EXPECT_EQ(problem_with(R"({"objects": [{"name": "Menu", "components": [{"type": "MenuToCome", "fields": {"x": 1}}]},
-      {"name": "Play", "rect": {}, "components": [{"type": "Image", "fields": {"sprite": "art/ui/play"}},
+      {"name": "Play", "rect": {"size": [200, 200]}, "components": [{"type": "Image", "fields": {"sprite": "art/ui/play"}},
        {"type": "Button", "fields": {"on_click": [{"target": "Menu", "component": "MenuToCome", "operation": "GamePlayLoad"}]}}]}]})"),
             "");
 }
@@ -223,6 +223,37 @@ TEST_F(SceneCheckTest, ReportsWhatTheGameWouldSkip) {
        }) {
     const std::string message = problem_with(c.scene);
     EXPECT_NE(message.find(c.expected), std::string::npos) << c.scene << "\n  gave: " << message;
+  }
+}
+
+// Laid out on the 1920 x 1080 canvas, whatever a child presses is at least
+// 120 x 120: a button's rectangle, or its colliders when it has any (switched
+// on or not), which may be bigger than what it shows.
+TEST_F(SceneCheckTest, EveryPressAreaSuitsASmallFinger) {
+  struct Case {
+    const char* object;  // one child of a stretched canvas
+    const char* expected;  // part of the problem; empty when none
+  };
+  for (const Case& c : {
+           Case{R"({"name": "B", "rect": {"size": [120, 120]}, "components": [{"type": "Button"}]})", ""},
+           Case{R"({"name": "B", "rect": {"size": [119, 300]}, "components": [{"type": "Button"}]})",
+                "Canvas/B: the button is 119 x 300"},
+           Case{R"({"name": "B", "rect": {"size": [60, 60]}, "components": [{"type": "Button"},
+                {"type": "BoxCollider", "fields": {"fit_rect": false, "size": [130, 125]}}]})", ""},
+           Case{R"({"name": "D", "rect": {"size": [300, 90]}, "components": [
+                {"type": "BoxCollider", "enabled": false}]})", "Canvas/D: its collider is 300 x 90"},
+           Case{R"({"name": "Half", "rect": {"anchor_min": [0, 0], "anchor_max": [0.05, 1], "anchored_position": [0, 0],
+                "size": [0, 0]}, "components": [{"type": "Button"}]})", "the button is 96 x 1080"},
+           Case{R"({"name": "Small", "rect": {"size": [200, 200]}, "scale": [0.5, 0.5, 1], "components": [
+                {"type": "Button"}]})", "the button is 100 x 100"},
+       }) {
+    const std::string scene = std::string(R"({"objects": [{"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}],
+        "children": [)") + c.object + "]}]}";
+    const std::string message = problem_with(scene);
+    if (*c.expected == 0)
+      EXPECT_EQ(message, "") << c.object;
+    else
+      EXPECT_NE(message.find(c.expected), std::string::npos) << c.object << "\n  gave: " << message;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "game/components.h"
 #include "tools/cooker/cook_context.h"
 #include "tools/cooker/scenes/scene_check.h"
+#include "tools/cooker/scenes/shown_size_check.h"
 
 namespace cooker::boards {
 
@@ -34,7 +35,8 @@ std::vector<engine::AssetEntry> board_assets(const std::filesystem::path& out_di
   return assets;
 }
 
-BoardCheck::BoardCheck(const std::filesystem::path& out_dir, const std::vector<engine::AssetEntry>& assets) {
+BoardCheck::BoardCheck(const std::filesystem::path& out_dir, const std::vector<engine::AssetEntry>& assets)
+    : out_dir_(out_dir) {
   auto& store = engine::AssetStore::instance();
   store.clear();
   engine::register_ui_types();
@@ -60,10 +62,14 @@ void BoardCheck::check(const Obj& document, const std::string& id, const std::st
     const engine::ContentLoad built = loader.load_text(document.dump(), file);
     for (const engine::ContentError& e : built.errors) problems.push_back(engine::to_string(e));
     if (problems.empty() && built.roots.size() != 1) problems.push_back(file + ": a board has exactly one root object");
+    for (engine::Object* root : built.roots) {
+      check_press_areas(*root, file, problems);
+      check_sprite_sizes(*root, out_dir_, {"animals/", "pictures/"}, file, problems);
+    }
   }
   log.set_echo(echo);
   if (problems.empty()) return;
-  std::string message = "board " + id + " does not load cleanly:";
+  std::string message = "board " + id + " does not load cleanly or does not suit a small hand:";
   for (std::size_t i = 0; i < problems.size() && i < kMaxProblems; ++i) message += "\n  " + problems[i];
   if (problems.size() > kMaxProblems) message += "\n  ... and " + std::to_string(problems.size() - kMaxProblems) + " more";
   throw CookError{file, 0, message};

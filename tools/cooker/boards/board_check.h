@@ -28,7 +28,12 @@ class BoardCheck {
   BoardCheck& operator=(const BoardCheck&) = delete;
 
   // Throws a CookError naming `file` and the board `id` with the problems found.
+  // Whatever a child presses must be big enough for a small finger, and the
+  // pictures and animals drawn from enough pixels (scenes/shown_size_check.h).
   void check(const Obj& document, const std::string& id, const std::string& file) const;
+
+ private:
+  std::filesystem::path out_dir_;
 };
 
 }  // namespace cooker::boards

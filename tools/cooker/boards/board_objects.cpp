@@ -53,10 +53,18 @@ Obj text(const std::string& words, const std::string& font, double size, const s
           {"fields", {{"text", words}, {"font", font}, {"size", tidy(size)}, {"color", color}, {"wrap", false}}}};
 }
 
-Obj box_collider(bool enabled) {
+Obj box_collider(bool enabled, Point rect_size) {
   Obj c = {{"type", "BoxCollider"}};
   if (!enabled) c["enabled"] = false;
-  c["fields"] = {{"fit_rect", true}};
+  if (rect_size.x >= kMinPressSide && rect_size.y >= kMinPressSide) {
+    c["fields"] = {{"fit_rect", true}};
+  } else {
+    // A thin piece (a dot, a tail) is taken in a box a small finger can hit.
+    const double side = kMinPressSide;
+    c["fields"] = {{"fit_rect", false},
+                   {"size", Obj::array({std::max(rect_size.x, side), std::max(rect_size.y, side)})},
+                   {"offset", Obj::array({0, 0})}};
+  }
   return c;
 }
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/cooker/boards/board_layout.h"
+#include "tools/cooker/scenes/shown_size_check.h"
 #include "tools/cooker/visual/image.h"
 
 namespace cooker::boards {
@@ -29,9 +30,10 @@ struct ImageLook {
 };
 Obj image(const std::string& sprite, const ImageLook& look = {});
 Obj text(const std::string& words, const std::string& font, double size, const std::string& color);
-// A disabled collider of the piece's own rectangle: the board switches it on
-// when the crabs have arrived.
-Obj box_collider(bool enabled);
+// A collider of the piece's own rectangle (of `rect_size`), grown around its
+// centre to at least kMinPressSide a side; the board switches a disabled one
+// on when the crabs have arrived.
+Obj box_collider(bool enabled, Point rect_size);
 
 Obj object(const std::string& name, Obj rect, Obj components = Obj::array(), Obj children = Obj::array(),
            bool active = true);

@@ -207,7 +207,7 @@ class LetterBoardBuilder {
   Obj carried(const std::string& name, const std::string& sprite, const ImageLook& look, Point size,
               Obj drag_fields) const {
     return object(name, in_.crabs.carried_rect(size, size.y / 2 - l_.crabs.carry_sink),
-                  Obj::array({image(sprite, look), box_collider(false),
+                  Obj::array({image(sprite, look), box_collider(false, size),
                               {{"type", "Drag"}, {"fields", std::move(drag_fields)}}}));
   }
 

@@ -75,7 +75,7 @@ class PictureBoardBuilder {
     for (std::size_t k = 0; k < kPuzzle3Pictures; ++k) {
       const std::string crab = "Puzzle3/CrabHold/" + numbered("Crab", k);
       Obj carried = object("Picture", in_.crabs.carried_rect(size, height),
-                           Obj::array({image(picture("p3", k)), box_collider(false),
+                           Obj::array({image(picture("p3", k)), box_collider(false, size),
                                        picture_drag(kCrabStage, "Puzzle3/Places/" + numbered("Place", k),
                                                    "Puzzle3/DragLayer", l_.distance3, crab + "/Glow", path(crab))}));
       Obj glow = object("Glow", in_.crabs.carried_rect({glow_side, glow_side}, height),
@@ -138,7 +138,7 @@ class PictureBoardBuilder {
       floating.push_back(object(numbered("Glow", k), centred_rect(at, {glow_side, glow_side}),
                                 Obj::array({glow_image(l_.glow4)})));
       floating.push_back(object(numbered("Picture", k), centred_rect(at, size),
-                                Obj::array({image(picture("p4", k)), box_collider(true),
+                                Obj::array({image(picture("p4", k)), box_collider(true, size),
                                             picture_drag(kWaterStage,
                                                         "Puzzle4/" + numbered("Group", k) + "/" + numbered("Place", k),
                                                         "Puzzle4/DragLayer", l_.distance4, marker, nullptr)})));

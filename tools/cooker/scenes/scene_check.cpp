@@ -8,8 +8,10 @@
 #include "engine/scene/content_loader.h"
 #include "engine/scene/template.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_types.h"
 #include "tools/cooker/cook_context.h"
+#include "tools/cooker/scenes/shown_size_check.h"
 
 namespace cooker {
 
@@ -96,12 +98,15 @@ void check_scene(const nlohmann::json& document, const std::string& file, const 
       problems.push_back(engine::to_string(e));
     }
     for (engine::Object* root : built.roots) check_bindings(*root, file, problems);
+    // Laid out on the reference canvas, so sizes are canvas units.
+    engine::fit_canvases(world, {1920, 1080});
+    for (engine::Object* root : built.roots) check_press_areas(*root, file, problems);
   }
   log.set_echo(echo);
   store.clear();
 
   if (problems.empty()) return;
-  std::string message = "the scene does not load cleanly:";
+  std::string message = "the scene does not load cleanly or does not suit a small hand:";
   for (std::size_t i = 0; i < problems.size() && i < kMaxProblems; ++i) message += "\n  " + problems[i];
   if (problems.size() > kMaxProblems) message += "\n  ... and " + std::to_string(problems.size() - kMaxProblems) + " more";
   throw CookError{file, 0, message};

@@ -13,7 +13,7 @@ namespace cooker {
 
 namespace {
 
-constexpr int kArtVersion = 2;  // raise when the drawing changes, so old art is redone
+constexpr int kPictureArtVersion = 2;  // raise when the drawing changes, so old art is redone
 
 std::string id_of(const char* group, int n, const std::string& name) {
   return std::string(group) + "/" + std::to_string(n) + "/" + name;
@@ -98,7 +98,7 @@ std::vector<CookedAsset> cook_pictures(const CookContext& ctx) {
   };
   auto recipe = [&](const std::string& what, const std::filesystem::path& svg, const std::string& extra) {
     std::ostringstream r;
-    r << what << "\nsvg " << svg.filename().string() << "\nart " << kArtVersion << "\n" << extra;
+    r << what << "\nsvg " << svg.filename().string() << "\nart " << kPictureArtVersion << "\n" << extra;
     return r.str();
   };
 

@@ -49,7 +49,7 @@ constexpr int kCoreThreshold = 100;  // coverage that counts as the shape's body
 constexpr double kMarkShare =
     0.3;  // a region under this part of the largest one is a dot or mark (the biggest, za's dot, is 0.17)
 constexpr double kCutWeight = 0.9;       // how much a long cut costs against an even split
-constexpr double kMinPieceShare = 0.18;  // of the region being split, while searching
+constexpr double kMinSplitShare = 0.18;  // of the region being split, while searching
 
 // A region cut out of the glyph for splitting, in its own bounding box.
 struct Patch {
@@ -309,18 +309,18 @@ void try_ordering(const Patch& p, const std::vector<float>& f, int k, std::vecto
   if (k == 2) {
     for (int t = 1; t < bins; ++t) {
       const double s = cum[t] / total;
-      if (s < kMinPieceShare || s > 1 - kMinPieceShare) continue;
+      if (s < kMinSplitShare || s > 1 - kMinSplitShare) continue;
       found.push_back({std::min(s, 1 - s) / std::max(s, 1 - s) - kCutWeight * len(t) / root, t, bins});
     }
   } else {
     for (int t1 = 1; t1 < bins; ++t1) {
       const double s1 = cum[t1] / total;
-      if (s1 < kMinPieceShare) continue;
-      if (s1 > 1 - 2 * kMinPieceShare) break;
+      if (s1 < kMinSplitShare) continue;
+      if (s1 > 1 - 2 * kMinSplitShare) break;
       for (int t2 = t1 + 1; t2 < bins; ++t2) {
         const double s2 = (cum[t2] - cum[t1]) / total, s3 = 1 - cum[t2] / total;
-        if (s2 < kMinPieceShare) continue;
-        if (s3 < kMinPieceShare) break;
+        if (s2 < kMinSplitShare) continue;
+        if (s3 < kMinSplitShare) break;
         const double balance = std::min({s1, s2, s3}) / std::max({s1, s2, s3});
         found.push_back({balance - kCutWeight * (len(t1) + len(t2)) / root, t1, t2});
       }
