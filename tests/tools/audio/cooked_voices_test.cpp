@@ -64,12 +64,13 @@ TEST(CookedVoices, EveryClipIsAtTheVoicesLoudnessAndTheMixersRate) {
   EXPECT_LT(worst_peak, 0.0) << "a clip reaches full scale";
 }
 
-// Two letters never share a name: not in either language, not even as bytes.
+// Two letters never share a name, nor a completion speech: not in either
+// language, not even as bytes.
 TEST(CookedVoices, EveryLetterSaysItsOwnName) {
   testing::ScratchFolder folder;
-  for (const char* lang : {"en", "ar"}) {
-    std::vector<CookedClip> clips = cooked_clips(std::string("voice/") + lang + "/letter_", folder);
-    EXPECT_EQ(clips.size(), 28u) << lang;
+  for (const std::string clip : {"en/letter_", "ar/letter_", "en/complete_", "ar/complete_"}) {
+    std::vector<CookedClip> clips = cooked_clips("voice/" + clip, folder);
+    EXPECT_EQ(clips.size(), 28u) << clip;
     std::map<std::string, std::string> by_bytes;
     for (const auto& c : clips) {
       auto [at, fresh] = by_bytes.emplace(testing::read_text(c.file), c.id);

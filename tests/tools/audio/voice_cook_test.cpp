@@ -51,7 +51,7 @@ double peak_of(const PcmSound& s, std::size_t from_frame) {
 TEST(VoiceCook, ClipsAreAudibleTrimmedAndKnowTheirLength) {
   ScratchFolder folder;
   VoiceCookOptions o = options_for(folder);
-  auto lines = lines_named(real_tables(), {"voice/ar/letter_1", "voice/en/complete_28"});
+  auto lines = lines_named(real_tables(), {"voice/ar/letter_1", "voice/en/animal_28"});
   auto assets = cook_voice_lines(real_tables(), lines, o);
   ASSERT_EQ(assets.size(), 2u);
   for (std::size_t i = 0; i < assets.size(); ++i) {

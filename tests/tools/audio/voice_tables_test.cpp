@@ -77,6 +77,11 @@ TEST(VoiceTables, EveryLetterWordAndPhraseIsSpokenInBothLanguages) {
   EXPECT_EQ(text_of("voice/ar/letter_1"), "أَلِف");
   // Letter names are said by the Arabic voice in the English game too.
   EXPECT_EQ(text_of("voice/en/letter_16"), "طَاء");
+  for (const auto& line : tables.lines) {
+    if (line.id() == "voice/en/complete_16") {
+      EXPECT_EQ(line.letter_name, "طَاء") << "what its {name} says";
+    }
+  }
   for (const auto& line : tables.lines)
     EXPECT_EQ(line.speaker, line.name.rfind("letter_", 0) == 0 ? "ar" : line.lang) << line.id();
   EXPECT_EQ(text_of("voice/en/animal_2"), "cow");
@@ -155,6 +160,7 @@ TEST(VoiceTables, ProblemsNameTheTableAndRow) {
       {"a completion speech left out", "phrases.tsv", 43, "", 0, "complete_28"},
       {"an empty letter name", "letters.tsv", 29, "28\tي\t", 29, "empty"},
       {"an empty English text", "phrases.tsv", 2, "menu\tمَرْحَبًا!\t", 2, "empty"},
+      {"a letter's name in a phrase of no letter", "phrases.tsv", 2, "menu\tمَرْحَبًا!\tHello {name}!", 2, "complete_"},
       {"a cell too many", "words.tsv", 4, "أناناس\tأَنَانَاس\tpineapple\tx", 4, "cells"},
   };
   for (const auto& c : cases) {

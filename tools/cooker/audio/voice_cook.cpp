@@ -1,6 +1,7 @@
 #include "tools/cooker/audio/voice_cook.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -68,11 +69,9 @@ std::vector<std::string> convert_argv(const fs::path& in, const fs::path& out) {
   return argv;
 }
 
-// Levels the float sound in `in` and writes it as `out`; its length in
-// seconds. Empty `failure` on success.
-double finish_clip(const fs::path& in, const fs::path& out, VoiceFormat format, std::string& failure) {
-  PcmSound sound;
-  if (!read_wav(in, sound, failure)) return 0;
+// Levels the sound and writes it as `out`; its length in seconds. Empty
+// `failure` on success.
+double finish_clip(PcmSound sound, const fs::path& out, VoiceFormat format, std::string& failure) {
   LevelResult level = level_loudness(sound, kVoiceLoudness, kVoicePeakCeiling);
   if (!(std::fabs(level.loudness - kVoiceLoudness) <= kVoiceTolerance)) {
     char what[160];
@@ -118,7 +117,8 @@ CookedAsset copy_recording(const VoiceLine& line, const fs::path& recorded, cons
     std::string failure;
     ProgramRun run = run_program(convert_argv(recorded, converted));
     if (!run.ok()) failure = run.failure;
-    if (failure.empty()) finish_clip(converted, part, o.format, failure);
+    PcmSound sound;
+    if (failure.empty() && read_wav(converted, sound, failure)) finish_clip(std::move(sound), part, o.format, failure);
     std::error_code ec;
     fs::remove(converted, ec);
     if (failure.empty()) fs::rename(part, out, ec);
@@ -133,9 +133,18 @@ CookedAsset copy_recording(const VoiceLine& line, const fs::path& recorded, cons
   return clip_asset(line, out, o.out_dir, *length);
 }
 
+// One stretch of a line and the voice that says it.
+struct Spoken {
+  const VoiceSettings* voice = nullptr;
+  std::string text;
+};
+
+// A pause between two voices in one clip.
+constexpr double kVoiceChangeGap = 0.12;
+
 // `was_recorded`: the clip there is a copied recording, since deleted.
-CookedAsset synthesise(const VoiceLine& line, const VoiceSettings& v, const fs::path& dir, const VoiceCookOptions& o,
-                       bool was_recorded) {
+CookedAsset synthesise(const VoiceLine& line, const std::vector<Spoken>& parts, const fs::path& dir,
+                       const VoiceCookOptions& o, bool was_recorded) {
   fs::path out = dir / (line.name + extension(o.format));
   if (!o.force && !was_recorded && up_to_date(out, line.inputs)) {
     if (auto length = sound_file_seconds(out); length && *length > 0) {
@@ -151,12 +160,24 @@ CookedAsset synthesise(const VoiceLine& line, const VoiceSettings& v, const fs::
     for (const fs::path& p : {raw, trimmed, part}) fs::remove(p, ec);
     throw CookError{line.table.string(), line.row, line.id() + ": " + what};
   };
-  ProgramRun run = run_program(espeak_argv(v, line, raw));
-  if (!run.ok()) fail(run.failure);
-  run = run_program(trim_argv(raw, trimmed));
-  if (!run.ok()) fail(run.failure);
+  PcmSound sound;
+  for (const Spoken& spoken : parts) {
+    ProgramRun run = run_program(espeak_text_argv(*spoken.voice, spoken.text, raw));
+    if (!run.ok()) fail(run.failure);
+    run = run_program(trim_argv(raw, trimmed));
+    if (!run.ok()) fail(run.failure);
+    PcmSound piece;
+    std::string error;
+    if (!read_wav(trimmed, piece, error)) fail(error);
+    if (sound.samples.empty()) {
+      sound = std::move(piece);
+      continue;
+    }
+    sound.samples.resize(sound.samples.size() + static_cast<std::size_t>(kVoiceChangeGap * sound.rate), 0.0f);
+    sound.samples.insert(sound.samples.end(), piece.samples.begin(), piece.samples.end());
+  }
   std::string failure;
-  finish_clip(trimmed, part, o.format, failure);
+  finish_clip(std::move(sound), part, o.format, failure);
   if (!failure.empty()) fail(failure);
   auto length = sound_file_seconds(part);
   if (!length || *length <= 0) fail("the clip came out silent");
@@ -167,6 +188,27 @@ CookedAsset synthesise(const VoiceLine& line, const VoiceSettings& v, const fs::
   if (ec) fail("cannot write " + out.string() + ": " + ec.message());
   remove_other_formats(dir, line.name, out);
   return clip_asset(line, out, o.out_dir, *length);
+}
+
+// The line as its voices say it: "{name}" is the letter's name, in the Arabic voice.
+std::vector<Spoken> spoken_parts(const VoiceTables& tables, const VoiceLine& line) {
+  const std::string& speaker = line.speaker.empty() ? line.lang : line.speaker;
+  const VoiceSettings* voice = tables.settings_for(speaker);
+  if (!voice) throw CookError{line.table.string(), line.row, "no voice for language " + speaker};
+  const std::size_t at = line.text.find(kLetterNamePlaceholder);
+  if (at == std::string::npos) return {{voice, line.text}};
+  const VoiceSettings* arabic = tables.settings_for("ar");
+  if (!arabic) throw CookError{line.table.string(), line.row, "no Arabic voice for the letter's name"};
+  std::vector<Spoken> parts;
+  auto said = [](const std::string& t) {
+    return std::any_of(t.begin(), t.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c < 0; });
+  };
+  const std::string before = line.text.substr(0, at);
+  const std::string after = line.text.substr(at + std::string(kLetterNamePlaceholder).size());
+  if (said(before)) parts.push_back({voice, before});
+  parts.push_back({arabic, line.letter_name});
+  if (said(after)) parts.push_back({voice, after});
+  return parts;
 }
 
 // The ids whose cooked clip is a copied recording, kept from one cook to the
@@ -195,7 +237,11 @@ void write_recorded_list(const VoiceCookOptions& o, const std::set<std::string>&
 }  // namespace
 
 std::vector<std::string> espeak_argv(const VoiceSettings& v, const VoiceLine& line, const fs::path& wav) {
-  std::string text = v.lang == "ar" ? arabic_for_speech(line.text) : line.text;
+  return espeak_text_argv(v, line.text, wav);
+}
+
+std::vector<std::string> espeak_text_argv(const VoiceSettings& v, const std::string& said, const fs::path& wav) {
+  std::string text = v.lang == "ar" ? arabic_for_speech(said) : said;
   if (!text.empty() && text[0] == '-') text.insert(0, " ");  // never taken for an option
   return {"espeak-ng", "-b",
           "1",         "-z",
@@ -254,10 +300,7 @@ std::vector<CookedAsset> cook_voice_lines(const VoiceTables& tables, const std::
           cooked[i] = copy_recording(line, recordings[i], dir, options);
           return;
         }
-        const std::string& speaker = line.speaker.empty() ? line.lang : line.speaker;
-        const VoiceSettings* v = tables.settings_for(speaker);
-        if (!v) throw CookError{line.table.string(), line.row, "no voice for language " + speaker};
-        cooked[i] = synthesise(line, *v, dir, options, recorded_before.count(line.id()) > 0);
+        cooked[i] = synthesise(line, spoken_parts(tables, line), dir, options, recorded_before.count(line.id()) > 0);
       },
       options.workers);
 

@@ -29,9 +29,11 @@ struct VoiceCookOptions {
   unsigned workers = 0;  // 0: one per hardware thread
 };
 
-// The espeak-ng command that speaks `line` into `wav`, untrimmed.
+// The espeak-ng command that speaks `line` (or `text`) into `wav`, untrimmed.
 std::vector<std::string> espeak_argv(const VoiceSettings& voice, const VoiceLine& line,
                                      const std::filesystem::path& wav);
+std::vector<std::string> espeak_text_argv(const VoiceSettings& voice, const std::string& text,
+                                          const std::filesystem::path& wav);
 
 // Ogg Vorbis when this machine's sox writes it, else WAV (which the game plays too).
 VoiceFormat probe_voice_format(const std::filesystem::path& scratch_dir);

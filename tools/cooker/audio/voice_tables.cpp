@@ -28,6 +28,18 @@ const std::string& cell(const TextTable& t, const TableRow& row, const std::stri
   return row.cells[static_cast<std::size_t>(t.column(column))];
 }
 
+// n for "complete_<n>" of a letter 1..28, else 0.
+int letter_of(const std::string& id) {
+  const std::string prefix = "complete_";
+  if (id.rfind(prefix, 0) != 0 || id.size() == prefix.size() || id.size() > prefix.size() + 2) return 0;
+  int n = 0;
+  for (std::size_t i = prefix.size(); i < id.size(); ++i) {
+    if (id[i] < '0' || id[i] > '9') return 0;
+    n = n * 10 + (id[i] - '0');
+  }
+  return n >= 1 && n <= 28 ? n : 0;
+}
+
 bool valid_name(const std::string& s) {
   if (s.empty()) return false;
   for (char c : s)
@@ -151,7 +163,12 @@ VoiceTables load_voice_tables(const std::filesystem::path& voice_dir, const Lett
       throw CookError{t.phrases.file.string(), row.line, "the id " + id + " belongs to the letters and words tables"};
     if (!by_id.emplace(id, &row).second)
       throw CookError{t.phrases.file.string(), row.line, "the id " + id + " is listed twice"};
-    for (const auto& v : out.voices) check_text(t.phrases, row, v.lang, "");
+    for (const auto& v : out.voices) {
+      check_text(t.phrases, row, v.lang, "");
+      if (cell(t.phrases, row, v.lang).find(kLetterNamePlaceholder) != std::string::npos && letter_of(id) == 0)
+        throw CookError{t.phrases.file.string(), row.line,
+                        std::string(kLetterNamePlaceholder) + " is a letter's name: only complete_<n> says one"};
+    }
   }
 
   for (const auto& letter : letters.rows) {
@@ -196,7 +213,14 @@ VoiceTables load_voice_tables(const std::filesystem::path& voice_dir, const Lett
       for (std::size_t k = 0; k < letter.puzzle4.size(); ++k)
         add(t.words, *by_word.at(letter.puzzle4[k].arabic), "p4_" + n + "_" + std::to_string(k + 1), true);
     }
-    for (const auto& row : t.phrases.rows) add(t.phrases, row, cell(t.phrases, row, "id"), false);
+    for (const auto& row : t.phrases.rows) {
+      const std::string& id = cell(t.phrases, row, "id");
+      add(t.phrases, row, id, false);
+      if (int n = letter_of(id)) {
+        out.lines.back().letter_name = cell(t.letters, *by_ordinal.at(n), kLetterNameLang);
+        out.lines.back().inputs.push_back(t.letters.file);
+      }
+    }
   }
   return out;
 }

@@ -24,12 +24,17 @@ struct VoiceLine {
   std::string speaker;          // whose voice says it: lang, but "ar" for the letter names
   std::string name;             // "letter_1", "p3_5_2", "praise_1"...
   std::string text;             // as written in the table (Arabic fully vowelled)
+  std::string letter_name;      // what "{name}" in a completion speech says (the Arabic voice)
   std::filesystem::path table;  // where the text comes from, for messages
   int row = 0;
   std::vector<std::filesystem::path> inputs;  // files whose change redoes the clip
 
   std::string id() const { return "voice/" + lang + "/" + name; }
 };
+
+// In complete_<n>, the letter's name, said by the Arabic voice: an English
+// voice says ت and ط, ك and ق alike.
+constexpr const char* kLetterNamePlaceholder = "{name}";
 
 struct VoiceTables {
   std::vector<VoiceSettings> voices;
