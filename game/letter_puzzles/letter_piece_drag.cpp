@@ -9,6 +9,7 @@
 #include "engine/sequence/tween.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/camera.h"
+#include "game/characters/press_during_return.h"
 #include "game/letter_puzzles/letter_board.h"
 #include "game/state/game_state.h"
 
@@ -49,20 +50,16 @@ engine::Vec3 LetterPieceDrag::pointer_world(engine::Vec2 screen) const {
 }
 
 void LetterPieceDrag::on_pointer_down(const engine::PointerEvent& e) {
-  // Pressed again before a refused drop went home: finish going home first,
-  // or this press would take the drag layer and the enlarged size as home.
-  if (is_invoking("backTopostion")) {
-    cancel_invoke("backTopostion");
-    back_to_position();
-  }
+  const engine::Vec3 pressed_at = finish_return_on_press(*this, "backTopostion", [this] { back_to_position(); });
   engine::Object& piece = object();
-  offset = piece.position() - pointer_world(e.screen_position);
+  offset = pressed_at - pointer_world(e.screen_position);
   action_down_event.raise();
   GameState* state = GameState::instance.get();
   if (!state) return;
   state->is_old_position = piece.position();
   drag_up_size = piece.size_delta();
   exited_child = piece.parent();
+  piece.set_position(pressed_at);
   // A piece with a slot is held at the slot's size, so the child sees what fits.
   if (engine::Object* place = slot.get()) piece.set_size_delta(place->size_delta());
   else piece.set_size_delta(drag_up_size + drag_up_size / kEnlargeDivisor);

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/camera.h"
+#include "game/characters/press_during_return.h"
 #include "game/letter_puzzles/letter_piece_drag.h"
 #include "game/picture_puzzles/picture_board.h"
 #include "game/state/game_state.h"
@@ -30,12 +31,12 @@ std::optional<engine::Vec3> PictureDrag::pointer_world(const engine::PointerEven
 
 void PictureDrag::on_pointer_down(const engine::PointerEvent& e) {
   held_ = false;
-  if (is_invoking("backTopostion")) return;
   std::optional<engine::Vec3> pointer = pointer_world(e);
   if (!pointer) return;
   held_ = true;
+  const engine::Vec3 pressed_at = finish_return_on_press(*this, "backTopostion", [this] { back_to_position(); });
   engine::Object& picture = object();
-  offset = picture.position() - *pointer;
+  offset = pressed_at - *pointer;
   action_down_event.raise();
 
   GameState* gm = GameState::instance.get();
@@ -43,6 +44,7 @@ void PictureDrag::on_pointer_down(const engine::PointerEvent& e) {
   gm->is_old_position = picture.position();
   drag_up_size = picture.size_delta();
   exited_child = picture.parent();
+  picture.set_position(pressed_at);
   if (engine::Object* place = slot.get())
     picture.set_size_delta(place->size_delta());
   else

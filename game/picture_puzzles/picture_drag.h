@@ -72,9 +72,8 @@ class PictureDrag : public engine::Component {
   void accept(engine::Object& place);
   void miss();
 
-  // Whether the pointer that is down pressed this picture. A press while
-  // the picture is still on its way back is not taken, so it cannot
-  // record its enlarged size and the drag layer as its resting state.
+  // Whether the pointer that is down pressed this picture (not taken
+  // without a camera to place the pointer).
   bool held_ = false;
 };
 

@@ -341,6 +341,42 @@ TEST_F(DragRig, PressedAgainBeforeItsReturnThePieceKeepsItsHome) {
   EXPECT_TRUE(markers[0]->enabled());
 }
 
+TEST_F(DragRig, PressedAgainDuringItsReturnThePieceStaysUnderTheFinger) {
+  // Dropped wrongly far from home, then taken again at once, 20 right of and
+  // 10 below its centre, and moved across the board.
+  const Vec2 dropped{300, -450};
+  const Vec2 grip{20, -10};
+  press_and_move(0, dropped);
+  h->release();
+  h->frames(2);
+  h->press(dropped + grip);
+  expect_near(pieces[0]->position().xy(), dropped);
+  EXPECT_EQ(pieces[0]->parent(), layer);
+  for (Vec2 finger : {Vec2{250, -400}, Vec2{-300, 100}, Vec2{-700, 350}}) {
+    SCOPED_TRACE(::testing::Message() << "finger at " << finger.x << ", " << finger.y);
+    h->move(finger);
+    expect_near(pieces[0]->position().xy(), finger - grip);
+  }
+  // It kept home as its home: the return it cut short is not waiting, and a
+  // wrong drop now takes it back to its crab.
+  EXPECT_FALSE(drag(0)->is_invoking("backTopostion"));
+  expect_near(state->is_old_position.xy(), home_of(0));
+  expect_near(drag(0)->drag_up_size, kPieceSize);
+  h->release();
+  h->seconds(0.2f);
+  EXPECT_EQ(pieces[0]->parent()->name(), "Crab0");
+  expect_near(pieces[0]->position().xy(), home_of(0));
+  // And taken a third time during the return, it is placed on its slot.
+  press_and_move(0, dropped);
+  h->release();
+  h->press(dropped);
+  h->move(kSlot);
+  expect_near(pieces[0]->position().xy(), kSlot);
+  h->release();
+  EXPECT_EQ(drag(0), nullptr);
+  EXPECT_EQ(controller->letter_piece_put_count, 1);
+}
+
 enum class Outcome { Accepted, Back, Decoy, Nothing };
 
 const char* outcome_name(Outcome o) {

@@ -388,23 +388,40 @@ TEST(PictureReturn, ALaterPressElsewhereDecidesWhereAMissedPictureGoes) {
   EXPECT_EQ(b.picture()->parent(), b.holder());
 }
 
-TEST(PictureReturn, APressOnAPictureOnItsWayBackIsNotTaken) {
-  PictureBoardRig b;
-  const Vec2 miss{0, 0};
-  b.drag_to(miss);
-  // Pressed again where it waits, and dragged off before the return.
-  b.h.press(miss);
-  EXPECT_EQ(b.gm().is_old_position, (Vec3{kHome.x, kHome.y, 0}));
-  b.h.move({200, -100});
-  EXPECT_EQ(b.where(), miss);
-  b.h.seconds(0.2f);
-  b.h.release();
-  EXPECT_EQ(b.where(), kHome);
-  EXPECT_EQ(b.picture()->size_delta(), kPictureSize);
-  EXPECT_EQ(b.picture()->parent(), b.holder());
-  // Back at rest it is picked up as before.
-  b.drag_to(kPlace);
-  EXPECT_EQ(b.controller()->letter_piece_put_count, 1);
+TEST(PictureReturn, APressOnAPictureOnItsWayBackKeepsItUnderTheFinger) {
+  for (int stage : {1, 2}) {
+    SCOPED_TRACE(::testing::Message() << "stage " << stage);
+    PictureBoardRig b({.stage = stage});
+    const Vec2 miss{300, -450};
+    const Vec2 grip{20, -10};
+    b.drag_to(miss);
+    b.h.frames(2);
+    // Pressed again where it waits, off its centre, and dragged about.
+    b.h.press(miss + grip);
+    EXPECT_EQ(b.where(), miss);
+    for (Vec2 finger : {Vec2{250, -400}, Vec2{-300, 100}, Vec2{-700, 350}}) {
+      SCOPED_TRACE(::testing::Message() << "finger at " << finger.x << ", " << finger.y);
+      b.h.move(finger);
+      EXPECT_EQ(b.where(), finger - grip);
+    }
+    // Home is still home: the cut-short return is not waiting, and a miss now
+    // sends it back as it was.
+    EXPECT_FALSE(b.drag()->is_invoking("backTopostion"));
+    EXPECT_EQ(b.gm().is_old_position, (Vec3{kHome.x, kHome.y, 0}));
+    EXPECT_EQ(b.drag()->drag_up_size, kPictureSize);
+    b.h.release();
+    b.h.seconds(0.2f);
+    EXPECT_EQ(b.where(), kHome);
+    EXPECT_EQ(b.picture()->size_delta(), kPictureSize);
+    EXPECT_EQ(b.picture()->parent(), b.holder());
+    // Missed and taken again during the return, it can be placed.
+    b.drag_to(miss);
+    b.h.press(miss);
+    b.h.move(kPlace);
+    EXPECT_EQ(b.where(), kPlace);
+    b.h.release();
+    EXPECT_EQ(b.controller()->letter_piece_put_count, 1);
+  }
 }
 
 // ---------------------------------------------------------------------------
