@@ -82,8 +82,8 @@ void LetterBoard::awake() {
 void LetterBoard::start() {
   engine::Object* camera = world().find_by_tag(engine::kMainCameraTag);
   if (!camera) return;
-  LetterPuzzleScene = camera->get_component<game::LetterPuzzleScene>();
-  if (!LetterPuzzleScene) return;
+  puzzle_scene = camera->get_component<game::LetterPuzzleScene>();
+  if (!puzzle_scene) return;
   GameState* state = GameState::instance.get();
   if (!state) return;
   if (!state->is_first_puzzle_cross) {
@@ -161,7 +161,7 @@ bool LetterBoard::walk_out(engine::Object& holder, const std::vector<Crab>& crab
 // ---- stage 1: building the letter ----
 
 engine::Sequence LetterBoard::game_start() {
-  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
   const Clip instructions = controller->instructions_clip;
@@ -222,7 +222,7 @@ void LetterBoard::next_stage_click_function() {
   if (!letter_board::show(alphabet_small_letter, true)) return;
   closing_[kLetterChoice - 1] = false;
 
-  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  game::LetterPuzzleScene* controller = puzzle_scene.get();
   GameState* state = GameState::instance.get();
   if (!controller || !state) return;
   const auto& letters = controller->colored_letter;
@@ -335,7 +335,7 @@ void LetterBoard::next_animal_caller() {
 }
 
 engine::Sequence LetterBoard::game_start_3() {
-  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
   const Clip instructions = controller->instructions_clip_2;
@@ -394,7 +394,7 @@ void LetterBoard::is_animation_completed() {
 }
 
 void LetterBoard::anim_play_again_fun() {
-  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  game::LetterPuzzleScene* controller = puzzle_scene.get();
   if (!controller) return;
   if (!letter_board::show(controller->animal_anim_play_button, false)) return;
   GameState* state = GameState::instance.get();
@@ -415,7 +415,7 @@ void LetterBoard::anim_play_again_fun() {
 }
 
 void LetterBoard::anim_button_active() {
-  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  game::LetterPuzzleScene* controller = puzzle_scene.get();
   if (!controller) return;
   letter_board::show(controller->animal_anim_play_button, true);
 }

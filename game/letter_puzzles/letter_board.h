@@ -150,7 +150,7 @@ class LetterBoard : public engine::Component {
   void hide_placed_pieces();
   void save_progress(int puzzle, int value);
 
-  engine::Ref<game::LetterPuzzleScene> LetterPuzzleScene;
+  engine::Ref<game::LetterPuzzleScene> puzzle_scene;
   std::vector<engine::ObjectRef> place_pieces;  // slots filled in the current stage
   std::vector<std::int32_t> random_integer;    // letters drawn for stage 2
   std::int32_t animal_piece_child_count = 0;

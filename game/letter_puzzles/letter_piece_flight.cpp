@@ -54,7 +54,7 @@ void LetterBoard::drag_caller_down_piece(int stage) {
   sound->play_pick_item_sound();
   if (stage != kLetterBuilding) return;
   // A piece of the letter says the letter's name as it is lifted.
-  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  game::LetterPuzzleScene* controller = puzzle_scene.get();
   GameState* state = GameState::instance.get();
   if (!controller || !state) return;
   sound->play_letter_start_sound(letter_board::entry_of(controller->letter_names, state->selected_letter - 1));
@@ -72,7 +72,7 @@ void LetterBoard::drag_caller_not_place_piece(int stage, Crab crab_expressions, 
   if (!sound) return;
   sound->play_item_wrong_place_sound();
   if (stage != kLetterChoice) return;
-  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  game::LetterPuzzleScene* controller = puzzle_scene.get();
   if (!controller) return;
   sound->play_letter_start_sound(letter_board::entry_of(controller->letter_names, letterIndex));
 }
@@ -80,7 +80,7 @@ void LetterBoard::drag_caller_not_place_piece(int stage, Crab crab_expressions, 
 void LetterBoard::drag_caller_piece(engine::ObjectRef PiecePos, engine::ObjectRef TargetPos, int stage,
                                             Crab crab_expressions, engine::ObjectRef NextPiece, int letterIndex) {
   if (stage_slot(stage) < 0) return;
-  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  game::LetterPuzzleScene* controller = puzzle_scene.get();
   if (!controller) return;
   // Counted at the release; the landing compares.
   ++controller->letter_piece_put_count;
@@ -124,7 +124,7 @@ engine::Sequence LetterBoard::move_over_speed(engine::ObjectRef PiecePos, engine
 }
 
 bool LetterBoard::completes(int stage, int pieces) {
-  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  game::LetterPuzzleScene* controller = puzzle_scene.get();
   const int s = stage_slot(stage);
   if (!controller || s < 0) return false;
   const auto i = static_cast<std::size_t>(s);
@@ -145,7 +145,7 @@ void LetterBoard::land_letter_piece(engine::Object& piece, engine::Object& slot,
   if (!picture) return;
   picture->set_enabled(true);
   place_pieces.push_back(slot.ref());
-  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) return;
   const Clip landing = letter_board::draw_from(controller->letter_put_celebration_sound);
@@ -165,7 +165,7 @@ void LetterBoard::land_choice_letter(engine::Object& piece, engine::Object& slot
   picture->set_enabled(true);
   if (!letter_board::show(alphabet_with_color, true)) return;
   place_pieces.push_back(slot.ref());
-  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) return;
   const Clip name = letter_board::entry_of(controller->letter_names, letter);
@@ -192,7 +192,7 @@ void LetterBoard::land_animal_piece(engine::Object& piece, engine::Object& slot,
     start_sequence(close_animal(carrier));
     return;
   }
-  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) return;
   sound->play_celebration_sound(letter_board::draw_from(controller->letter_put_celebration_sound));

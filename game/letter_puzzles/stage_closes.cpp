@@ -68,7 +68,7 @@ engine::Sequence LetterBoard::close_letter_building(Clip landing_clip) {
   if (!walk_out(*holder, carrier_crabs, &LetterBoard::crab_out_complete)) co_return;
   co_await engine::wait_seconds(kEffectAfterWalkOut);
 
-  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
   if (!letter_board::show(controller->particle_1, true)) co_return;
@@ -83,7 +83,7 @@ engine::Sequence LetterBoard::close_letter_building(Clip landing_clip) {
   engine::tween_scale(*letter, 1.0f, kLetterBackSeconds);
   co_await engine::wait_seconds(kBeforeSpeech);
 
-  controller = LetterPuzzleScene.get();
+  controller = puzzle_scene.get();
   sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
   if (!letter_board::show(controller->particle_1, false)) co_return;
@@ -93,7 +93,7 @@ engine::Sequence LetterBoard::close_letter_building(Clip landing_clip) {
   if (!speech_length) co_return;
   co_await engine::wait_seconds(*speech_length);
 
-  controller = LetterPuzzleScene.get();
+  controller = puzzle_scene.get();
   if (!controller) co_return;
   controller->next_puzzle_2_button_active();
   letter = colored_piece.get();
@@ -125,7 +125,7 @@ engine::Sequence LetterBoard::close_letter_choice(Crab carrier, Clip name_clip) 
   if (!name) co_return;
   co_await engine::wait_seconds(*name / 2);
 
-  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
   const Clip cheer = letter_board::draw_from(controller->letter_put_celebration_sound);
@@ -137,12 +137,12 @@ engine::Sequence LetterBoard::close_letter_choice(Crab carrier, Clip name_clip) 
   engine::Object* holder = crab_hold_rect_full_letter.get();
   if (!holder) co_return;
   if (!walk_out(*holder, choice_crabs, &LetterBoard::crab_out_complete_2)) co_return;
-  controller = LetterPuzzleScene.get();
+  controller = puzzle_scene.get();
   if (!controller) co_return;
   if (!letter_board::show(controller->particle_2, true)) co_return;
   co_await engine::wait_seconds(kChoiceWalkOutToEnd);
 
-  controller = LetterPuzzleScene.get();
+  controller = puzzle_scene.get();
   GameState* state = GameState::instance.get();
   if (!controller || !state) co_return;
   if (!letter_board::show(controller->particle_2, false)) co_return;
@@ -158,7 +158,7 @@ engine::Sequence LetterBoard::close_animal(Crab carrier) {
   CrabExpressions* carrying = carrier.get();
   if (!carrying) co_return;
   carrying->in_circle();
-  game::LetterPuzzleScene* controller = LetterPuzzleScene.get();
+  game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
   const Clip complete = controller->complete_puzzle_animal_sound;
@@ -172,7 +172,7 @@ engine::Sequence LetterBoard::close_animal(Crab carrier) {
   if (!walk_out(*holder, animal_crabs, nullptr)) co_return;
   co_await engine::wait_seconds(kAnimalWalkOutSeconds);
 
-  controller = LetterPuzzleScene.get();
+  controller = puzzle_scene.get();
   sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
   sound->stop_sound();
@@ -192,7 +192,7 @@ engine::Sequence LetterBoard::close_animal(Crab carrier) {
   if (!name_length) co_return;
   co_await engine::wait_seconds(*name_length);
 
-  controller = LetterPuzzleScene.get();
+  controller = puzzle_scene.get();
   sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
   save_progress(2, 2);
@@ -209,7 +209,7 @@ engine::Sequence LetterBoard::close_animal(Crab carrier) {
     co_await engine::wait_seconds(kNoAnimationSeconds);
   }
 
-  controller = LetterPuzzleScene.get();
+  controller = puzzle_scene.get();
   if (!controller) co_return;
   if (!letter_board::show(controller->particle_3, false)) co_return;
   controller->show_next_stage_buttons();

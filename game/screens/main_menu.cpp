@@ -17,9 +17,6 @@
 namespace game {
 namespace {
 
-constexpr const char* kMusicKey = "bgSoundOff";
-constexpr const char* kSoundKey = "SoundOff";
-
 // The sound manager is a side channel: without it the menu is silent, and
 // the press still does its work.
 SoundManager* sounds() { return SoundManager::instance.get(); }
@@ -69,8 +66,8 @@ void MainMenu::describe(engine::TypeBuilder<MainMenu>& t) {
       .field("PrivacyPolicyPanal", &MainMenu::privacy_policy_panel)
       .field("OpenUrl", &MainMenu::open_url)
       .field("followUsURl", &MainMenu::follow_us_url)
-      .field("arabicAndEnglishes", &MainMenu::arabic_and_englishes)
-      .field("arabicAndEnglishAcAndDcs", &MainMenu::arabic_and_english_ac_and_dcs);
+      .field("arabicAndEnglishes", &MainMenu::language_images)
+      .field("arabicAndEnglishAcAndDcs", &MainMenu::language_objects);
   t.operation("GamePlayLoad", &MainMenu::game_play_load)
       .operation("LanguageSwtich", &MainMenu::language_switch)
       .operation("MusicOF", &MainMenu::music_off)
@@ -104,7 +101,7 @@ void MainMenu::start() {
     if (engine::AnimationStateMachine* m = ref.get())
       m->set_speed(engine::random().range_float(kMinAnimSpeed, kMaxAnimSpeed));
 
-  switch (read_pref(kMusicKey)) {
+  switch (read_pref(PreferenceKeys::kMusicOff)) {
     case kSwitchedOff:
       if (SoundManager* s = sounds()) s->background_sound_off();
       show_music_off();
@@ -116,7 +113,7 @@ void MainMenu::start() {
     default:
       break;
   }
-  switch (read_pref(kSoundKey)) {
+  switch (read_pref(PreferenceKeys::kSoundOff)) {
     case kSwitchedOff:
       if (SoundManager* s = sounds()) s->mute_sound();
       show_sound_off();
@@ -183,36 +180,36 @@ void MainMenu::language_switch() {
 
 void MainMenu::music_off() {
   play_click();
-  const int music = read_pref(kMusicKey);
+  const int music = read_pref(PreferenceKeys::kMusicOff);
   if (music != 0 && music != kSwitchedOn) return;
   if (SoundManager* s = sounds()) s->background_sound_off();
   show_music_off();
-  write_pref(kMusicKey, kSwitchedOff);
+  write_pref(PreferenceKeys::kMusicOff, kSwitchedOff);
 }
 
 void MainMenu::music_on() {
   play_click();
-  if (read_pref(kMusicKey) != kSwitchedOff) return;
+  if (read_pref(PreferenceKeys::kMusicOff) != kSwitchedOff) return;
   if (SoundManager* s = sounds()) s->background_sound_on();
   show_music_on();
-  write_pref(kMusicKey, kSwitchedOn);
+  write_pref(PreferenceKeys::kMusicOff, kSwitchedOn);
 }
 
 void MainMenu::sound_off() {
   play_click();
-  const int sound = read_pref(kSoundKey);
+  const int sound = read_pref(PreferenceKeys::kSoundOff);
   if (sound != 0 && sound != kSwitchedOn) return;
   if (SoundManager* s = sounds()) s->mute_sound();
   show_sound_off();
-  write_pref(kSoundKey, kSwitchedOff);
+  write_pref(PreferenceKeys::kSoundOff, kSwitchedOff);
 }
 
 void MainMenu::sound_on() {
   play_click();
-  if (read_pref(kSoundKey) != kSwitchedOff) return;
+  if (read_pref(PreferenceKeys::kSoundOff) != kSwitchedOff) return;
   if (SoundManager* s = sounds()) s->unmute_sound();
   show_sound_on();
-  write_pref(kSoundKey, kSwitchedOn);
+  write_pref(PreferenceKeys::kSoundOff, kSwitchedOn);
 }
 
 void MainMenu::setting_button() {
@@ -289,16 +286,16 @@ void MainMenu::show_crosses() {
 }
 
 void MainMenu::show_english() {
-  for (const ArabicAndEnglish& r : arabic_and_englishes) set_sprite(r.Image, r.english_sprite);
-  for (const ArabicAndEnglishAcAndDc& pair : arabic_and_english_ac_and_dcs) {
+  for (const LanguageImage& r : language_images) set_sprite(r.image, r.english_sprite);
+  for (const LanguageObjects& pair : language_objects) {
     set_shown(pair.english, true);
     set_shown(pair.arabic, false);
   }
 }
 
 void MainMenu::show_arabic() {
-  for (const ArabicAndEnglish& r : arabic_and_englishes) set_sprite(r.Image, r.arabic_sprite);
-  for (const ArabicAndEnglishAcAndDc& pair : arabic_and_english_ac_and_dcs) {
+  for (const LanguageImage& r : language_images) set_sprite(r.image, r.arabic_sprite);
+  for (const LanguageObjects& pair : language_objects) {
     set_shown(pair.english, false);
     set_shown(pair.arabic, true);
   }

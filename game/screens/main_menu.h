@@ -54,8 +54,8 @@ class MainMenu : public engine::Component {
   // Filled from the app settings when the menu is created (see awake).
   std::string open_url;
   std::string follow_us_url;
-  std::vector<ArabicAndEnglish> arabic_and_englishes;
-  std::vector<ArabicAndEnglishAcAndDc> arabic_and_english_ac_and_dcs;
+  std::vector<LanguageImage> language_images;
+  std::vector<LanguageObjects> language_objects;
 
   // Saved values of "Language", "bgSoundOff" and "sound_off".
   static constexpr int kArabic = 1;

@@ -23,23 +23,23 @@ bool expect_object(const nlohmann::json& j, std::string& err) {
 
 }  // namespace
 
-bool FieldCodec<game::ArabicAndEnglish>::load(game::ArabicAndEnglish& v, const nlohmann::json& j, FieldContext& ctx,
+bool FieldCodec<game::LanguageImage>::load(game::LanguageImage& v, const nlohmann::json& j, FieldContext& ctx,
                                               std::string& err) {
   if (!expect_object(j, err)) return false;
   // Every key is tried, so one wrong entry does not hide the others.
-  bool ok = load_member(v.Image, j, "Image", ctx, err);
+  bool ok = load_member(v.image, j, "Image", ctx, err);
   ok = load_member(v.english_sprite, j, "EngSp", ctx, err) && ok;
   ok = load_member(v.arabic_sprite, j, "ArabicSp", ctx, err) && ok;
   return ok;
 }
 
-nlohmann::json FieldCodec<game::ArabicAndEnglish>::save(const game::ArabicAndEnglish& v, FieldContext& ctx) {
-  return {{"Image", FieldCodec<Ref<Image>>::save(v.Image, ctx)},
+nlohmann::json FieldCodec<game::LanguageImage>::save(const game::LanguageImage& v, FieldContext& ctx) {
+  return {{"Image", FieldCodec<Ref<Image>>::save(v.image, ctx)},
           {"EngSp", FieldCodec<AssetRef<Sprite>>::save(v.english_sprite, ctx)},
           {"ArabicSp", FieldCodec<AssetRef<Sprite>>::save(v.arabic_sprite, ctx)}};
 }
 
-bool FieldCodec<game::ArabicAndEnglishAcAndDc>::load(game::ArabicAndEnglishAcAndDc& v, const nlohmann::json& j,
+bool FieldCodec<game::LanguageObjects>::load(game::LanguageObjects& v, const nlohmann::json& j,
                                                      FieldContext& ctx, std::string& err) {
   if (!expect_object(j, err)) return false;
   bool ok = load_member(v.english, j, "English", ctx, err);
@@ -47,7 +47,7 @@ bool FieldCodec<game::ArabicAndEnglishAcAndDc>::load(game::ArabicAndEnglishAcAnd
   return ok;
 }
 
-nlohmann::json FieldCodec<game::ArabicAndEnglishAcAndDc>::save(const game::ArabicAndEnglishAcAndDc& v,
+nlohmann::json FieldCodec<game::LanguageObjects>::save(const game::LanguageObjects& v,
                                                                FieldContext& ctx) {
   return {{"English", FieldCodec<ObjectRef>::save(v.english, ctx)},
           {"Arabic", FieldCodec<ObjectRef>::save(v.arabic, ctx)}};

@@ -17,13 +17,13 @@
 
 namespace game {
 
-struct ArabicAndEnglish {
-  engine::Ref<engine::Image> Image;
+struct LanguageImage {
+  engine::Ref<engine::Image> image;
   engine::AssetRef<engine::Sprite> english_sprite;
   engine::AssetRef<engine::Sprite> arabic_sprite;
 };
 
-struct ArabicAndEnglishAcAndDc {
+struct LanguageObjects {
   engine::ObjectRef english;
   engine::ObjectRef arabic;
 };
@@ -33,17 +33,17 @@ struct ArabicAndEnglishAcAndDc {
 namespace engine {
 
 template <>
-struct FieldCodec<game::ArabicAndEnglish> {
+struct FieldCodec<game::LanguageImage> {
   static const char* kind() { return "two-language picture"; }
-  static bool load(game::ArabicAndEnglish& v, const nlohmann::json& j, FieldContext& ctx, std::string& err);
-  static nlohmann::json save(const game::ArabicAndEnglish& v, FieldContext& ctx);
+  static bool load(game::LanguageImage& v, const nlohmann::json& j, FieldContext& ctx, std::string& err);
+  static nlohmann::json save(const game::LanguageImage& v, FieldContext& ctx);
 };
 
 template <>
-struct FieldCodec<game::ArabicAndEnglishAcAndDc> {
+struct FieldCodec<game::LanguageObjects> {
   static const char* kind() { return "two-language object pair"; }
-  static bool load(game::ArabicAndEnglishAcAndDc& v, const nlohmann::json& j, FieldContext& ctx, std::string& err);
-  static nlohmann::json save(const game::ArabicAndEnglishAcAndDc& v, FieldContext& ctx);
+  static bool load(game::LanguageObjects& v, const nlohmann::json& j, FieldContext& ctx, std::string& err);
+  static nlohmann::json save(const game::LanguageObjects& v, FieldContext& ctx);
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/platform/links.h"
 #include "game/audio/sound_manager.h"
 #include "game/screens/game_settings.h"
+#include "game/state/preference_keys.h"
 
 namespace game {
 
@@ -41,7 +42,7 @@ void RatingPanel::button_rate() {
   if (!e) return;
   e->links().open(rate_us_url);
   // Written whatever became of the link: the store's answer never comes back.
-  e->prefs().set_int(kRatedKey, 1);
+  e->prefs().set_int(PreferenceKeys::kRated, 1);
 }
 
 void RatingPanel::send_email() {

@@ -28,7 +28,6 @@ class RatingPanel : public engine::Component {
   static constexpr std::int32_t kDefaultStars = 5;
   // The store's details page; the app identifier follows the equals sign.
   static constexpr const char* kStoreLinkPrefix = "market://details?id=";
-  static constexpr const char* kRatedKey = "rated";
   static constexpr const char* kFeedbackSubject = "Deficiencies in Lemon Drop Garden";
   static constexpr const char* kFeedbackBody = "Hello! Following is what I think can improve the game \n";
 

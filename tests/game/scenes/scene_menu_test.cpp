@@ -70,9 +70,9 @@ TEST_F(SceneMenu, EveryButtonIsBoundToAnOperationOfTheComponentItNames) {
 }
 
 TEST_F(SceneMenu, LanguageButtonTurnsEveryFaceAndLabelBothWays) {
-  ASSERT_GE(menu->arabic_and_english_ac_and_dcs.size(), 15u);
+  ASSERT_GE(menu->language_objects.size(), 15u);
   auto expect_language = [&](bool arabic, const char* when) {
-    for (const ArabicAndEnglishAcAndDc& pair : menu->arabic_and_english_ac_and_dcs) {
+    for (const LanguageObjects& pair : menu->language_objects) {
       engine::Object* en = pair.english.get();
       engine::Object* ar = pair.arabic.get();
       ASSERT_TRUE(en && ar) << when;

@@ -63,12 +63,12 @@ void build_menu(engine::World& w) {
     m->anim_played_speed.push_back(w.create_object(name, canvas)->add_component<engine::AnimationStateMachine>());
   for (const char* name : {"Cross1", "Cross2", "Cross3", "Cross4"})
     m->cross_obj.push_back(object(w, canvas, name, false));
-  m->arabic_and_englishes.push_back(
+  m->language_images.push_back(
       {image(w, canvas, "Title", "authored/title"), Sprite("spr/title_en"), Sprite("spr/title_ar")});
-  m->arabic_and_englishes.push_back(
+  m->language_images.push_back(
       {image(w, canvas, "PlayLabel", "authored/play"), Sprite("spr/play_en"), Sprite("spr/play_ar")});
-  m->arabic_and_english_ac_and_dcs.push_back({object(w, canvas, "HelpEn", true), object(w, canvas, "HelpAr", true)});
-  m->arabic_and_english_ac_and_dcs.push_back({object(w, canvas, "NameEn", true), object(w, canvas, "NameAr", true)});
+  m->language_objects.push_back({object(w, canvas, "HelpEn", true), object(w, canvas, "HelpAr", true)});
+  m->language_objects.push_back({object(w, canvas, "NameEn", true), object(w, canvas, "NameAr", true)});
 }
 
 // A booted game with the menu as scene 1.
@@ -575,11 +575,11 @@ TEST(MainMenuContent, TwoLanguageRecordsAreFilledFromTheScene) {
   rig.open(1);
   MainMenu* menu = rig.menu();
   ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(menu->arabic_and_englishes.size(), 3u);
-  EXPECT_EQ(menu->arabic_and_englishes[0].Image.get(), rig.component<engine::Image>("Menu/Title"));
-  EXPECT_EQ(menu->arabic_and_englishes[1].Image.get(), nullptr);
-  EXPECT_EQ(menu->arabic_and_englishes[2].Image.get(), rig.component<engine::Image>("Menu/Play"));
-  ASSERT_EQ(menu->arabic_and_english_ac_and_dcs.size(), 3u);
+  ASSERT_EQ(menu->language_images.size(), 3u);
+  EXPECT_EQ(menu->language_images[0].image.get(), rig.component<engine::Image>("Menu/Title"));
+  EXPECT_EQ(menu->language_images[1].image.get(), nullptr);
+  EXPECT_EQ(menu->language_images[2].image.get(), rig.component<engine::Image>("Menu/Play"));
+  ASSERT_EQ(menu->language_objects.size(), 3u);
   // Arabic was saved: every pair's Arabic object is shown, its English one hidden.
   EXPECT_FALSE(rig.world().find_by_path("Menu/En")->active_self());
   EXPECT_TRUE(rig.world().find_by_path("Menu/Ar")->active_self());

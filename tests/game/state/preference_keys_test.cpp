@@ -22,6 +22,9 @@ TEST(PreferenceKeys, SharedKeyNames) {
   EXPECT_STREQ(PreferenceKeys::kAlphabetProgress3, "AlphabetProgress3");
   EXPECT_STREQ(PreferenceKeys::kAlphabetProgress4, "AlphabetProgress4");
   EXPECT_STREQ(PreferenceKeys::kLanguage, "Language");
+  EXPECT_STREQ(PreferenceKeys::kMusicOff, "bgSoundOff");
+  EXPECT_STREQ(PreferenceKeys::kSoundOff, "SoundOff");
+  EXPECT_STREQ(PreferenceKeys::kRated, "rated");
 }
 
 TEST(PreferenceKeys, ProgressKeyIsFamilyThenOrdinalInDecimal) {
