@@ -4,15 +4,13 @@
 #include <system_error>
 
 #include "app/demo_scene.h"
+#include "engine/platform/app_identity.h"
 #include "engine/platform/random.h"
 #include "engine/scene/scene_list.h"
 #include "engine/sdl/sdl_asset_reader.h"
-#if LDG_HAVE_GAME
-#include "engine/platform/app_identity.h"
 #include "game/components.h"
 #include "game/screens/game_settings.h"
 #include "game/state/scene_needs.h"
-#endif
 
 namespace app {
 
@@ -37,7 +35,6 @@ GameSetup start_game(const Options& options, engine::Vec2 screen_size, std::uniq
   eo.links = std::move(links);
   auto engine = std::make_unique<engine::Engine>(std::move(eo));
   register_demo_types();
-#if LDG_HAVE_GAME
   // Before the first scene is read: its components are named by type.
   game::register_game_types();
   // The app's identifier and links, cooked beside the catalogue; without
@@ -46,12 +43,9 @@ GameSetup start_game(const Options& options, engine::Vec2 screen_size, std::uniq
     const std::filesystem::path settings = std::filesystem::path(catalogue).parent_path() / "settings.json";
     if (std::filesystem::is_regular_file(settings, ec)) game::set_app_settings(engine::load_app_settings(settings, engine::log()));
   }
-#endif
 
   engine::SceneList& scenes = engine->scenes();
-#if LDG_HAVE_GAME
   scenes.set_extra_needs(game::boards_for_scene);
-#endif
   if (scenes.count() == 0) {
     engine::log().info(catalogue.empty() ? "no cooked catalogue found: playing the built-in demo scene"
                                  : "the catalogue lists no scenes: playing the built-in demo scene");

@@ -12,7 +12,6 @@
 #include "engine/scene/scene_list.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/camera.h"
-#if LDG_HAVE_GAME
 #include "game/grown_ups/gate.h"
 #include "game/letter_puzzles/letter_board.h"
 #include "game/letter_puzzles/letter_piece_drag.h"
@@ -21,7 +20,6 @@
 #include "game/screens/letter_button.h"
 #include "game/screens/loading_panel.h"
 #include "game/screens/splash.h"
-#endif
 
 namespace app {
 
@@ -43,7 +41,6 @@ bool parse_play_plan(std::string_view text, PlayPlan& plan) {
 
 std::vector<std::pair<std::string, double>> fixed_delays(engine::Engine& engine) {
   std::vector<std::pair<std::string, double>> out;
-#if LDG_HAVE_GAME
   for (engine::Component* c : engine.world().all_components()) {
     auto* splash = dynamic_cast<game::Splash*>(c);
     if (!splash || !splash->clip.get()) continue;
@@ -51,7 +48,6 @@ std::vector<std::pair<std::string, double>> fixed_delays(engine::Engine& engine)
     break;
   }
   out.emplace_back("loader_start", game::LoadingPanel::kStartDelay);
-#endif
   return out;
 }
 
@@ -174,9 +170,7 @@ struct ScriptedPlay::State {
   // The loader has handed the request to the engine (after its own pause),
   // or the engine is reading a scene.
   bool load_started() {
-#if LDG_HAVE_GAME
     if (game::LoadingPanel* l = game::LoadingPanel::instance.get(); l && l->is_loading_start) return true;
-#endif
     return engine.scenes().pending() != nullptr;
   }
 
@@ -191,7 +185,6 @@ struct ScriptedPlay::State {
     if (failed()) co_return;
     co_await dwell("menu");
     if (plan.kind == PlayPlan::Kind::Menu) co_return;
-#if LDG_HAVE_GAME
     co_await erase_in_settings();
     if (failed()) co_return;
     co_await tap("Canvas/Play", "load", "LetterSelection");
@@ -207,12 +200,8 @@ struct ScriptedPlay::State {
     co_await wait_for_scene("PicturePuzzles", "load");
     if (failed()) co_return;
     co_await picture_board();
-#else
-    fail("the game is not built in: only --play menu works");
-#endif
   }
 
-#if LDG_HAVE_GAME
   static bool all_enabled(const std::vector<engine::Ref<engine::BoxCollider>>& colliders) {
     if (colliders.empty()) return false;
     for (const auto& c : colliders)
@@ -412,7 +401,6 @@ struct ScriptedPlay::State {
     }
     co_await wait_until([this] { return shown("Canvas/NextLetter"); }, kClose, "the next-letter button");
   }
-#endif
 };
 
 ScriptedPlay::ScriptedPlay(engine::Engine& engine, PlayPlan plan, Milestone milestone)

@@ -13,10 +13,8 @@
 #include "engine/ui/box_collider.h"
 #include "engine/ui/input.h"
 #include "fuzz/fuzz_support.h"
-#if LDG_FUZZ_GAME_TYPES
 #include "game/components.h"
 #include "game/screens/game_settings.h"
-#endif
 
 namespace fuzz {
 
@@ -52,14 +50,12 @@ std::vector<engine::Object*> pressable(engine::World& world, std::size_t limit) 
 void prepare_content() {
   quiet_log();
   register_engine();
-#if LDG_FUZZ_GAME_TYPES
   game::register_game_types();
   engine::AppSettings settings;
   settings.app_id = "garden.lemondrop.fuzz";
   settings.links = {{game::kOpenUrlLink, "https://example.org/privacy"}, {game::kFollowUsLink, "https://example.org/"}};
   settings.feedback_address = "feedback@example.org";
   game::set_app_settings(settings);
-#endif
   const std::string catalogue = source_path("fuzz/assets/catalogue.json").string();
   engine::Catalogue cat = engine::load_catalogue(catalogue);
   if (!cat.errors.empty() || cat.assets == 0) fail("the fuzz asset catalogue " + catalogue + " does not load");
