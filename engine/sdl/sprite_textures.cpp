@@ -132,6 +132,10 @@ SDL_Texture* SpriteTextures::get(std::string_view sprite_id) {
     it->second.last_drawn = frame_;
     return it->second.texture.get();
   }
+  if (partial_ && partial_->id == sprite_id) {
+    upload_strip(true);  // wanted now: the rest of it goes up at once
+    return get(sprite_id);
+  }
   if (SurfacePtr pixels = decoded_->take(sprite_id)) return upload(std::string(sprite_id), std::move(pixels));
   if (!AssetStore::instance().entry(sprite_id)) {
     remember_failure(sprite_id, "is not in the asset catalogue");
@@ -157,16 +161,38 @@ SDL_Texture* SpriteTextures::get(std::string_view sprite_id) {
 
 SDL_Texture* SpriteTextures::upload(const std::string& sprite_id, SurfacePtr pixels) {
   TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, pixels.get()));
+  return keep(sprite_id, std::move(texture), pixels.get());
+}
+
+SDL_Texture* SpriteTextures::keep(const std::string& sprite_id, TexturePtr texture, SDL_Surface* pixels) {
   if (texture) {
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    if (is_marked_opaque(pixels.get())) mark_opaque(texture.get());
+    if (is_marked_opaque(pixels)) mark_opaque(texture.get());
   } else {
     log().warning("sprite '" + sprite_id + "': cannot make a texture: " + SDL_GetError());
   }
   SDL_Texture* raw = texture.get();
   textures_.insert_or_assign(sprite_id, Kept{std::move(texture), frame_});
   return raw;
+}
+
+bool SpriteTextures::upload_strip(bool all_of_it) {
+  Partial& p = *partial_;
+  const int w = p.pixels->w, h = p.pixels->h;
+  const int rows = all_of_it ? h - p.next_row : std::max(1, kStripPixels / std::max(1, w));
+  const SDL_Rect strip{0, p.next_row, w, std::min(rows, h - p.next_row)};
+  const auto* from = static_cast<const Uint8*>(p.pixels->pixels) + static_cast<std::ptrdiff_t>(p.next_row) * p.pixels->pitch;
+  if (SDL_UpdateTexture(p.texture.get(), &strip, from, p.pixels->pitch) != 0) {
+    upload(p.id, std::move(p.pixels));  // the whole way instead
+    partial_.reset();
+    return true;
+  }
+  p.next_row += strip.h;
+  if (p.next_row < h) return false;
+  keep(p.id, std::move(p.texture), p.pixels.get());
+  partial_.reset();
+  return true;
 }
 
 void SpriteTextures::remember_failure(std::string_view sprite_id, const std::string& why) {
@@ -183,11 +209,25 @@ void SpriteTextures::end_frame() {
 
 void SpriteTextures::upload_some() {
   const Uint64 start = SDL_GetPerformanceCounter();
-  while (elapsed_ms(start) < kUploadBudgetMs) {
+  for (bool first = true; first || elapsed_ms(start) < upload_budget_ms_; first = false) {
+    if (partial_) {
+      upload_strip(false);
+      continue;
+    }
     auto [id, pixels] = decoded_->take_any();
     if (id.empty()) return;
     if (textures_.count(id)) continue;
-    upload(id, std::move(pixels));
+    if (pixels->w * pixels->h <= kStripPixels) {
+      upload(id, std::move(pixels));
+      continue;
+    }
+    TexturePtr texture(
+        SDL_CreateTexture(renderer_, pixels->format->format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h));
+    if (!texture) {
+      upload(id, std::move(pixels));
+      continue;
+    }
+    partial_ = std::make_unique<Partial>(Partial{id, std::move(pixels), std::move(texture), 0});
   }
 }
 
@@ -210,6 +250,7 @@ void SpriteTextures::release_unused() {
 }
 
 void SpriteTextures::clear() {
+  partial_.reset();
   textures_.clear();
   decoded_->clear();
 }

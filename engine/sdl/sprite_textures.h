@@ -62,6 +62,9 @@ class SpriteTextures {
   static constexpr long long kKeepFrames = 1800;
   // Uploads of pixels decoded ahead stop for the frame once they took this long.
   static constexpr double kUploadBudgetMs = 3.0;
+  // Pictures decoded ahead go up in strips of about this many pixels, so
+  // one full-screen background does not fill a frame by itself.
+  static constexpr int kStripPixels = 256 * 1024;
 
   explicit SpriteTextures(SDL_Renderer* renderer);
 
@@ -78,6 +81,9 @@ class SpriteTextures {
   // then, so the frame shows it. Off: it is decoded on a worker and appears
   // in a later frame; the main thread never waits for a file.
   void set_decode_on_draw(bool on) { decode_on_draw_ = on; }
+  // Milliseconds of uploads a frame (kUploadBudgetMs unless changed); each
+  // frame makes at least one step, a strip or a small picture.
+  void set_upload_budget_ms(double ms) { upload_budget_ms_ = ms; }
   // The sprites the active scene may show: kept however long they go undrawn.
   void keep_for_scene(const std::vector<std::string>& asset_ids);
 
@@ -93,16 +99,27 @@ class SpriteTextures {
   void wait_for_decodes() const { worker_.wait_idle(); }
 
   std::size_t texture_count() const;  // live textures
-  std::size_t waiting_count() const { return decoded_->waiting(); }
+  // Decoded sprites not yet (wholly) on the GPU.
+  std::size_t waiting_count() const { return decoded_->waiting() + (partial_ ? 1 : 0); }
   // Decoded sprites not yet on the GPU, and sprites the worker still decodes.
-  std::size_t not_ready_count() const { return decoded_->waiting() + worker_.pending(); }
+  std::size_t not_ready_count() const { return waiting_count() + worker_.pending(); }
 
  private:
   struct Kept {
     TexturePtr texture;  // nullptr: failed before, never retried
     long long last_drawn = 0;
   };
+  // A texture being filled strip by strip; not drawn until it is whole.
+  struct Partial {
+    std::string id;
+    SurfacePtr pixels;
+    TexturePtr texture;
+    int next_row = 0;
+  };
   SDL_Texture* upload(const std::string& sprite_id, SurfacePtr pixels);
+  SDL_Texture* keep(const std::string& sprite_id, TexturePtr texture, SDL_Surface* pixels);
+  // Uploads the next strip; true when the texture is whole and kept.
+  bool upload_strip(bool all_of_it);
   void remember_failure(std::string_view sprite_id, const std::string& why);
   void upload_some();
   void release_unused();
@@ -110,8 +127,10 @@ class SpriteTextures {
   SDL_Renderer* renderer_;
   std::map<std::string, Kept, std::less<>> textures_;
   std::set<std::string, std::less<>> scene_sprites_;
+  std::unique_ptr<Partial> partial_;
   long long frame_ = 0;
   bool decode_on_draw_ = true;
+  double upload_budget_ms_ = kUploadBudgetMs;
   std::shared_ptr<DecodedSprites> decoded_ = std::make_shared<DecodedSprites>();
   DecodeQueue worker_{[decoded = decoded_](const std::string& id) { decoded->decode(id); }};
 };

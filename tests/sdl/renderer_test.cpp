@@ -503,5 +503,38 @@ TEST_F(SdlRendererTest, OpaquePicturesSkipBlendingOnlyAtFullAlpha) {
   EXPECT_EQ(mode("test/clear"), SDL_BLENDMODE_BLEND);
 }
 
+// A large picture decoded ahead goes up a strip a frame; drawn before it is
+// whole, the rest goes up at once and it shows whole.
+TEST_F(SdlRendererTest, LargePicturesDecodedAheadGoUpInStripsAndShowWholeWhenWanted) {
+  for (const char* name : {"wide1.png", "wide2.png"})
+    ASSERT_TRUE(testing::write_png(folder_.file(name), 1024, 768, {255, 0, 0, 255}));
+  AssetStore::instance().add_entry({"test/wide1", "sprite", "wide1.png", 1024, 768});
+  AssetStore::instance().add_entry({"test/wide2", "sprite", "wide2.png", 1024, 768});
+  ASSERT_GT(1024 * 768, 2 * SpriteTextures::kStripPixels);
+  OffscreenTarget target(16, 16);
+  ASSERT_TRUE(target.ok());
+  SpriteTextures& sprites = target.renderer()->sprites();
+  sprites.set_upload_budget_ms(0);  // one step a frame
+  sprites.preload_hook()("test/wide1");
+  DrawList none = list_of({16, 16});
+  int frames = 0;
+  while (sprites.waiting_count() > 0 && frames < 100) {
+    EXPECT_EQ(sprites.texture_count(), 0u) << "drawable before it is whole";
+    target.draw(none);
+    ++frames;
+  }
+  EXPECT_GE(frames, 4) << "the texture made, then three strips";
+  EXPECT_EQ(sprites.texture_count(), 1u);
+  sprites.preload_hook()("test/wide2");
+  target.draw(none);
+  ASSERT_EQ(sprites.waiting_count(), 1u) << "part of it is up";
+  std::filesystem::remove(folder_.file("wide2.png"));
+  DrawList list = list_of({16, 16});
+  list.items.push_back(image("test/wide2", {-8, -8}, {8, 8}));
+  target.draw(list);
+  EXPECT_EQ(count(target, is_red), 16 * 16);
+  EXPECT_EQ(sprites.waiting_count(), 0u);
+}
+
 }  // namespace
 }  // namespace engine
