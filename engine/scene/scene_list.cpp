@@ -36,6 +36,7 @@ struct SceneList::State {
   int next_scene_id;
   bool quit = false;
   std::shared_ptr<SceneLoad> pending;
+  std::shared_ptr<SceneLoad> prefetched;
   std::vector<Job> jobs;
   std::vector<PreloadHook> hooks;
   std::function<std::vector<std::string>(int)> extra_needs;
@@ -64,12 +65,22 @@ struct SceneList::State {
     return p.is_absolute() || root.empty() ? s.file : (std::filesystem::path(root) / p).string();
   }
 
-  void supersede_pending() {
-    if (!pending) return;
-    pending->mark_superseded();
+  void supersede(std::shared_ptr<SceneLoad>& load) {
+    if (!load) return;
+    load->mark_superseded();
     for (Job& j : jobs)
-      if (j.load == pending) j.thread.request_stop();
-    pending.reset();
+      if (j.load == load) j.thread.request_stop();
+    load.reset();
+  }
+  void supersede_pending() { supersede(pending); }
+
+  void start_reading(const std::shared_ptr<SceneLoad>& load, int index) {
+    std::string path = path_of(scenes[index]);
+    PreloadHook hook = combined_hook();
+    std::vector<std::string> extra = extra_needs ? extra_needs(index) : std::vector<std::string>{};
+    jobs.push_back({load, std::jthread([load, path, hook, extra](std::stop_token stop) {
+                      read_scene(*load, path, hook, stop, extra);
+                    })});
   }
 
   // Threads whose work is over are joined; this never waits on a running one.
@@ -123,6 +134,7 @@ SceneList::SceneList(World& world) : state_(std::make_shared<State>(world)) {
 SceneList::~SceneList() {
   // Stop the loading threads before the state goes; jthread joins them.
   if (state_->pending) state_->pending->mark_superseded();
+  if (state_->prefetched) state_->prefetched->mark_superseded();
   for (SceneListJob& j : state_->jobs) j.thread.request_stop();
 }
 
@@ -150,6 +162,15 @@ void SceneList::load(int index) {
   State& s = *state_;
   if (!s.in_range(index, "scene load")) return;
   s.supersede_pending();
+  // A prefetch still reading is dropped, never waited for.
+  if (s.prefetched && s.prefetched->index() == index && s.prefetched->read_finished()) {
+    std::shared_ptr<SceneLoad> ahead = std::move(s.prefetched);
+    s.activate(index, ahead->take_document(), ahead->take_errors());
+    ahead->mark_done();
+    if (s.activated) s.activated(ahead->take_asset_ids());
+    return;
+  }
+  s.supersede(s.prefetched);
   const SceneListEntry& scene = s.scenes[index];
   ContentErrors errors;
   std::optional<nlohmann::json> document;
@@ -160,10 +181,21 @@ void SceneList::load(int index) {
   s.activate(index, std::move(document), errors.take());
 }
 
+void SceneList::prefetch(int index) {
+  State& s = *state_;
+  if (!s.in_range(index, "scene prefetch")) return;
+  s.supersede(s.prefetched);
+  const SceneListEntry& scene = s.scenes[index];
+  if (scene.build || scene.file.empty()) return;  // nothing to read ahead
+  s.prefetched = std::make_shared<SceneLoad>(index, scene.name);
+  s.start_reading(s.prefetched, index);
+}
+
 std::shared_ptr<SceneLoad> SceneList::load_async(int index) {
   State& s = *state_;
   if (!s.in_range(index, "asynchronous scene load")) return nullptr;
   s.supersede_pending();
+  s.supersede(s.prefetched);
   const SceneListEntry& scene = s.scenes[index];
   auto load = std::make_shared<SceneLoad>(index, scene.name);
   if (scene.build) {
@@ -173,18 +205,14 @@ std::shared_ptr<SceneLoad> SceneList::load_async(int index) {
     errors.add("", "", "", "scene \"" + scene.name + "\" has no file");
     load->finish_reading(std::nullopt, errors.take());
   } else {
-    std::string path = s.path_of(scene);
-    PreloadHook hook = s.combined_hook();
-    std::vector<std::string> extra = s.extra_needs ? s.extra_needs(index) : std::vector<std::string>{};
-    s.jobs.push_back({load, std::jthread([load, path, hook, extra](std::stop_token stop) {
-                        read_scene(*load, path, hook, stop, extra);
-                      })});
+    s.start_reading(load, index);
   }
   s.pending = load;
   return load;
 }
 
 std::shared_ptr<SceneLoad> SceneList::pending() const { return state_->pending; }
+std::shared_ptr<SceneLoad> SceneList::prefetched() const { return state_->prefetched; }
 
 const std::vector<ContentError>& SceneList::last_errors() const { return state_->last_errors; }
 

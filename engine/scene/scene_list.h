@@ -43,7 +43,15 @@ class SceneList {
   const std::string& active_name() const;
 
   // Replaces the current scene now. Out of range: a warning and nothing else.
+  // A scene prefetched before is built from what its loading thread read,
+  // when it has finished; one still reading is dropped, not waited for.
   void load(int index);
+  // Reads and decodes a scene on a loading thread ahead of a synchronous
+  // load() of it that the code knows will come; nothing changes until then.
+  // Any other load drops it.
+  void prefetch(int index);
+  // The prefetch not yet used or dropped, if any.
+  std::shared_ptr<SceneLoad> prefetched() const;
   // Starts loading in the background; nullptr (and a warning) when out of range.
   std::shared_ptr<SceneLoad> load_async(int index);
   // The asynchronous load waiting to be activated, if any.

@@ -204,7 +204,8 @@ void SpriteTextures::end_frame() {
   upload_some();
   ++frame_;
   // A sweep now and then is enough: memory, not time, is what it saves.
-  if (frame_ % 120 == 0) release_unused();
+  if (frame_ % 120 == 0) release_unused(frame_ - kKeepFrames);
+  if (frame_ == sweep_at_) release_unused(frame_ - 1);
 }
 
 void SpriteTextures::upload_some() {
@@ -234,10 +235,10 @@ void SpriteTextures::upload_some() {
 void SpriteTextures::keep_for_scene(const std::vector<std::string>& asset_ids) {
   scene_sprites_.clear();
   scene_sprites_.insert(asset_ids.begin(), asset_ids.end());
+  sweep_at_ = frame_ + 2;
 }
 
-void SpriteTextures::release_unused() {
-  const long long before = frame_ - kKeepFrames;
+void SpriteTextures::release_unused(long long before) {
   for (auto it = textures_.begin(); it != textures_.end();) {
     // A failed sprite stays remembered, so it is warned about only once.
     if (it->second.texture && it->second.last_drawn < before && !scene_sprites_.count(it->first)) {

@@ -85,6 +85,8 @@ class SpriteTextures {
   // frame makes at least one step, a strip or a small picture.
   void set_upload_budget_ms(double ms) { upload_budget_ms_ = ms; }
   // The sprites the active scene may show: kept however long they go undrawn.
+  // Two frames later the textures of the scene left behind (not among them,
+  // not drawn since) are released.
   void keep_for_scene(const std::vector<std::string>& asset_ids);
 
   // For SceneList::add_preload_hook: decodes each sprite a scene needs on
@@ -122,13 +124,15 @@ class SpriteTextures {
   bool upload_strip(bool all_of_it);
   void remember_failure(std::string_view sprite_id, const std::string& why);
   void upload_some();
-  void release_unused();
+  // Releases textures not drawn since `before` that the active scene does not use.
+  void release_unused(long long before);
 
   SDL_Renderer* renderer_;
   std::map<std::string, Kept, std::less<>> textures_;
   std::set<std::string, std::less<>> scene_sprites_;
   std::unique_ptr<Partial> partial_;
   long long frame_ = 0;
+  long long sweep_at_ = -1;
   bool decode_on_draw_ = true;
   double upload_budget_ms_ = kUploadBudgetMs;
   std::shared_ptr<DecodedSprites> decoded_ = std::make_shared<DecodedSprites>();

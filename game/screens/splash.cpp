@@ -26,6 +26,8 @@ void Splash::start() {
   }
   engine::VideoPlayer* video = clip.get();
   if (!video) return;
+  // The menu is read and decoded behind the splash, so the switch does not stop a frame.
+  scenes.prefetch(scenes.active_index() + 1);
   invoke("loadGame", static_cast<float>(video->length()) + kAfterVideo);
 }
 

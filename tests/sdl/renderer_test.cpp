@@ -447,6 +447,28 @@ TEST_F(SdlRendererTest, TexturesOfTheActiveSceneAreKeptWhileUndrawn) {
   EXPECT_EQ(count(target, is_red), 8 * 16);
 }
 
+// A new scene lets the last one's textures go two frames after it shows,
+// keeping its own and whatever is still drawn (objects kept across loads).
+TEST_F(SdlRendererTest, ASceneSwitchReleasesTheOldScenesTexturesAtOnce) {
+  OffscreenTarget target(16, 16);
+  ASSERT_TRUE(target.ok());
+  SpriteTextures& sprites = target.renderer()->sprites();
+  sprites.keep_for_scene({"test/red", "test/white"});
+  DrawList both = list_of({16, 16});
+  both.items.push_back(image("test/red", {-8, -8}, {0, 8}));
+  both.items.push_back(image("test/white", {0, -8}, {8, 8}));
+  for (int f = 0; f < 3; ++f) target.draw(both);
+  EXPECT_EQ(sprites.texture_count(), 2u);
+  sprites.preload_hook()("test/svg");
+  sprites.keep_for_scene({"test/svg"});
+  DrawList kept = list_of({16, 16});
+  kept.items.push_back(image("test/white", {-8, -8}, {8, 8}));
+  for (int f = 0; f < 3; ++f) target.draw(kept);
+  EXPECT_EQ(sprites.texture_count(), 2u) << "white (still drawn) and the new scene's svg; red is gone";
+  target.draw(both);
+  EXPECT_EQ(count(target, is_red), 8 * 16) << "and comes back when drawn again";
+}
+
 // In the window a sprite missing at draw time never stops the frame: the
 // worker decodes it and a later frame draws it.
 TEST_F(SdlRendererTest, ASpriteMissingAtDrawTimeIsDecodedOffTheFrameAndDrawnLater) {

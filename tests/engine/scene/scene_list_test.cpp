@@ -349,5 +349,57 @@ TEST_F(SceneLoading, ExtraNeedsAreDecodedAheadAndActivationWaitsForTheGate) {
   EXPECT_EQ(scene_testing::blob_decodes(), 4);
 }
 
+// A synchronous load the code knows is coming (the splash's) reads and
+// decodes ahead; the load itself then only builds, at the moment it is asked.
+TEST_F(SceneLoading, APrefetchedSceneLoadsSynchronouslyFromWhatItsThreadRead) {
+  World w;
+  SceneList scenes(w);
+  add_scenes(scenes);
+  scenes.load(0);
+  std::vector<std::string> heard;
+  scenes.set_activation_hook([&](const std::vector<std::string>& ids) { heard = ids; });
+  scenes.prefetch(1);
+  for (int i = 0; i < 3; ++i) w.step(kFrame);
+  EXPECT_EQ(scenes.active_index(), 0) << "a prefetch changes nothing by itself";
+  ASSERT_NE(scenes.prefetched(), nullptr);
+  scenes.prefetched()->wait_until_read();
+  EXPECT_EQ(scenes.pending(), nullptr);
+  scenes.load(1);
+  EXPECT_EQ(scenes.active_index(), 1);
+  ASSERT_NE(w.find_by_path("PlayCanvas/Board"), nullptr);
+  EXPECT_TRUE(scenes.last_errors().empty()) << describe(scenes.last_errors());
+  EXPECT_EQ(scene_testing::blob_decodes(), 3);
+  for (const char* id : {"blobs/1", "blobs/2", "blobs/3"}) {
+    EXPECT_NE(AssetStore::instance().find<Blob>(id)->decoded_on, std::this_thread::get_id()) << id;
+    EXPECT_NE(std::find(heard.begin(), heard.end(), id), heard.end()) << id;
+  }
+  // Another load drops a prefetch: the scene asked for is the one built.
+  scenes.prefetch(0);
+  scenes.load(2);
+  EXPECT_EQ(scenes.active_name(), "Code");
+  scenes.load(0);
+  EXPECT_EQ(scenes.active_name(), "Menu");
+  EXPECT_NE(w.find_by_path("MenuCanvas"), nullptr);
+}
+
+// The main thread never waits for a prefetch: one still reading when its
+// load comes is dropped and the scene is read there and then.
+TEST_F(SceneLoading, ALoadDoesNotWaitForAPrefetchStillReading) {
+  Gate gate;
+  World w;
+  SceneList scenes(w);
+  OpenOnExit opener{gate};
+  add_scenes(scenes);
+  scenes.load(0);
+  scenes.set_preload_hook([&gate](const std::string&) { gate.pass(); });
+  scenes.prefetch(1);
+  gate.wait_for_arrivals(1);  // the loading thread is held
+  scenes.load(1);
+  EXPECT_EQ(scenes.active_index(), 1);
+  EXPECT_EQ(scenes.prefetched(), nullptr);
+  EXPECT_NE(w.find_by_path("PlayCanvas/Board"), nullptr);
+  EXPECT_TRUE(scenes.last_errors().empty()) << describe(scenes.last_errors());
+}
+
 }  // namespace
 }  // namespace engine
