@@ -12,6 +12,7 @@ void register_game_types() {
   register_picture_puzzle_types();
   register_character_types();
   register_grown_up_types();
+  register_hint_types();
 }
 
 }  // namespace game
