@@ -10,6 +10,7 @@
 
 #include "app/state_dump.h"
 #include "engine/engine.h"
+#include "engine/platform/links.h"
 #include "engine/sdl/offscreen_target.h"
 #include "engine/ui/input.h"
 
@@ -196,7 +197,13 @@ Json ControlSession::handle(std::string_view raw) {
   }
   if (verb == "state") {
     if (args != 0) return wrong_count("state");
-    return dump_state(engine_, harness_, engine_.log().take_lines());
+    Json state = dump_state(engine_, harness_, engine_.log().take_lines());
+    // Only a recording opener knows what it opened; a real one hands links on.
+    Json links = Json::array();
+    if (auto* recorder = dynamic_cast<engine::RecordingLinkOpener*>(&engine_.links()))
+      for (std::string& url : recorder->take_new()) links.push_back(std::move(url));
+    state["links"] = std::move(links);
+    return state;
   }
   if (verb == "prefs") {
     if (args != 0) return wrong_count("prefs");

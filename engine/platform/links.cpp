@@ -101,4 +101,10 @@ bool RecordingLinkOpener::open(const std::string& url) {
   return true;
 }
 
+std::vector<std::string> RecordingLinkOpener::take_new() {
+  std::vector<std::string> out(opened_.begin() + static_cast<std::ptrdiff_t>(taken_), opened_.end());
+  taken_ = opened_.size();
+  return out;
+}
+
 }  // namespace engine

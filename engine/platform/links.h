@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,10 +45,13 @@ class RecordingLinkOpener : public LinkOpener {
   explicit RecordingLinkOpener(Log& log) : log_(&log) {}
   bool open(const std::string& url) override;
   const std::vector<std::string>& opened() const { return opened_; }
+  // The links opened since the last call, oldest first.
+  std::vector<std::string> take_new();
 
  private:
   Log* log_;
   std::vector<std::string> opened_;
+  std::size_t taken_ = 0;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "app/state_dump.h"
 #include "app_test_support.h"
 #include "engine/engine.h"
+#include "engine/platform/links.h"
 #include "engine/media/audio_channel.h"
 #include "engine/media/audio_clip.h"
 #include "engine/scene/scene_list.h"
@@ -291,6 +292,19 @@ TEST_F(ControlTest, StateListsEveryObjectWithItsFieldsAndTheLogSinceTheLastState
   EXPECT_EQ(next["log"],
             (Json::array({{{"level", "warning"}, {"text", "first"}}, {{"level", "info"}, {"text", "second"}}})));
   EXPECT_EQ(ok("state")["log"], Json::array());
+}
+
+// A script checks what left the game: each link once, in order; a refused
+// link never left and is not listed.
+TEST_F(ControlTest, StateListsTheLinksOpenedSinceTheLastState) {
+  EXPECT_EQ(ok("state")["links"], Json::array());
+  engine.links().open("https://example.org/a");
+  engine.links().open("javascript:alert(1)");
+  engine.links().open("mailto:hello@example.org");
+  EXPECT_EQ(ok("state")["links"], (Json::array({"https://example.org/a", "mailto:hello@example.org"})));
+  EXPECT_EQ(ok("state")["links"], Json::array());
+  engine.links().open("https://example.org/b");
+  EXPECT_EQ(ok("state")["links"], Json::array({"https://example.org/b"}));
 }
 
 TEST_F(ControlTest, TheBackKeyIsHeldForOneFrame) {
