@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "tests/tools/cooker_test_support.h"
@@ -18,6 +19,29 @@ namespace cooker {
 namespace {
 
 using testing::ScratchFolder;
+
+// Scaled by bilinear filtering of straight (not premultiplied) colour and
+// alpha, as the game's renderer draws a texture.
+Image drawn_like_the_game(const Image& src, int size) {
+  Image out(size, size);
+  const double sx = static_cast<double>(src.width) / size, sy = static_cast<double>(src.height) / size;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double u = std::clamp((x + 0.5) * sx - 0.5, 0.0, src.width - 1.0);
+      const double v = std::clamp((y + 0.5) * sy - 0.5, 0.0, src.height - 1.0);
+      const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
+      const int x1 = std::min(x0 + 1, src.width - 1), y1 = std::min(y0 + 1, src.height - 1);
+      const double fx = u - x0, fy = v - y0;
+      auto mix = [&](auto channel) {
+        const double top = channel(src.at(x0, y0)) * (1 - fx) + channel(src.at(x1, y0)) * fx;
+        const double bottom = channel(src.at(x0, y1)) * (1 - fx) + channel(src.at(x1, y1)) * fx;
+        return static_cast<std::uint8_t>(std::lround(top * (1 - fy) + bottom * fy));
+      };
+      out.at(x, y) = {mix([](Rgba p) { return p.r; }), mix([](Rgba p) { return p.g; }),
+                      mix([](Rgba p) { return p.b; }), mix([](Rgba p) { return p.a; })};
+    }
+  return out;
+}
 
 class RealAnimals : public ::testing::Test {
  protected:
@@ -57,16 +81,24 @@ TEST_F(RealAnimals, EveryAnimalComesApartInWholePiecesThatMeetWithoutSeams) {
     for (std::size_t i = 0; i < shape.v.size(); ++i) unlabelled += shape.v[i] > 0 && a.cut.label[i] == 0;
     EXPECT_EQ(unlabelled, 0);
 
-    // Drawn at the board's 380 of 512 the pieces cover the animal's inside
-    // as fully as the whole picture does.
-    const int small = 380;
-    const Image whole = resample(a.whole, small, small);
-    Image built(small, small);
-    for (const Image& piece : a.pieces) draw_over(built, resample(piece, small, small), 0, 0);
-    int thinnest = 255;
-    for (std::size_t i = 0; i < whole.px.size(); ++i)
-      if (whole.px[i].a == 255) thinnest = std::min<int>(thinnest, built.px[i].a);
-    EXPECT_GE(thinnest, 250) << "a seam shows where the pieces meet";
+    // Drawn smaller (the board's 380 of 512) and larger, filtered as the game
+    // filters them, the pieces look like the whole picture inside: no
+    // see-through seam, no dark line.
+    for (const int size : {380, 768}) {
+      SCOPED_TRACE(size);
+      const Image whole = drawn_like_the_game(a.whole, size);
+      Image built(size, size);
+      for (const Image& piece : a.pieces) draw_over(built, drawn_like_the_game(piece, size), 0, 0);
+      int thinnest = 255, unlike = 0;
+      for (std::size_t i = 0; i < whole.px.size(); ++i) {
+        if (whole.px[i].a != 255) continue;
+        thinnest = std::min<int>(thinnest, built.px[i].a);
+        const Rgba w = whole.px[i], b = built.px[i];
+        unlike = std::max({unlike, std::abs(w.r - b.r), std::abs(w.g - b.g), std::abs(w.b - b.b)});
+      }
+      EXPECT_GE(thinnest, 250) << "a seam shows where the pieces meet";
+      EXPECT_LE(unlike, 8) << "a line shows where the pieces meet";
+    }
   }
 }
 

@@ -46,7 +46,7 @@ TEST(PalettePng, LoadsBackExactlyAndIsUsedOnlyWhereItCan) {
     for (int x = 0; x < 32; ++x)
       gradient.at(x, y) = {static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 8), 90, 255};
   Image keyed = soft_disc({40, 120, 200, 255});  // opaque on clear only
-  for (Rgba& p : keyed.px) p.a = p.a > 128 ? 255 : 0;
+  for (Rgba& p : keyed.px) p = p.a > 128 ? Rgba{40, 120, 200, 255} : Rgba{};
   Image opaque(16, 16);  // exactly the most a palette holds
   for (int i = 0; i < 256; ++i) opaque.px[i] = {static_cast<std::uint8_t>(i), 10, 20, 255};
   Image crowded(17, 16);  // one more than that
@@ -79,6 +79,42 @@ TEST(PalettePng, LoadsBackExactlyAndIsUsedOnlyWhereItCan) {
       differ += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
     }
     EXPECT_EQ(differ, 0);
+  }
+}
+
+// Smooth drawing reads the clear pixel beside the ink: asked to, the file
+// keeps the colour the art gave it there (else the edge darkens towards
+// black); further out, or not asked, colour is dropped, in palette and RGBA
+// files alike.
+TEST(PalettePng, AClearPixelKeepsItsColourOnlyBesideTheInkWhenAsked) {
+  for (const bool many_colours : {false, true}) {
+    SCOPED_TRACE(many_colours ? "RGBA" : "palette");
+    Image img(12, 6);
+    for (int x = 0; x < 12; ++x)
+      for (int y = 0; y < 6; ++y) {
+        const std::uint8_t shade = many_colours ? static_cast<std::uint8_t>(x * 20 + y) : 0;
+        img.at(x, y) = {static_cast<std::uint8_t>(200 - shade), 120, 40, static_cast<std::uint8_t>(x < 4 ? 255 : 0)};
+      }
+    if (many_colours)
+      for (int i = 0; i < 300; ++i) img.px.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i / 3), 7, 255});
+    img.height = static_cast<int>(img.px.size()) / img.width;
+    img.px.resize(static_cast<std::size_t>(img.width) * img.height);
+    testing::ScratchFolder dir;
+    const fs::path file = dir.path() / "sprite.png";
+    std::string error;
+    ASSERT_TRUE(save_png(img, file, error, ClearPixels::kColouredBeside)) << error;
+    EXPECT_EQ(colour_type(file), many_colours ? 6 : 3);
+    const Image back = load_png(file);
+    ASSERT_EQ(back.px.size(), img.px.size());
+    const Rgba beside = back.at(4, 2), further = back.at(5, 2);
+    EXPECT_EQ(beside.a, 0);
+    EXPECT_EQ(beside.r, img.at(4, 2).r);
+    EXPECT_EQ(beside.g, 120);
+    EXPECT_EQ(beside.b, 40);
+    EXPECT_EQ(further.r + further.g + further.b + further.a, 0);
+    ASSERT_TRUE(save_png(img, file, error)) << error;
+    const Rgba plain = load_png(file).at(4, 2);
+    EXPECT_EQ(plain.r + plain.g + plain.b + plain.a, 0);
   }
 }
 

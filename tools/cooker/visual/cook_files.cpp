@@ -78,10 +78,10 @@ SpriteWriter::~SpriteWriter() {
   for (auto& t : threads_) t.join();
 }
 
-void SpriteWriter::save(Image image, std::filesystem::path file, std::string source) {
+void SpriteWriter::save(Image image, std::filesystem::path file, std::string source, ClearPixels clear) {
   std::unique_lock lock(mutex_);
   room_.wait(lock, [this] { return jobs_.size() < kQueued || closing_; });
-  jobs_.push_back({std::move(image), std::move(file), std::move(source)});
+  jobs_.push_back({std::move(image), std::move(file), std::move(source), clear});
   lock.unlock();
   wake_.notify_one();
 }
@@ -111,7 +111,7 @@ void SpriteWriter::work() {
     lock.unlock();
     room_.notify_one();
     std::string error;
-    if (!save_png(job.image, job.file, error)) {
+    if (!save_png(job.image, job.file, error, job.clear)) {
       std::lock_guard failed(mutex_);
       if (!failure_) failure_ = CookError{job.source, 0, error};
     }

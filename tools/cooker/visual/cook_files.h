@@ -40,7 +40,7 @@ class SpriteWriter {
   SpriteWriter(const SpriteWriter&) = delete;
   SpriteWriter& operator=(const SpriteWriter&) = delete;
 
-  void save(Image image, std::filesystem::path file, std::string source);
+  void save(Image image, std::filesystem::path file, std::string source, ClearPixels clear = ClearPixels::kBlack);
   void finish();
 
  private:
@@ -48,6 +48,7 @@ class SpriteWriter {
     Image image;
     std::filesystem::path file;
     std::string source;
+    ClearPixels clear;
   };
   void work();
 

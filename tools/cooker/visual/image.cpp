@@ -81,13 +81,25 @@ engine::SurfacePtr palette_surface(const Image& image) {
   return s;
 }
 
-bool save_png(const Image& image, const std::filesystem::path& file, std::string& error) {
+bool save_png(const Image& image, const std::filesystem::path& file, std::string& error, ClearPixels clear) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  // Clear pixels carry no colour: smaller files, and quicker to compress.
+  // Clear pixels carry no colour (smaller files, and quicker to compress),
+  // unless asked to keep it beside a visible one.
   Image clean = image;
-  for (Rgba& p : clean.px)
-    if (p.a == 0) p = {};
+  const int w = image.width, h = image.height;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Rgba& p = clean.at(x, y);
+      if (p.a != 0) continue;
+      bool beside_visible = false;
+      for (int dy = -1; clear == ClearPixels::kColouredBeside && dy <= 1 && !beside_visible; ++dy)
+        for (int dx = -1; dx <= 1 && !beside_visible; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          beside_visible = nx >= 0 && ny >= 0 && nx < w && ny < h && image.at(nx, ny).a != 0;
+        }
+      if (!beside_visible) p = {};
+    }
   // Flat art (one colour over soft edges, dark shapes, hints) has few colours: as a
   // palette PNG it is a quarter of the pixels to pack, and loads back the same.
   engine::SurfacePtr s = palette_surface(clean);

@@ -48,10 +48,16 @@ struct Box {
 
 Image image_from_surface(SDL_Surface* surface);
 engine::SurfacePtr surface_from_image(const Image& image);
+// What a clear pixel's colour becomes in the file.
+enum class ClearPixels {
+  kBlack,           // all clear black: smaller files
+  kColouredBeside,  // beside a visible pixel it keeps its colour, which smooth drawing reads
+};
 // Writes through a temporary file and a rename, so a half-written PNG never
 // looks up to date. False with `error` filled on failure.
 // Images of at most 256 colours are written as palette PNGs (lossless; they load back as RGBA).
-bool save_png(const Image& image, const std::filesystem::path& file, std::string& error);
+bool save_png(const Image& image, const std::filesystem::path& file, std::string& error,
+              ClearPixels clear = ClearPixels::kBlack);
 // The image as an 8-bit palette surface; nothing when it has more than 256
 // colours, or when its file would load back with a colour key in place of alpha.
 engine::SurfacePtr palette_surface(const Image& image);

@@ -13,7 +13,7 @@ namespace cooker {
 
 namespace {
 
-constexpr int kPictureArtVersion = 2;  // raise when the drawing changes, so old art is redone
+constexpr int kPictureArtVersion = 3;  // raise when the drawing changes, so old art is redone
 
 std::string id_of(const char* group, int n, const std::string& name) {
   return std::string(group) + "/" + std::to_string(n) + "/" + name;
@@ -21,26 +21,34 @@ std::string id_of(const char* group, int n, const std::string& name) {
 
 // The piece's pixels, and those of its neighbours within `reach` of it: drawn
 // over each other the pieces then hide the soft edge smooth scaling gives a cut.
+// The neighbours' pixels just beyond carry their own colour, unseen: the game
+// filters on straight alpha, and a clear black there draws a dark line.
 Image piece_image(const Image& animal, const PieceCut& cut, int k, int reach) {
   const int w = animal.width, h = animal.height;
-  std::vector<std::uint8_t> near(cut.label.size(), 0);
-  for (std::size_t i = 0; i < near.size(); ++i) near[i] = cut.label[i] == k;
-  for (int step = 0; step < reach; ++step) {
-    std::vector<std::uint8_t> grown = near;
+  constexpr std::uint8_t kFar = 255;
+  std::vector<std::uint8_t> steps(cut.label.size(), kFar);  // how far from the piece
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    if (cut.label[i] == k) steps[i] = 0;
+  const int unseen = reach + 2;  // four-way steps: two reach the diagonal texel smooth drawing reads
+  for (int step = 1; step <= unseen; ++step) {
+    std::vector<std::uint8_t> grown = steps;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const std::size_t i = static_cast<std::size_t>(y) * w + x;
-        if (near[i] || !cut.label[i]) continue;
-        for (int d = 0; d < 4 && !grown[i]; ++d) {
+        if (steps[i] != kFar || !cut.label[i]) continue;
+        for (int d = 0; d < 4 && grown[i] == kFar; ++d) {
           const int nx = x + (d == 0) - (d == 1), ny = y + (d == 2) - (d == 3);
-          if (nx >= 0 && ny >= 0 && nx < w && ny < h && near[static_cast<std::size_t>(ny) * w + nx]) grown[i] = 1;
+          if (nx >= 0 && ny >= 0 && nx < w && ny < h && steps[static_cast<std::size_t>(ny) * w + nx] == step - 1)
+            grown[i] = static_cast<std::uint8_t>(step);
         }
       }
-    near = std::move(grown);
+    steps = std::move(grown);
   }
   Image piece(w, h);
   for (std::size_t i = 0; i < piece.px.size(); ++i)
-    if (near[i]) piece.px[i] = animal.px[i];
+    if (steps[i] <= reach) piece.px[i] = animal.px[i];
+  for (std::size_t i = 0; i < piece.px.size(); ++i)
+    if (steps[i] > reach && steps[i] <= unseen) piece.px[i] = {animal.px[i].r, animal.px[i].g, animal.px[i].b, 0};
   return piece;
 }
 
@@ -131,8 +139,8 @@ std::vector<CookedAsset> cook_pictures(const CookContext& ctx) {
         AnimalArt a = make_animal_art(draw(row, row.animal, C, PictureSizes::kAnimalBox), cut);
         const std::string problem = animal_cut_problem(a.cut, alpha_of(a.whole), cut);
         if (!problem.empty()) throw CookError{cuts_file.string(), cut.line, cut.name + ": " + problem};
-        auto save = [&](Image& img, const std::string& name) {
-          writer.save(std::move(img), ctx.out_dir / sprite_file(id_of("animals", n, name)), table);
+        auto save = [&](Image& img, const std::string& name, ClearPixels clear = ClearPixels::kBlack) {
+          writer.save(std::move(img), ctx.out_dir / sprite_file(id_of("animals", n, name)), table, clear);
         };
         ArtLayout layout;
         layout.whole = id_of("animals", n, "whole");
@@ -142,7 +150,7 @@ std::vector<CookedAsset> cook_pictures(const CookContext& ctx) {
         save(a.outline, "outline");
         for (int k = 1; k <= 3; ++k) {
           const std::string piece = "piece_" + std::to_string(k);
-          save(a.pieces[k - 1], piece);
+          save(a.pieces[k - 1], piece, ClearPixels::kColouredBeside);
           save(a.slots[k - 1], "slot_" + std::to_string(k));
           PieceLayout p = piece_layout(id_of("animals", n, piece), a.cut.boxes[k - 1], C, C);
           p.share = a.cut.share[k - 1];
