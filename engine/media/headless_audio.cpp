@@ -51,6 +51,7 @@ void HeadlessAudio::play(int id, const AudioClip& clip, bool loop) {
   c->loop = loop;
   c->playing = clip.length() > 0;  // nothing to hear in an empty clip
   ++c->starts;
+  started_.push_back({clip.id(), clock_});
 }
 
 void HeadlessAudio::stop(int id) {
@@ -75,6 +76,7 @@ bool HeadlessAudio::is_playing(int id) const {
 
 void HeadlessAudio::advance(float seconds) {
   if (paused_ || seconds <= 0) return;
+  clock_ += seconds;
   for (Channel& c : channels_) {
     if (!c.open || !c.playing) continue;
     c.position += seconds;

@@ -34,6 +34,14 @@ class HeadlessAudio : public AudioBackend {
   void advance(float seconds) override;
 
   bool paused() const { return paused_; }
+  // Every clip started since the backend was made, in order, with the
+  // backend's own clock (unpaused seconds advanced) at its start.
+  struct Start {
+    std::string clip_id;
+    double at = 0;
+  };
+  const std::vector<Start>& started() const { return started_; }
+  double clock() const { return clock_; }
   // What a channel is doing; nullptr for an id never opened.
   const Channel* channel(int id) const;
   int open_count() const;
@@ -42,6 +50,8 @@ class HeadlessAudio : public AudioBackend {
   Channel* find(int id);
   std::vector<Channel> channels_;
   bool paused_ = false;
+  double clock_ = 0;
+  std::vector<Start> started_;
 };
 
 }  // namespace engine

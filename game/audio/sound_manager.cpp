@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_list.h"
+#include "game/audio/spoken_language.h"
 #include "game/state/game_state.h"
 #include "game/state/utilities.h"
 
@@ -29,7 +30,10 @@ void SoundManager::describe(engine::TypeBuilder<SoundManager>& t) {
       .field("MatchTheLatterWithShape", &SoundManager::match_the_letter_with_shape)
       .field("BuildTheAnimalSound", &SoundManager::build_the_animal_sound)
       .field("PlaySelectionSound", &SoundManager::play_selection_sound)
-      .field("swipeBtnSound", &SoundManager::swipe_button_sound);
+      .field("swipeBtnSound", &SoundManager::swipe_button_sound)
+      .field("GreatYouDidItSound_ar", &SoundManager::great_you_did_it_sound_arabic)
+      .field("MatchTheLatterWithShape_ar", &SoundManager::match_the_letter_with_shape_arabic)
+      .field("BuildTheAnimalSound_ar", &SoundManager::build_the_animal_sound_arabic);
   t.operation("PlayButtonClickSound", &SoundManager::play_button_click_sound)
       .operation("PlayBackGroundSound", &SoundManager::play_background_sound)
       .operation("PlayswipeBtnSound", &SoundManager::play_swipe_button_sound)
@@ -101,14 +105,25 @@ void play_click() {
 void SoundManager::play_background_sound() { play_own(button_click_sound, true, false); }
 void SoundManager::play_swipe_button_sound() { play_own(swipe_button_sound, false, false); }
 void SoundManager::play_selection_button_sound() { play_own(play_selection_sound, false, false); }
-void SoundManager::play_great_you_did_sound() { play_own(great_you_did_it_sound, false, false); }
-void SoundManager::play_match_the_letter_with_shape_sound() { play_own(match_the_letter_with_shape, false, false); }
+void SoundManager::play_great_you_did_sound() { play_own(great_you_did_it(), false, false); }
+void SoundManager::play_match_the_letter_with_shape_sound() { play_own(match_the_letter_with_shape_clip(), false, false); }
 void SoundManager::play_crab_in_sound() { play_own(crab_in_sound, false, true); }
 void SoundManager::play_crab_out_sound() { play_own(crab_out_sound, false, true); }
 void SoundManager::play_pick_item_sound() { play_own(pick_item_sound, false, false); }
 void SoundManager::play_item_wrong_place_sound() { play_own(item_wrong_place_sound, false, false); }
 
-void SoundManager::play_build_the_animal_sound() { play_on(letter_name_source, build_the_animal_sound); }
+void SoundManager::play_build_the_animal_sound() { play_on(letter_name_source, build_the_animal()); }
+void SoundManager::play_choice_instruction() { play_on(letter_name_source, match_the_letter_with_shape_clip()); }
+
+const SoundManager::Clip& SoundManager::great_you_did_it() const {
+  return spoken(great_you_did_it_sound, great_you_did_it_sound_arabic);
+}
+const SoundManager::Clip& SoundManager::match_the_letter_with_shape_clip() const {
+  return spoken(match_the_letter_with_shape, match_the_letter_with_shape_arabic);
+}
+const SoundManager::Clip& SoundManager::build_the_animal() const {
+  return spoken(build_the_animal_sound, build_the_animal_sound_arabic);
+}
 void SoundManager::play_letter_start_sound(Clip LetterClip) { play_on(letter_name_source, LetterClip); }
 void SoundManager::player_object_name_sound(Clip clip) { play_on(object_name, clip); }
 void SoundManager::play_celebration_sound(Clip LetterClip) { play_on(celebration_audio_source, LetterClip); }

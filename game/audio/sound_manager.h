@@ -45,6 +45,16 @@ class SoundManager : public engine::Component {
   Clip build_the_animal_sound;
   Clip play_selection_sound;
   Clip swipe_button_sound;
+  // The three spoken clips above in Arabic, played instead when Arabic is
+  // chosen (see spoken_language.h).
+  Clip great_you_did_it_sound_arabic;
+  Clip match_the_letter_with_shape_arabic;
+  Clip build_the_animal_sound_arabic;
+
+  // The spoken clips in the chosen language, at the moment of asking.
+  const Clip& great_you_did_it() const;
+  const Clip& match_the_letter_with_shape_clip() const;
+  const Clip& build_the_animal() const;
 
   // Scenes below this build index are the menus (bubble loop); from it on
   // the puzzles (sea loop).
@@ -63,6 +73,9 @@ class SoundManager : public engine::Component {
   void play_item_wrong_place_sound();
   // Voice channel.
   void play_build_the_animal_sound();
+  // The letter choice's instruction, on the voice channel so that the first
+  // pick's effect does not cut it off.
+  void play_choice_instruction();
   void play_letter_start_sound(Clip LetterClip);
   // Object-name and celebration channels.
   void player_object_name_sound(Clip clip);

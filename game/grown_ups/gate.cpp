@@ -5,18 +5,11 @@
 #include "engine/engine.h"
 #include "engine/platform/random.h"
 #include "game/audio/sound_manager.h"
+#include "game/audio/spoken_language.h"
 #include "game/grown_ups/gate_question.h"
-#include "game/state/preference_keys.h"
 
 namespace game {
 namespace {
-
-constexpr int kArabicLanguage = 1;
-
-bool arabic_chosen() {
-  engine::Engine* e = engine::Engine::current();
-  return e && e->prefs().get_int(PreferenceKeys::kLanguage) == kArabicLanguage;
-}
 
 void show_question(const engine::Ref<engine::Text>& ref, bool shown, std::string text) {
   engine::Text* t = ref.get();
@@ -54,7 +47,7 @@ void Gate::new_numbers() {
   first = engine::random().range_int(kGateSmallest, kGateLargest + 1);
   second = engine::random().range_int(kGateSmallest, kGateLargest + 1);
   typed.clear();
-  const bool arabic = arabic_chosen();
+  const bool arabic = arabic_spoken();
   show_question(question_en, !arabic, gate_question(first, second, false));
   show_question(question_ar, arabic, gate_question(first, second, true));
   show_typed();

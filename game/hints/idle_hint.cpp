@@ -11,18 +11,16 @@
 #include "engine/ui/box_collider.h"
 #include "engine/ui/input.h"
 #include "game/audio/sound_manager.h"
+#include "game/audio/spoken_language.h"
 #include "game/characters/crab_expressions.h"
 #include "game/grown_ups/gate.h"
 #include "game/grown_ups/panel.h"
 #include "game/letter_puzzles/letter_piece_drag.h"
 #include "game/picture_puzzles/picture_drag.h"
 #include "game/screens/loading_panel.h"
-#include "game/state/preference_keys.h"
 
 namespace game {
 namespace {
-
-constexpr int kArabicLanguage = 1;
 
 // A piece the child could pick up now.
 bool movable(const engine::Component& drag) {
@@ -104,9 +102,7 @@ void IdleHint::update() {
 }
 
 void IdleHint::say_again(int stage) {
-  engine::Engine* e = engine::Engine::current();
-  const bool arabic = e && e->prefs().get_int(PreferenceKeys::kLanguage) == kArabicLanguage;
-  const std::vector<Clip>& clips = arabic ? instructions_ar : instructions_en;
+  const std::vector<Clip>& clips = spoken(instructions_en, instructions_ar);
   if (stage < 1 || static_cast<std::size_t>(stage) > clips.size()) return;
   if (SoundManager* s = SoundManager::instance.get()) s->play_letter_start_sound(clips[static_cast<std::size_t>(stage - 1)]);
 }

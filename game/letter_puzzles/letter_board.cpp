@@ -14,6 +14,7 @@
 #include "engine/ui/camera.h"
 #include "engine/ui/image.h"
 #include "game/audio/sound_manager.h"
+#include "game/audio/spoken_language.h"
 #include "game/characters/crab_expressions.h"
 #include "game/letter_puzzles/letter_piece_drag.h"
 #include "game/letter_puzzles/letter_puzzle_scene.h"
@@ -164,7 +165,7 @@ engine::Sequence LetterBoard::game_start() {
   game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
-  const Clip instructions = controller->instructions_clip;
+  const Clip instructions = spoken(controller->instructions_clip, controller->instructions_clip_arabic);
   sound->play_letter_start_sound(instructions);
   crab_pos_rect.clear();
   engine::Object* holder = crab_hold_rect.get();
@@ -286,6 +287,7 @@ void LetterBoard::crab_in_done_2() {
   SoundManager* sound = SoundManager::instance.get();
   if (!sound) return;
   sound->stop_sound();
+  sound->play_choice_instruction();
   for (std::size_t i = 0; i < choice_crabs.size(); ++i) {
     CrabExpressions* crab = choice_crabs[i].get();
     if (!crab) return;
@@ -338,7 +340,7 @@ engine::Sequence LetterBoard::game_start_3() {
   game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
-  const Clip instructions = controller->instructions_clip_2;
+  const Clip instructions = spoken(controller->instructions_clip_2, controller->instructions_clip_2_arabic);
   sound->play_letter_start_sound(instructions);
   const auto length = letter_board::seconds_of(instructions);
   if (!length) co_return;
@@ -399,7 +401,8 @@ void LetterBoard::anim_play_again_fun() {
   if (!letter_board::show(controller->animal_anim_play_button, false)) return;
   GameState* state = GameState::instance.get();
   if (!state) return;
-  const Clip voice = letter_board::entry_of(controller->animal_anim_sound, state->selected_letter - 1);
+  const Clip voice =
+      letter_board::entry_of(spoken(controller->animal_anim_sound, controller->animal_anim_sound_arabic), state->selected_letter - 1);
   if (voice.get()) {
     SoundManager* sound = SoundManager::instance.get();
     if (!sound) return;

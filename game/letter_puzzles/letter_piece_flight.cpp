@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
+#include "game/audio/spoken_language.h"
 #include "game/audio/sound_manager.h"
 #include "game/characters/crab_expressions.h"
 #include "game/letter_puzzles/letter_board.h"
@@ -148,7 +149,7 @@ void LetterBoard::land_letter_piece(engine::Object& piece, engine::Object& slot,
   game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) return;
-  const Clip landing = letter_board::draw_from(controller->letter_put_celebration_sound);
+  const Clip landing = letter_board::draw_from(spoken(controller->letter_put_celebration_sound, controller->letter_put_celebration_sound_arabic));
   sound->play_celebration_sound(landing);
   if (completes(kLetterBuilding, kLetterPieces)) {
     start_sequence(close_letter_building(landing));
@@ -195,7 +196,8 @@ void LetterBoard::land_animal_piece(engine::Object& piece, engine::Object& slot,
   game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) return;
-  sound->play_celebration_sound(letter_board::draw_from(controller->letter_put_celebration_sound));
+  sound->play_celebration_sound(
+      letter_board::draw_from(spoken(controller->letter_put_celebration_sound, controller->letter_put_celebration_sound_arabic)));
   // The next slot of the animal's chain, when the board names one; a piece
   // without one reveals nothing and the stage goes on.
   letter_board::show(next, true);

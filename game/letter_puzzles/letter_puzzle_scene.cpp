@@ -39,7 +39,14 @@ void LetterPuzzleScene::describe(engine::TypeBuilder<LetterPuzzleScene>& t) {
       .field("particle3", &LetterPuzzleScene::particle_3)
       .field("AnimalAnimPlayButton", &LetterPuzzleScene::animal_anim_play_button)
       .field("NexButon2", &LetterPuzzleScene::next_button_2)
-      .field("latterSoundPlayBtn", &LetterPuzzleScene::letter_sound_play_button);
+      .field("latterSoundPlayBtn", &LetterPuzzleScene::letter_sound_play_button)
+      .field("FistPuzzleComplate_ar", &LetterPuzzleScene::first_puzzle_complete_arabic)
+      .field("LatterPutCelebrationSound_ar", &LetterPuzzleScene::letter_put_celebration_sound_arabic)
+      .field("CompletePuzzleLaterSound_ar", &LetterPuzzleScene::complete_puzzle_letter_sound_arabic)
+      .field("AnimalAninSound_ar", &LetterPuzzleScene::animal_anim_sound_arabic)
+      .field("InsturctionsClip_ar", &LetterPuzzleScene::instructions_clip_arabic)
+      .field("InsturctionsClip2_ar", &LetterPuzzleScene::instructions_clip_2_arabic)
+      .field("CompletePuzzleAnimlSound_ar", &LetterPuzzleScene::complete_puzzle_animal_sound_arabic);
   t.operation("nextStageCaller", &LetterPuzzleScene::next_stage_caller)
       .operation("NextPuzzle2ButtonActive", &LetterPuzzleScene::next_puzzle_2_button_active)
       .operation("LatterPuzzleSoundPlayAtEnd", &LetterPuzzleScene::letter_puzzle_sound_play_at_end)

@@ -52,6 +52,16 @@ class LetterPuzzleScene : public engine::Component {
   Clip instructions_clip;
   Clip instructions_clip_2;
   Clip complete_puzzle_animal_sound;
+  // The same spoken clips in Arabic, played instead when Arabic is chosen
+  // (see spoken_language.h). The letter's and the animal's names are Arabic
+  // in both languages: they are what the child learns.
+  Clips first_puzzle_complete_arabic;
+  Clips letter_put_celebration_sound_arabic;
+  Clips complete_puzzle_letter_sound_arabic;
+  Clips animal_anim_sound_arabic;
+  Clip instructions_clip_arabic;
+  Clip instructions_clip_2_arabic;
+  Clip complete_puzzle_animal_sound_arabic;
   engine::ObjectRef particle_1;
   engine::ObjectRef particle_2;
   engine::ObjectRef particle_3;

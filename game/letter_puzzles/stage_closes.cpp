@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/media/animation_state_machine.h"
 #include "engine/sequence/tween.h"
+#include "game/audio/spoken_language.h"
 #include "game/audio/sound_manager.h"
 #include "game/characters/crab_expressions.h"
 #include "game/letter_puzzles/letter_board.h"
@@ -72,7 +73,8 @@ engine::Sequence LetterBoard::close_letter_building(Clip landing_clip) {
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
   if (!letter_board::show(controller->particle_1, true)) co_return;
-  sound->play_celebration_sound(letter_board::draw_from(controller->complete_puzzle_letter_sound));
+  sound->play_celebration_sound(
+      letter_board::draw_from(spoken(controller->complete_puzzle_letter_sound, controller->complete_puzzle_letter_sound_arabic)));
   engine::Object* letter = colored_piece.get();
   if (!letter) co_return;
   engine::tween_scale(*letter, kLetterPopScale, kLetterPopSeconds);
@@ -87,7 +89,8 @@ engine::Sequence LetterBoard::close_letter_building(Clip landing_clip) {
   sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
   if (!letter_board::show(controller->particle_1, false)) co_return;
-  const Clip speech = letter_board::entry_of(controller->first_puzzle_complete, selected_index());
+  const Clip speech =
+      letter_board::entry_of(spoken(controller->first_puzzle_complete, controller->first_puzzle_complete_arabic), selected_index());
   sound->play_letter_start_sound(speech);
   const auto speech_length = letter_board::seconds_of(speech);
   if (!speech_length) co_return;
@@ -128,7 +131,7 @@ engine::Sequence LetterBoard::close_letter_choice(Crab carrier, Clip name_clip) 
   game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
-  const Clip cheer = letter_board::draw_from(controller->letter_put_celebration_sound);
+  const Clip cheer = letter_board::draw_from(spoken(controller->letter_put_celebration_sound, controller->letter_put_celebration_sound_arabic));
   sound->play_celebration_sound(cheer);
   const auto cheer_length = letter_board::seconds_of(cheer);
   if (!cheer_length) co_return;
@@ -161,7 +164,7 @@ engine::Sequence LetterBoard::close_animal(Crab carrier) {
   game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
-  const Clip complete = controller->complete_puzzle_animal_sound;
+  const Clip complete = spoken(controller->complete_puzzle_animal_sound, controller->complete_puzzle_animal_sound_arabic);
   sound->play_celebration_sound(complete);
   const auto complete_length = letter_board::seconds_of(complete);
   if (!complete_length) co_return;
@@ -196,7 +199,7 @@ engine::Sequence LetterBoard::close_animal(Crab carrier) {
   sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
   save_progress(2, 2);
-  const Clip voice = letter_board::entry_of(controller->animal_anim_sound, selected_index());
+  const Clip voice = letter_board::entry_of(spoken(controller->animal_anim_sound, controller->animal_anim_sound_arabic), selected_index());
   if (voice.get()) sound->player_object_name_sound(voice);
   if (engine::Object* animal = animal_anim.get()) {
     if (!letter_board::show(animal_piece, false)) co_return;

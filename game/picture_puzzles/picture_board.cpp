@@ -17,6 +17,7 @@
 #include "engine/ui/camera.h"
 #include "engine/ui/image.h"
 #include "game/audio/sound_manager.h"
+#include "game/audio/spoken_language.h"
 #include "game/characters/crab_expressions.h"
 #include "game/picture_puzzles/picture_puzzle_scene.h"
 #include "game/state/game_state.h"
@@ -96,7 +97,7 @@ engine::Sequence PictureBoard::game_start() {
   PicturePuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
-  const Clip introduction = controller->puzzle_3_introduction;
+  const Clip introduction = spoken(controller->puzzle_3_introduction, controller->puzzle_3_introduction_arabic);
   sound->play_letter_start_sound(introduction);
 
   crab_pos_rect.clear();
@@ -180,7 +181,7 @@ engine::Sequence PictureBoard::game_start_2() {
   PicturePuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
-  const Clip introduction = controller->puzzle_4_introduction;
+  const Clip introduction = spoken(controller->puzzle_4_introduction, controller->puzzle_4_introduction_arabic);
   sound->play_letter_start_sound(introduction);
   co_await engine::wait_clip(introduction.get());
 
@@ -321,7 +322,7 @@ bool PictureBoard::play_celebration(Clip& chosen) {
   PicturePuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) return false;
-  const auto& clips = controller->letter_put_celebration_sound;
+  const auto& clips = spoken(controller->letter_put_celebration_sound, controller->letter_put_celebration_sound_arabic);
   if (clips.empty()) return false;
   chosen = clips[static_cast<std::size_t>(engine::random().range_int(0, static_cast<int>(clips.size())))];
   sound->play_celebration_sound(chosen);
@@ -417,7 +418,7 @@ engine::Sequence PictureBoard::close_puzzle_4() {
   engine::Object* particle = controller->particle_2.get();
   if (!particle) co_return;
   particle->set_active(true);
-  const engine::AudioClip* praise = sound->great_you_did_it_sound.get();
+  const engine::AudioClip* praise = sound->great_you_did_it().get();
   co_await engine::wait_seconds(praise ? static_cast<float>(praise->length() / 2) : 0.0f);
 
   controller = puzzle_scene.get();

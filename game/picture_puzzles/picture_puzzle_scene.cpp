@@ -22,6 +22,9 @@ void PicturePuzzleScene::describe(engine::TypeBuilder<PicturePuzzleScene>& t) {
       .field("particle2", &PicturePuzzleScene::particle_2)
       .field("puzzle3Introduction", &PicturePuzzleScene::puzzle_3_introduction)
       .field("puzzle4Introduction", &PicturePuzzleScene::puzzle_4_introduction)
+      .field("LatterPutCelebrationSound_ar", &PicturePuzzleScene::letter_put_celebration_sound_arabic)
+      .field("puzzle3Introduction_ar", &PicturePuzzleScene::puzzle_3_introduction_arabic)
+      .field("puzzle4Introduction_ar", &PicturePuzzleScene::puzzle_4_introduction_arabic)
       .operation("nextStageCaller", &PicturePuzzleScene::next_stage_caller)
       .operation("NextLevelLoad", &PicturePuzzleScene::next_level_load)
       .operation("SelectionScene", &PicturePuzzleScene::selection_scene);

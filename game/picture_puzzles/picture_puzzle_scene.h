@@ -42,6 +42,10 @@ class PicturePuzzleScene : public engine::Component {
   engine::ObjectRef particle_2;
   engine::AssetRef<engine::AudioClip> puzzle_3_introduction;
   engine::AssetRef<engine::AudioClip> puzzle_4_introduction;
+  // The same in Arabic, played instead when Arabic is chosen (see spoken_language.h).
+  std::vector<engine::AssetRef<engine::AudioClip>> letter_put_celebration_sound_arabic;
+  engine::AssetRef<engine::AudioClip> puzzle_3_introduction_arabic;
+  engine::AssetRef<engine::AudioClip> puzzle_4_introduction_arabic;
 
   void start() override;
 

@@ -53,6 +53,25 @@ TEST_F(AudioChannelTest, ClipPlaysForItsLengthThenStops) {
   EXPECT_EQ(at_backend(c).clip_id, "sfx/half");
 }
 
+TEST_F(AudioChannelTest, TheHeadlessBackendRecordsEveryStartWithItsTime) {
+  AudioChannel* first = make_channel(half_second);
+  AudioChannel* second = make_channel(add_sound("sfx/other", 0.2));
+  first->play();
+  frames(30);
+  second->play();
+  audio->pause_all(true);
+  frames(30);  // paused: its clock stands still
+  audio->pause_all(false);
+  first->play();
+  ASSERT_EQ(audio->started().size(), 3u);
+  EXPECT_EQ(audio->started()[0].clip_id, "sfx/half");
+  EXPECT_EQ(audio->started()[1].clip_id, "sfx/other");
+  EXPECT_EQ(audio->started()[2].clip_id, "sfx/half");
+  EXPECT_NEAR(audio->started()[0].at, 0, 1e-9);
+  EXPECT_NEAR(audio->started()[1].at, 0.5, 1e-4);
+  EXPECT_NEAR(audio->started()[2].at, 0.5, 1e-4);
+}
+
 TEST_F(AudioChannelTest, LoopPlaysOnWithItsPositionWrapped) {
   AudioChannel* c = make_channel(half_second);
   c->set_loop(true);
