@@ -63,6 +63,7 @@ class Component {
   virtual void on_pointer_up(const PointerEvent&) {}
 
   // Scheduled calls of this component's registered operations, in game time.
+  // A name the type does not register is a content error, logged here.
   void invoke(std::string_view operation, float delay);
   void cancel_invoke(std::string_view operation);
   void cancel_all_invokes();
@@ -72,6 +73,7 @@ class Component {
 
   // Timed sequences owned by this component; they end when it is destroyed.
   void start_sequence(Sequence sequence);
+  // False, with a content error logged, when the type has no such operation.
   bool start_sequence(std::string_view operation);
   void stop_all_sequences();
 

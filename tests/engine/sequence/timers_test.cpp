@@ -3,6 +3,7 @@
 
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/platform/log.h"
 #include "engine/sequence/scheduler.h"
 #include "engine/sequence/sequence.h"
 #include "engine/sequence/sequence_runner.h"
@@ -120,13 +121,33 @@ TEST_F(TimersTest, TwoPendingCallsOfOneNameBothRun) {
   EXPECT_EQ(a->pings, 2);
 }
 
-TEST_F(TimersTest, CallsDieWithTheirOwnerAndUnknownNamesAreIgnored) {
+TEST_F(TimersTest, CallsDieWithTheirOwner) {
   Timed* a = make("a");
   a->invoke("ping", 0.1f);
-  a->invoke("noSuchOperation", 0.1f);
   w.destroy(&a->object());
   frames(30);
   EXPECT_FALSE(j.has("a:ping"));
+}
+
+// A name the type does not register is the content's mistake: it is said at
+// once, naming the object, and nothing waits to be called.
+TEST_F(TimersTest, AnUnknownNameIsAContentErrorWhereItIsScheduledOrStarted) {
+  Timed* a = make("a");
+  log().take_lines();
+  a->invoke("noSuchOperation", 0.1f);
+  EXPECT_FALSE(a->is_invoking("noSuchOperation"));
+  EXPECT_TRUE(log().contains("content: a [Timed]: no operation \"noSuchOperation\" to schedule"))
+      << (log().lines().empty() ? std::string("(nothing logged)") : log().lines().back().text);
+  EXPECT_FALSE(a->start_sequence(std::string_view("noSuchSequence")));
+  EXPECT_TRUE(log().contains("content: a [Timed]: no operation \"noSuchSequence\" to start"));
+  EXPECT_EQ(log().count(LogLevel::warning), 2u);
+  // A registered name is no error.
+  log().take_lines();
+  a->invoke("ping", 0.1f);
+  EXPECT_TRUE(a->start_sequence(std::string_view("countdown")));
+  EXPECT_EQ(log().count(LogLevel::warning), 0u);
+  frames(30);
+  EXPECT_EQ(a->pings, 1);
 }
 
 TEST_F(TimersTest, OwnerMayDestroyItselfInsideAScheduledCall) {
