@@ -65,7 +65,7 @@ TEST_F(SceneMenu, EveryButtonIsBoundToAnOperationOfTheComponentItNames) {
                          "eraseGameProgress", "IsFirstPuzzleCross", "IsSecondPuzzleCross", "IsthirdPuzzleCross",
                          "IsFourthPuzzleCross"})
     EXPECT_TRUE(bound.count(std::string("MainManu.") + op)) << "no button for " << op;
-  for (const char* op : {"btnStarClicked", "btnRate", "SendEmail"})
+  for (const char* op : {"btnStarClicked", "btnRate", "SendEmail", "btnNotNow"})
     EXPECT_TRUE(bound.count(std::string("RateScript.") + op)) << "no button for " << op;
 }
 
@@ -158,6 +158,21 @@ TEST_F(SceneMenu, ChoosingAStarMakesTheSubmitButtonUsable) {
   EXPECT_FALSE(submit->interactable);
   ASSERT_TRUE(h().tap("Canvas/Info/RatePanel/Star4"));
   EXPECT_TRUE(submit->interactable);
+}
+
+TEST_F(SceneMenu, NotNowPutsTheRatingAwayWithAClickAndLeavesTheScreenOpen) {
+  ASSERT_TRUE(h().tap("Canvas/InfoButton"));
+  engine::Object* panel = find("Canvas/Info/RatePanel");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->active_self());
+  // Its label says so in both languages.
+  EXPECT_EQ(component<engine::Text>("Canvas/Info/RatePanel/NotNowLabel/En")->text, "Not now");
+  EXPECT_FALSE(component<engine::Text>("Canvas/Info/RatePanel/NotNowLabel/Ar")->text.empty());
+  ASSERT_TRUE(h().tap("Canvas/Info/RatePanel/NotNow"));
+  EXPECT_FALSE(panel->active_self());
+  EXPECT_TRUE(find("Canvas/Info")->active_self());
+  EXPECT_EQ(SoundManager::instance.get()->own_channel()->clip_ref().id(), "sfx/click");
+  EXPECT_EQ(h().pref("rated"), 0);
 }
 
 TEST_F(SceneMenu, CrabsPlayAtRandomSpeedsWithinTheMenusRange) {
