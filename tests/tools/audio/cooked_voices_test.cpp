@@ -1,5 +1,5 @@
-// The voices as the build cooked them for the game: levelled, at the mixer's
-// rate, and every letter's name its own.
+// The clips as the build cooked them for the game: every kind at its own
+// loudness, the voices at the mixer's rate, and every letter's name its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "tests/tools/audio/audio_test_support.h"
 #include "tools/cooker/audio/loudness.h"
 #include "tools/cooker/audio/parallel_jobs.h"
+#include "tools/cooker/audio/sound_recipe.h"
 #include "tools/cooker/audio/sound_render.h"
 #include "tools/cooker/audio/voice_cook.h"
 
@@ -62,6 +63,33 @@ TEST(CookedVoices, EveryClipIsAtTheVoicesLoudnessAndTheMixersRate) {
   for (std::size_t i = 0; i < clips.size(); ++i)
     if (i < 3 || i + 3 >= clips.size()) std::printf("  %-32s %7.2f LUFS\n", clips[i].id.c_str(), clips[i].loudness);
   EXPECT_LT(worst_peak, 0.0) << "a clip reaches full scale";
+}
+
+// The loudness table: every clip the game plays, by kind, against that kind's
+// target (the effects include the animals' calls and stings).
+TEST(CookedClips, EveryKindIsWithinOneLUOfItsOwnLoudness) {
+  struct Kind {
+    const char* prefix;
+    double target;
+  } kinds[] = {{"voice/", kVoiceLoudness}, {"sfx/", kEffectsLoudness}, {"music/", kLoopsLoudness}};
+  testing::ScratchFolder folder;
+  std::printf("%-8s %7s %6s %8s %8s %8s\n", "kind", "target", "clips", "quietest", "loudest", "worst LU");
+  for (const Kind& kind : kinds) {
+    std::vector<CookedClip> clips = cooked_clips(kind.prefix, folder);
+    EXPECT_FALSE(clips.empty()) << kind.prefix;
+    if (clips.empty()) continue;
+    double quietest = 0, loudest = -100, worst = 0;
+    for (const auto& c : clips) {
+      EXPECT_NEAR(c.loudness, kind.target, 1.0) << c.id;
+      quietest = std::min(quietest, c.loudness);
+      loudest = std::max(loudest, c.loudness);
+      worst = std::max(worst, std::fabs(c.loudness - kind.target));
+    }
+    std::printf("%-8s %7.1f %6zu %8.2f %8.2f %8.2f\n", kind.prefix, kind.target, clips.size(), quietest, loudest,
+                worst);
+    if (clips.size() <= 30)
+      for (const auto& c : clips) std::printf("    %-24s %7.2f LUFS\n", c.id.c_str(), c.loudness);
+  }
 }
 
 // Two letters never share a name, nor a completion speech: not in either
