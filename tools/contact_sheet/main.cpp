@@ -1,9 +1,9 @@
-// contact_sheet --catalogue <path> --out sheet.png [--letters 1-28] [--columns 1-20] [--cell 160]
+// contact_sheet --catalogue <path> --out sheet.png [--letters 1-28] [--columns 1-26] [--cell 160]
 // One picture of the cooked art for looking over: per letter a row with the
 // outline, the outline with its empty slots, the pieces placed in the
 // outline, the pieces pulled apart, the coloured letter, the button, the
 // candidate on its small outline, the animal built from its pieces, the
-// animal whole and its pieces, the seven pictures and one dark place.
+// animal whole and its pieces, the seven pictures and their dark places.
 #include <SDL_image.h>
 
 #include <cstdio>
@@ -83,7 +83,7 @@ class Sheet {
   Image image_;
 };
 
-constexpr int kColumns = 20;
+constexpr int kColumns = 26;
 
 // "3-7" or "5".
 void read_range(const std::string& range, int& first, int& last) {
@@ -96,7 +96,7 @@ void read_range(const std::string& range, int& first, int& last) {
 
 int main(int argc, char** argv) {
   std::string catalogue, out = "sheet.png";
-  int first = 1, last = 28, cell = 160, first_column = 1, last_column = 20;
+  int first = 1, last = 28, cell = 160, first_column = 1, last_column = kColumns;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--catalogue") && i + 1 < argc)
       catalogue = argv[++i];
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     else {
       std::fprintf(
           stderr,
-          "usage: contact_sheet --catalogue <path> --out sheet.png [--letters 1-28] [--columns 1-20] [--cell 160]\n");
+          "usage: contact_sheet --catalogue <path> --out sheet.png [--letters 1-28] [--columns 1-26] [--cell 160]\n");
       return 2;
     }
   }
@@ -173,7 +173,8 @@ int main(int argc, char** argv) {
     for (int k = 1; k <= 3; ++k) sheet.put(c++, row, load(A + "piece_" + std::to_string(k)));
     for (int k = 1; k <= 3; ++k) sheet.put(c++, row, load(P + "p3_" + std::to_string(k)));
     for (int k = 1; k <= 4; ++k) sheet.put(c++, row, load(P + "p4_" + std::to_string(k)));
-    sheet.put(c++, row, load(P + "p3_1_dark"));
+    for (int k = 1; k <= 3; ++k) sheet.put(c++, row, load(P + "p3_" + std::to_string(k) + "_dark"));
+    for (int k = 1; k <= 4; ++k) sheet.put(c++, row, load(P + "p4_" + std::to_string(k) + "_dark"));
   }
   std::string error;
   if (!cooker::save_png(sheet.image(), out, error)) {

@@ -8,12 +8,13 @@
 #include "tools/cooker/visual/art_layout.h"
 #include "tools/cooker/visual/cook_files.h"
 #include "tools/cooker/visual/letter_style.h"
+#include "tools/cooker/visual/picture_shadow.h"
 
 namespace cooker {
 
 namespace {
 
-constexpr int kPictureArtVersion = 3;  // raise when the drawing changes, so old art is redone
+constexpr int kPictureArtVersion = 4;  // raise when the drawing changes, so old art is redone
 
 std::string id_of(const char* group, int n, const std::string& name) {
   return std::string(group) + "/" + std::to_string(n) + "/" + name;
@@ -171,7 +172,7 @@ std::vector<CookedAsset> cook_pictures(const CookContext& ctx) {
       write_if_changed(stamp, recipe("picture", svg, ""));
       if (all_up_to_date(ctx, files, {stamp, svg})) return;
       Image img = draw(row, word, C, PictureSizes::kPictureBox).image;
-      writer.save(paint_silhouette(alpha_of(img)), files[1], table);
+      writer.save(paint_picture_shadow(img), files[1], table);
       writer.save(std::move(img), files[0], table);
     };
     for (int k = 1; k <= 3; ++k) picture(row.puzzle3[k - 1], "p3_" + std::to_string(k));
