@@ -13,6 +13,7 @@ void register_game_types() {
   register_character_types();
   register_grown_up_types();
   register_hint_types();
+  register_reward_types();
 }
 
 }  // namespace game

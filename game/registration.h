@@ -10,5 +10,6 @@ void register_picture_puzzle_types();  // game/picture_puzzles/
 void register_character_types();       // game/characters/
 void register_grown_up_types();        // game/grown_ups/
 void register_hint_types();            // game/hints/
+void register_reward_types();          // game/rewards/
 
 }  // namespace game

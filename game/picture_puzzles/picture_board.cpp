@@ -20,6 +20,7 @@
 #include "game/audio/spoken_language.h"
 #include "game/characters/crab_expressions.h"
 #include "game/picture_puzzles/picture_puzzle_scene.h"
+#include "game/rewards/reward_card.h"
 #include "game/state/game_state.h"
 #include "game/state/progress.h"
 #include "game/state/utilities.h"
@@ -228,12 +229,19 @@ void PictureBoard::next_animal_caller_1() {
   GameState* state = GameState::instance.get();
   if (!controller || !state) return;
   show((state->is_fourth_puzzle_cross ? controller->next_stage_button_2 : controller->next_stage_button).get(), true);
+  // Puzzle 4 crossed out: puzzle 3 was the letter's last.
+  if (state->is_fourth_puzzle_cross) show_reward(state->selected_letter);
 }
 
 void PictureBoard::next_animal_caller() {
   PicturePuzzleScene* controller = puzzle_scene.get();
   if (!controller) return;
   show(controller->next_stage_button_2.get(), true);
+  if (GameState* state = GameState::instance.get()) show_reward(state->selected_letter);
+}
+
+void PictureBoard::show_reward(int ordinal) {
+  if (RewardCard* card = RewardCard::instance.get()) card->show(ordinal);
 }
 
 // ---- the drag handlers' reports ----

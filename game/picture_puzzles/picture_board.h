@@ -82,6 +82,8 @@ class PictureBoard : public engine::Component {
   // Ends of the puzzles: the controller's stage buttons.
   void next_animal_caller_1();
   void next_animal_caller();
+  // The letter is finished: its reward card, when the scene has one.
+  static void show_reward(int ordinal);
 
   // Reports of the pictures' drag handlers.
   void drag_caller_down_piece(int stage);

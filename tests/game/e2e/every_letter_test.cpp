@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/state/game_state.h"
+#include "game/rewards/reward_card.h"
+#include "game/rewards/stickers.h"
 #include "tests/game/e2e/letter_player.h"
 
 namespace game::testing {
@@ -29,6 +31,14 @@ TEST_P(EveryLetter, PlaysAllFourPuzzlesAndLightsItsFourMarks) {
   play_picture_board(n);
   if (HasFatalFailure()) return;
   for (int p = 1; p <= 4; ++p) EXPECT_EQ(pref_of(p, n), p) << "puzzle " << p;
+
+  // The letter's reward covers the way on until it is put away; its sticker is written once.
+  RewardCard* card = RewardCard::instance.get();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->shown_letter(), n);
+  EXPECT_TRUE(has_sticker(eng().prefs(), n));
+  ASSERT_TRUE(h().tap("Canvas/Reward/Card/Close"));
+  EXPECT_FALSE(card->shown());
 
   // On to the next letter, which starts with its puzzle 1; from there (or
   // straight after the last letter) back to the selection.

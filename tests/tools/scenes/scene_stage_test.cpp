@@ -64,7 +64,7 @@ class SceneExpand : public ::testing::Test {
  protected:
   Json expand(const std::string& text, int letter_count = 5) {
     table = letters(letter_count);
-    SceneSources src{dir.path() / "parts", dir.path() / "templates", &table};
+    SceneSources src{dir.path() / "parts", dir.path() / "templates", &table, {}};
     return expand_scene(Json::parse(text, nullptr, true, true), src, "scene.json");
   }
   std::string error_of(const std::string& text) {

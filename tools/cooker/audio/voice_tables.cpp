@@ -28,9 +28,10 @@ const std::string& cell(const TextTable& t, const TableRow& row, const std::stri
   return row.cells[static_cast<std::size_t>(t.column(column))];
 }
 
-// n for "complete_<n>" of a letter 1..28, else 0.
+// n for "complete_<n>" or "learned_<n>" of a letter 1..28, else 0.
 int letter_of(const std::string& id) {
-  const std::string prefix = "complete_";
+  std::string prefix = "complete_";
+  if (id.rfind(prefix, 0) != 0) prefix = "learned_";
   if (id.rfind(prefix, 0) != 0 || id.size() == prefix.size() || id.size() > prefix.size() + 2) return 0;
   int n = 0;
   for (std::size_t i = prefix.size(); i < id.size(); ++i) {
@@ -167,7 +168,7 @@ VoiceTables load_voice_tables(const std::filesystem::path& voice_dir, const Lett
       check_text(t.phrases, row, v.lang, "");
       if (cell(t.phrases, row, v.lang).find(kLetterNamePlaceholder) != std::string::npos && letter_of(id) == 0)
         throw CookError{t.phrases.file.string(), row.line,
-                        std::string(kLetterNamePlaceholder) + " is a letter's name: only complete_<n> says one"};
+                        std::string(kLetterNamePlaceholder) + " is a letter's name: only complete_<n> and learned_<n> say one"};
     }
   }
 

@@ -20,7 +20,10 @@
 //   {"repeat_letters": {"columns": 4, "cell": [300, 340], "direction": "rtl"}, ...}
 //       one copy per letter of letters.tsv (or of the page), in alphabet
 //       order, with {n} (ordinal), {i} (0-based place), {letter}, {name_ar},
-//       {name_en}, the clip of its animal's call in each language
+//       {name_en}, its colour ({colour}, "#rrggbb"), its three joined forms
+//       ({initial}, {medial}, {final}, drawn with the zero-width joiner),
+//       its animal's word ({animal_ar} fully vowelled when the voice
+//       tables give it, {animal_en}), the clip of its animal's call in each language
 //       ({animal_call_en}, {animal_call_ar}; see animal_rewards.h) and its
 //       place in a grid of cells, {x} and {y}: rows are centred on 0 and
 //       "rtl" fills each row from the right.
@@ -31,6 +34,7 @@
 // is exactly one numeric variable becomes that number. Braces belong to
 // placeholders only: an unknown name is an error, naming the file.
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -43,7 +47,12 @@ struct SceneSources {
   std::filesystem::path parts_dir;      // content/scenes/parts
   std::filesystem::path templates_dir;  // content/templates
   const LettersTable* letters = nullptr;
+  // Words as the letters table writes them -> fully vowelled (voice/words.tsv).
+  std::map<std::string, std::string> vowelled;
 };
+
+// The vowelled forms of voice/words.tsv under `voice_dir`; empty when there is none.
+std::map<std::string, std::string> read_vowelled_words(const std::filesystem::path& voice_dir);
 
 // The expanded document, {"objects": [...]}. Throws CookError naming `file`.
 nlohmann::json expand_scene(const nlohmann::json& document, const SceneSources& sources, const std::string& file);

@@ -63,7 +63,8 @@ std::vector<CookedAsset> cook_scenes(const CookContext& ctx) {
       sources.push_back(entry.path());
   std::sort(sources.begin(), sources.end());
 
-  const SceneSources expand{scenes_dir / "parts", ctx.content_dir / "templates", ctx.letters};
+  const SceneSources expand{scenes_dir / "parts", ctx.content_dir / "templates", ctx.letters,
+                            read_vowelled_words(ctx.content_dir / "voice")};
   const SceneCheck check{ctx.out_dir, cooked_assets(ctx.out_dir), game_types(scenes_dir / kBuildList)};
   std::set<std::string> made;
   for (const fs::path& src : sources) {
