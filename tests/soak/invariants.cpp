@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_list.h"
+#include "game/rewards/stickers.h"
 #include "game/state/game_state.h"
 #include "game/state/preference_keys.h"
 
@@ -50,6 +51,12 @@ std::optional<std::string> preference_problem(const std::string& key, int value)
       if (*ordinal == 0 || *ordinal == kLetters + 1) return one_of({0});  // only erasing writes these
       return one_of({0, puzzle});
     }
+  }
+  // A finished letter's sticker: only ever 1.
+  const std::string_view sticker = kStickerFamily;
+  if (key.size() > sticker.size() && key.compare(0, sticker.size(), sticker) == 0) {
+    const std::optional<int> ordinal = ordinal_of(std::string_view(key).substr(sticker.size()));
+    if (ordinal && *ordinal >= 1 && *ordinal <= kLetters) return one_of({1});
   }
   return shown(key, value) + ": not a key the game saves";
 }

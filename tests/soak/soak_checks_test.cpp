@@ -50,6 +50,15 @@ TEST(PreferenceTable, AllowsExactlyWhatTheGameWrites) {
       {"rated", 1, true},
       {"rated", 2, false},
       {"language", 1, false},
+      // A finished letter's sticker holds 1, for letters 1..28 only.
+      {"Sticker1", 1, true},
+      {"Sticker28", 1, true},
+      {"Sticker5", 0, false},
+      {"Sticker5", 2, false},
+      {"Sticker0", 1, false},
+      {"Sticker29", 1, false},
+      {"Sticker05", 1, false},
+      {"Sticker", 1, false},
       {"", 0, false},
   };
   for (const PrefCase& c : cases)
