@@ -6,11 +6,11 @@
 
 namespace engine {
 class World;
+class SceneList;
 class SpriteTextures;
 }  // namespace engine
 
 namespace app {
-
 
 // Sprites of the images in the world, each once: those showing now, or all
 // of them (hidden panels included).
@@ -19,6 +19,6 @@ std::vector<std::string> sprites_on_screen(const engine::World& world, bool hidd
 // scene's on a worker; later scenes' loading threads decode theirs, and a
 // finished load waits until its pictures are on the GPU (uploaded a few a
 // frame under the loading panel). No frame stops to read a picture file.
-void prepare_sprites(engine::World& world, class engine::SceneList& scenes, engine::SpriteTextures& sprites);
+void prepare_sprites(engine::World& world, engine::SceneList& scenes, engine::SpriteTextures& sprites);
 
 }  // namespace app
