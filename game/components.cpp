@@ -14,6 +14,7 @@ void register_game_types() {
   register_grown_up_types();
   register_hint_types();
   register_reward_types();
+  register_tracing_types();
 }
 
 }  // namespace game

@@ -11,5 +11,6 @@ void register_character_types();       // game/characters/
 void register_grown_up_types();        // game/grown_ups/
 void register_hint_types();            // game/hints/
 void register_reward_types();          // game/rewards/
+void register_tracing_types();         // game/tracing/
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // Every key the game saves, spelled as the saved files spell them: the four
 // progress families (each followed by the letter ordinal), the language, the
-// two sound switches and the rating.
+// two sound switches, the rating and the traced letter forms.
 namespace game {
 
 class PreferenceKeys {
@@ -14,6 +14,11 @@ class PreferenceKeys {
   static constexpr const char* kMusicOff = "bgSoundOff";
   static constexpr const char* kSoundOff = "SoundOff";
   static constexpr const char* kRated = "rated";
+  // A letter form traced to its end: the family followed by the ordinal, holding 1.
+  static constexpr const char* kAlphabetTraceIsolated = "AlphabetTraceIsolated";
+  static constexpr const char* kAlphabetTraceInitial = "AlphabetTraceInitial";
+  static constexpr const char* kAlphabetTraceMedial = "AlphabetTraceMedial";
+  static constexpr const char* kAlphabetTraceFinal = "AlphabetTraceFinal";
 };
 
 }  // namespace game

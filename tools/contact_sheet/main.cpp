@@ -4,7 +4,10 @@
 // outline, the pieces pulled apart, the coloured letter, the button, the
 // candidate on its small outline, the animal built from its pieces, the
 // animal whole and its pieces, the seven pictures and their dark places.
+// contact_sheet --strokes <content dir> --out strokes.png [--letters 1-28] [--cell 256]
+// draws the letter forms with their strokes instead (stroke_sheet.h).
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +17,7 @@
 #include "engine/core/asset.h"
 #include "engine/scene/catalogue.h"
 #include "tools/cooker/visual/image.h"
+#include "tools/contact_sheet/stroke_sheet.h"
 
 namespace {
 
@@ -95,6 +99,7 @@ void read_range(const std::string& range, int& first, int& last) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string strokes;
   std::string catalogue, out = "sheet.png";
   int first = 1, last = 28, cell = 160, first_column = 1, last_column = kColumns;
   for (int i = 1; i < argc; ++i) {
@@ -102,6 +107,8 @@ int main(int argc, char** argv) {
       catalogue = argv[++i];
     else if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
       out = argv[++i];
+    else if (!std::strcmp(argv[i], "--strokes") && i + 1 < argc)
+      strokes = argv[++i];
     else if (!std::strcmp(argv[i], "--cell") && i + 1 < argc)
       cell = std::max(32, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--letters") && i + 1 < argc)
@@ -114,6 +121,12 @@ int main(int argc, char** argv) {
           "usage: contact_sheet --catalogue <path> --out sheet.png [--letters 1-28] [--columns 1-26] [--cell 160]\n");
       return 2;
     }
+  }
+  if (!strokes.empty() && !out.empty()) {
+    if (TTF_Init() != 0) return 1;
+    const int status = draw_stroke_sheet(strokes, out, std::max(1, first), std::min(28, last), cell);
+    TTF_Quit();
+    return status;
   }
   last_column = std::min(last_column, kColumns);
   if (catalogue.empty() || first < 1 || last < first || first_column < 1 || last_column < first_column) {

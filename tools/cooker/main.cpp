@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kStageNames = "art,letters,pictures,voices,sounds,animations,boards,scenes";
+constexpr const char* kStageNames = "art,letters,pictures,voices,sounds,animations,boards,tracing,scenes";
 
 bool listed(const std::string& list, const std::string& name) {
   return list.empty() || ("," + list + ",").find("," + name + ",") != std::string::npos;
@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
         {"art", cooker::cook_svg_art},   {"letters", cooker::cook_letter_art}, {"pictures", cooker::cook_pictures},
         {"voices", cooker::cook_voices}, {"sounds", cooker::cook_sounds},      {"animations", cooker::cook_animations},
         {"boards", cooker::cook_boards},  // after the art and the crab: boards are built from them
+        {"tracing", cooker::cook_tracing},
         {"scenes", cooker::cook_scenes}};  // last: it checks scenes against what the others cooked
     std::vector<cooker::CookedAsset> assets;
     for (const auto& [name, stage] : stages) {

@@ -14,6 +14,7 @@ std::vector<CookedAsset> cook_voices(const CookContext& ctx);      // spoken cli
 std::vector<CookedAsset> cook_sounds(const CookContext& ctx);      // effects and music loops
 std::vector<CookedAsset> cook_animations(const CookContext& ctx);  // animation clips and state machines
 std::vector<CookedAsset> cook_boards(const CookContext& ctx);      // the per-letter board templates
+std::vector<CookedAsset> cook_tracing(const CookContext& ctx);     // letter forms to trace, from content/strokes.tsv
 std::vector<CookedAsset> cook_scenes(const CookContext& ctx);      // content/scenes/*.json expanded and checked
 
 }  // namespace cooker

@@ -34,7 +34,9 @@ Mask coverage(TTF_Font* font, const std::string& text, const std::filesystem::pa
   return alpha_of(image_from_surface(s.get()));
 }
 
-std::uint32_t first_code_point(const std::string& s) {
+std::uint32_t first_code_point(std::string s) {
+  // A positional form starts with a zero-width joiner: the letter is what must be there.
+  if (s.rfind("\u200D", 0) == 0) s.erase(0, 3);
   const auto* u = reinterpret_cast<const unsigned char*>(s.data());
   if (s.empty()) return 0;
   if (u[0] < 0x80) return u[0];
@@ -45,6 +47,12 @@ std::uint32_t first_code_point(const std::string& s) {
 }
 
 }  // namespace
+
+Mask render_text(const std::filesystem::path& font_file, const std::string& text, int point_size) {
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) throw CookError{font_file.string(), 0, TTF_GetError()};
+  FontPtr font = open(font_file, point_size);
+  return coverage(font.get(), text, font_file);
+}
 
 LetterGlyph render_letter(const std::filesystem::path& font_file, const std::string& letter, const LetterFit& fit) {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) throw CookError{font_file.string(), 0, TTF_GetError()};
@@ -62,6 +70,7 @@ LetterGlyph render_letter(const std::filesystem::path& font_file, const std::str
   g.point_size = static_cast<int>(std::lround(kMeasureSize * scale));
   FontPtr font = open(font_file, g.point_size);
   const Mask fill = coverage(font.get(), letter, font_file);
+  const int text_width = fill.width;
   TTF_SetFontOutline(font.get(), fit.outline);
   const Mask stroke = coverage(font.get(), letter, font_file);
 
@@ -75,6 +84,9 @@ LetterGlyph render_letter(const std::filesystem::path& font_file, const std::str
   g.fill = place(fill, fit.canvas, fit.canvas, fx, fy);
   g.stroke = place(stroke, fit.canvas, fit.canvas, sx, sy);
   g.ink = ink_box(g.fill);
+  g.text_x = fx;
+  g.text_y = fy;
+  g.text_width = text_width;
   return g;
 }
 

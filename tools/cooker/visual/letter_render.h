@@ -13,6 +13,9 @@ struct LetterGlyph {
   Mask stroke;  // the hollow outline, lying on the fill's edge
   Box ink;      // of the fill
   int point_size = 0;
+  // Where the rendered text's own surface (pen start, top of the line) lies on
+  // the canvas and how wide it is: text rendered beside it at the same size lines up.
+  int text_x = 0, text_y = 0, text_width = 0;
 };
 
 struct LetterFit {
@@ -26,6 +29,10 @@ struct LetterFit {
 // grow less than big ones shrink, so dal and ha stay letter-sized rather than
 // swelling to the size of sin. Throws a CookError naming the font when the
 // font cannot be opened or lacks the letter.
+// Arabic text at a point size, the surface's coverage as it comes (the pen
+// starts at the left edge, the line's top is row 0).
+Mask render_text(const std::filesystem::path& font_file, const std::string& text, int point_size);
+
 LetterGlyph render_letter(const std::filesystem::path& font_file, const std::string& letter, const LetterFit& fit = {});
 
 }  // namespace cooker

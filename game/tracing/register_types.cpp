@@ -1,0 +1,16 @@
+#include "engine/core/type_registry.h"
+#include "game/registration.h"
+#include "game/tracing/letter_trace.h"
+#include "game/tracing/trace_panel.h"
+
+namespace game {
+
+// Adds this subsystem's component types to the type registry.
+void register_tracing_types() {
+  auto& types = engine::TypeRegistry::instance();
+  types.add<LetterTrace>("LetterTrace");
+  types.add<TracePanel>("TracePanel");
+  types.add<TraceButton>("TraceButton");
+}
+
+}  // namespace game

@@ -1,0 +1,254 @@
+// Tracing through the real puzzle scene: the panel opened for a letter, its
+// forms traced with the pointer along the strokes the tracing component lists.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "game/state/game_state.h"
+#include "game/tracing/letter_trace.h"
+#include "game/tracing/trace_panel.h"
+#include "game/tracing/trace_progress.h"
+#include "tests/game/scenes/cooked_game.h"
+
+namespace game::testing {
+namespace {
+
+using engine::Vec2;
+
+// Points every `step` canvas units along a polyline, ends included.
+std::vector<Vec2> along(const std::vector<Vec2>& points, float step = 30) {
+  std::vector<Vec2> out{points.front()};
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const Vec2 a = points[i - 1], b = points[i];
+    const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / step)));
+    for (int k = 1; k <= n; ++k) out.push_back(a + (b - a) * (static_cast<float>(k) / n));
+  }
+  return out;
+}
+
+class TracePanelTest : public CookedGame {
+ protected:
+  void SetUp() override {
+    CookedGame::SetUp();
+    open(kLetterPuzzles);
+  }
+
+  TracePanel* panel() {
+    engine::Object* o = h().find("Canvas/Trace");
+    return o ? o->get_component<TracePanel>() : nullptr;
+  }
+  LetterTrace* trace() {
+    engine::Object* o = h().find("Canvas/Trace/Form/Trace");
+    return o && o->active_in_hierarchy() ? o->get_component<LetterTrace>() : nullptr;
+  }
+  // Opens the panel on a letter and moves on to one of its forms.
+  LetterTrace* open_on(int ordinal, const std::string& form = "isolated") {
+    GameState::instance.get()->selected_letter = ordinal;
+    panel()->open_letter(ordinal);
+    h().frames(1);
+    while (panel()->form != form && panel()->letter) {
+      const std::string before = panel()->form;
+      panel()->next_form();
+      h().frames(1);
+      if (panel()->form == before) break;
+    }
+    return trace();
+  }
+  void trace_points(const std::vector<Vec2>& points) {
+    h().press(points.front());
+    for (std::size_t i = 1; i < points.size(); ++i) h().move(points[i]);
+    h().release();
+  }
+  void trace_stroke(int k) { trace_points(along(trace()->strokes[k])); }
+  void trace_all() {
+    for (int k = trace()->current_stroke; k < trace()->stroke_count(); ++k) trace_stroke(k);
+  }
+  int strays() {
+    engine::Object* paint = h().find("Canvas/Trace/Form/Trace/Letter/Paint");
+    int n = 0;
+    for (engine::Object* c : paint->children())
+      if (c->name() == "Stray") ++n;
+    return n;
+  }
+};
+
+struct FormCase {
+  int ordinal;
+  const char* form;
+};
+
+class TraceEveryStroke : public TracePanelTest, public ::testing::WithParamInterface<FormCase> {};
+
+TEST_P(TraceEveryStroke, TracingEachStrokeAlongItsPointsCompletesTheFormAndSavesItsKey) {
+  const FormCase c = GetParam();
+  LetterTrace* t = open_on(c.ordinal, c.form);
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(panel()->form, c.form);
+  ASSERT_GE(t->stroke_count(), 1);
+  for (int k = 0; k < t->stroke_count(); ++k) {
+    EXPECT_EQ(t->current_stroke, k);
+    trace_stroke(k);
+  }
+  EXPECT_TRUE(t->complete);
+  EXPECT_EQ(t->refusals, 0);
+  EXPECT_EQ(h().pref(trace_key(c.form, c.ordinal)), 1);
+  for (const std::string& other : trace_forms())
+    if (other != c.form) {
+      EXPECT_EQ(h().pref(trace_key(other, c.ordinal)), 0) << other;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampledForms, TraceEveryStroke,
+                         ::testing::Values(FormCase{1, "final"}, FormCase{2, "isolated"}, FormCase{3, "initial"},
+                                           FormCase{5, "medial"}, FormCase{8, "final"}, FormCase{13, "isolated"},
+                                           FormCase{18, "medial"}, FormCase{22, "initial"}, FormCase{24, "final"},
+                                           FormCase{26, "medial"}, FormCase{28, "isolated"}),
+                         [](const auto& info) { return std::to_string(info.param.ordinal) + "_" + info.param.form; });
+
+TEST_F(TracePanelTest, EveryLettersIsolatedFormCanBeTracedToItsEnd) {
+  for (int n = 1; n <= 28; ++n) {
+    LetterTrace* t = open_on(n);
+    ASSERT_NE(t, nullptr) << n;
+    trace_all();
+    EXPECT_TRUE(t->complete) << "letter " << n << " stopped at stroke " << t->current_stroke;
+    EXPECT_EQ(h().pref(trace_key("isolated", n)), 1) << n;
+    panel()->close();
+    h().frames(1);
+  }
+}
+
+TEST_F(TracePanelTest, BackwardsSkippingAndOffPathSwipesAreRefusedAndTheStrokeWaits) {
+  LetterTrace* t = open_on(2);  // ba: its long body first
+  ASSERT_NE(t, nullptr);
+  const std::vector<Vec2> stroke = along(t->strokes[0]);
+  ASSERT_GT(stroke.size(), 8u);
+
+  // From the end back to the start: nothing but a finger's width near the start is taken.
+  trace_points({stroke.rbegin(), stroke.rend()});
+  EXPECT_EQ(t->current_stroke, 0);
+  EXPECT_LT(t->progress, t->tolerance);
+  EXPECT_EQ(t->refusals, 1);
+
+  // One jump from the start to the end.
+  trace_points({stroke.front(), stroke.back()});
+  EXPECT_EQ(t->current_stroke, 0);
+  EXPECT_LT(t->progress, t->max_step);
+  EXPECT_EQ(t->refusals, 2);
+
+  // Half way, then back towards the start: refused, the paint stays where it got to.
+  const std::size_t half = stroke.size() / 2;
+  h().press(stroke.front());
+  for (std::size_t i = 1; i <= half; ++i) h().move(stroke[i]);
+  const float reached = t->progress;
+  EXPECT_GT(reached, 0);
+  for (std::size_t i = half; i-- > half / 2;) h().move(stroke[i]);
+  h().release();
+  EXPECT_EQ(t->refusals, 3);
+  EXPECT_FLOAT_EQ(t->progress, reached);
+  EXPECT_EQ(t->current_stroke, 0);
+
+  // Off the letter: the stray paint fades, nothing moves on, nothing is refused.
+  h().press(stroke[half]);
+  h().move(stroke[half] + Vec2{0, 320});
+  h().move(stroke[half] + Vec2{40, 330});
+  EXPECT_GT(strays(), 0);
+  EXPECT_FLOAT_EQ(t->progress, reached);
+  h().release();
+  h().seconds(0.6f);
+  EXPECT_EQ(strays(), 0);
+  EXPECT_EQ(t->refusals, 3);
+  EXPECT_EQ(h().pref(trace_key("isolated", 2)), 0);
+}
+
+TEST_F(TracePanelTest, ALiftedFingerGoesOnFromTheLastGoodPoint) {
+  LetterTrace* t = open_on(2);
+  ASSERT_NE(t, nullptr);
+  const std::vector<Vec2> stroke = along(t->strokes[0]);
+  const std::size_t half = stroke.size() / 2;
+  trace_points({stroke.begin(), stroke.begin() + half + 1});
+  const float reached = t->progress;
+  EXPECT_GT(reached, 0);
+  EXPECT_EQ(t->current_stroke, 0);
+  // Pressing again at the start is not where the paint is: refused.
+  h().press(stroke.front());
+  h().release();
+  EXPECT_FLOAT_EQ(t->progress, reached);
+  trace_points({stroke.begin() + half, stroke.end()});
+  EXPECT_EQ(t->current_stroke, 1);
+  trace_all();
+  EXPECT_TRUE(t->complete);
+}
+
+TEST_F(TracePanelTest, LeavingMidLetterSavesNothing) {
+  LetterTrace* t = open_on(3);  // ta: a body and two dots
+  ASSERT_NE(t, nullptr);
+  ASSERT_GE(t->stroke_count(), 3);
+  trace_stroke(0);
+  trace_stroke(1);
+  ASSERT_EQ(t->current_stroke, 2);
+  h().tap("Canvas/Trace/Close");
+  h().frames(1);
+  EXPECT_FALSE(h().find("Canvas/Trace")->active_self());
+  for (const std::string& form : trace_forms()) EXPECT_EQ(h().pref(trace_key(form, 3)), 0) << form;
+}
+
+TEST_F(TracePanelTest, TheHandShowsTheStrokeAfterEightIdleSecondsAndATouchHidesIt) {
+  LetterTrace* t = open_on(12);
+  ASSERT_NE(t, nullptr);
+  engine::Object* hand = h().find("Canvas/Trace/Form/Trace/Hand");
+  ASSERT_NE(hand, nullptr);
+  h().seconds(7.5f);
+  EXPECT_FALSE(hand->active_self());
+  h().seconds(1.0f);
+  EXPECT_TRUE(hand->active_self());
+  h().press(t->strokes[0].front());
+  EXPECT_FALSE(hand->active_self());
+  h().release();
+}
+
+TEST_F(TracePanelTest, AfterTheIsolatedFormComeThePositionalFormsInsideAWord) {
+  LetterTrace* t = open_on(2);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(panel()->forms, (std::vector<std::string>{"isolated", "initial", "medial", "final"}));
+  trace_all();
+  EXPECT_TRUE(h().find("Canvas/Trace/Celebration")->active_self());
+  h().seconds(3);
+  EXPECT_EQ(panel()->form, "initial");
+  ASSERT_NE(trace(), nullptr);
+  EXPECT_FALSE(trace()->complete);
+  EXPECT_EQ(trace()->word, "بقرة");  // the cow's name begins with it
+  EXPECT_NE(h().find("Canvas/Trace/Form/Trace/Word/After"), nullptr);
+
+  LetterTrace* dal = open_on(8);  // dal joins nothing after it: two forms
+  ASSERT_NE(dal, nullptr);
+  EXPECT_EQ(panel()->forms, (std::vector<std::string>{"isolated", "final"}));
+}
+
+TEST_F(TracePanelTest, ALetterWithNothingToTraceOpensNothingAndHidesItsButton) {
+  EXPECT_FALSE(TracePanel::has_tracing(0));
+  EXPECT_FALSE(TracePanel::has_tracing(29));
+  panel()->open_letter(29);
+  h().frames(1);
+  EXPECT_FALSE(h().find("Canvas/Trace")->active_self());
+
+  engine::Object* letter_name = h().find("Canvas/LetterName");
+  GameState::instance.get()->selected_letter = 29;
+  letter_name->set_active(true);
+  h().frames(1);
+  EXPECT_FALSE(h().find("Canvas/LetterName/TraceIt")->active_self());
+  letter_name->set_active(false);
+  GameState::instance.get()->selected_letter = 4;
+  h().find("Canvas/LetterName/TraceIt")->set_active(true);
+  letter_name->set_active(true);
+  h().frames(1);
+  EXPECT_TRUE(h().find("Canvas/LetterName/TraceIt")->active_in_hierarchy());
+  h().tap("Canvas/LetterName/TraceIt");
+  h().frames(1);
+  EXPECT_EQ(panel()->letter, 4);
+}
+
+}  // namespace
+}  // namespace game::testing
