@@ -140,11 +140,6 @@ void MainMenu::start() {
   show_crosses();
 }
 
-void MainMenu::update() {
-  engine::Engine* e = engine::Engine::current();
-  if (e && e->input().key_down(engine::kKeyBack)) e->scenes().quit();
-}
-
 engine::Sequence MainMenu::start_play_sound() {
   if (SoundManager* s = sounds()) s->play_letter_start_sound(play_english);
   const engine::AudioClip* english = play_english.get();

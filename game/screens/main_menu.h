@@ -1,7 +1,7 @@
 #pragma once
 // The main menu: play, the language, the music and sound switches, the
 // puzzles crossed out for this run, the information, settings and privacy
-// screens, the two links, erasing progress, and the back key to leave.
+// screens, the two links, and erasing progress (the back key is the scene's BackKey).
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -88,7 +88,6 @@ class MainMenu : public engine::Component {
 
   void awake() override;
   void start() override;
-  void update() override;
 
  private:
   void show_english();

@@ -1,5 +1,6 @@
 #include "engine/core/type_registry.h"
 #include "game/registration.h"
+#include "game/screens/back_key.h"
 #include "game/screens/letter_button.h"
 #include "game/screens/loading_panel.h"
 #include "game/screens/main_menu.h"
@@ -22,6 +23,7 @@ void register_screen_types() {
   types.add<LoadingPanel>("loading");
   types.add<MainMenu>("MainManu");
   types.add<RatingPanel>("RateScript");
+  types.add<BackKey>("BackKey");
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kBuildListLength = 5;
 constexpr int kFirstBoardScene = 3;
+constexpr int kSelectionScene = 2;
 constexpr float kSettleSeconds = 1.0f / 60;
 constexpr std::size_t kKeptFailures = 50;
 
@@ -394,6 +395,9 @@ void SoakDriver::one_action() {
       mouse_extras();
       return;
     case Back:
+      // The back key leaves the selection or a board: a child does that now
+      // and then, or the soak would hardly ever finish a puzzle.
+      if (session_.engine().scenes().active_index() >= kSelectionScene && rng_.range_int(0, 25) != 0) break;
       back_key();
       return;
     case Idle:

@@ -45,7 +45,8 @@ TEST(SoakDriver, ASeedGivesTheSameRunEveryTime) {
   EXPECT_EQ(a.puzzles_completed, b.puzzles_completed);
   EXPECT_EQ(a.game_seconds, b.game_seconds);
   // And the run went somewhere: past the start-up scene into the boards.
-  EXPECT_GT(a.visits[3] + a.visits[4], 0);
+  EXPECT_GT(a.visits[3] + a.visits[4], 0) << "visits to the start-up, menu and selection: " << a.visits[0] << ", "
+                                          << a.visits[1] << ", " << a.visits[2] << "; " << a.game_seconds << " s";
   EXPECT_EQ(a.failure_count, 0) << (a.failures.empty() ? "" : a.failures.front());
 }
 

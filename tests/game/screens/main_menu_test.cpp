@@ -530,24 +530,6 @@ TEST(MainMenuLinks, ALinkTheSettingsLeaveOutKeepsTheScenesValue) {
             (std::vector<std::string>{"https://scene.example/follow", "https://test.lemondrop.example/privacy"}));
 }
 
-TEST(MainMenuBackKey, QuitsTheApplication) {
-  MenuRig rig;
-  rig.open(1);
-  rig.h().key("left_control");
-  rig.h().frames(3);
-  EXPECT_FALSE(rig.engine().quit_requested());
-  rig.h().key(engine::kKeyBack);
-  EXPECT_TRUE(rig.engine().quit_requested());
-}
-
-TEST(MainMenuBackKey, OnlyTheMenuQuits) {
-  MenuRig rig;
-  rig.open(2);
-  rig.h().key(engine::kKeyBack);
-  rig.h().frames(2);
-  EXPECT_FALSE(rig.engine().quit_requested());
-}
-
 TEST(MainMenuContent, TwoLanguageRecordsAreFilledFromTheScene) {
   MenuRig rig({{"Language", 1}});
   rig.extra[1] = [](engine::World& w) {
