@@ -72,6 +72,7 @@ const BackCase kCases[] = {
      {"Canvas/Gate"}},
     {"MenuDoesNothingWhileLoading", kMenu, {"Canvas/Play"}, kSelection, false, {}, {}},
     {"SelectionGoesToTheMenu", kSelection, {}, kMenu, false, {}, {}},
+    {"SelectionClosesTheStickerBook", kSelection, {"Canvas/Stickers"}, kSelection, false, {}, {"Canvas/StickerBook/Book"}},
     {"SelectionDoesNothingWhileLoading", kSelection, {"Canvas/Back"}, kMenu, false, {}, {}},
     {"LetterPuzzlesGoToTheSelection", kLetterPuzzles, {}, kSelection, false, {}, {}},
     {"PicturePuzzlesGoToTheSelection", kPicturePuzzles, {}, kSelection, false, {}, {}},
@@ -98,6 +99,19 @@ TEST_F(BackKeyPanels, TheEraseCheckGoesFirstThenTheSettings) {
   EXPECT_FALSE(scenes().quit_requested());
   h().key(std::string(engine::kKeyBack));
   EXPECT_TRUE(scenes().quit_requested());
+}
+
+TEST_F(BackKeyPanels, TheRewardCardGoesBeforeThePicturePuzzles) {
+  open(kSelection);
+  GameState::instance.get()->selected_letter = 4;
+  open(kPicturePuzzles);
+  engine::Object* card = find("Canvas/Reward/Card");
+  ASSERT_NE(card, nullptr);
+  card->set_active(true);  // as the last puzzle's close shows it
+  h().key(std::string(engine::kKeyBack));
+  h().frames(2);
+  EXPECT_EQ(active(), kPicturePuzzles);
+  EXPECT_FALSE(card->active_in_hierarchy());
 }
 
 }  // namespace
