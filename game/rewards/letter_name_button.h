@@ -1,6 +1,7 @@
 #pragma once
 // Her letter at any moment: a round button on every puzzle stage that says
-// the chosen letter's name. The press also counts as a touch for the idle
+// the chosen letter's name; pressed again within a moment it says the
+// letter's three short sounds. The press also counts as a touch for the idle
 // clock, like any other.
 #include <vector>
 
@@ -22,9 +23,16 @@ class LetterNameButton : public engine::Component {
 
   // The names by ordinal - 1 (said by the Arabic voice in both languages).
   std::vector<Clip> names;
+  std::vector<Clip> sounds;  // the letter with each short vowel
 
-  // Says the selected letter's name; nothing without a letter or a clip.
+  static constexpr float kSecondPressSeconds = 1.5f;
+
+  // Says the selected letter's name, or its sounds when the name was asked
+  // for a moment ago; nothing without a letter or a clip.
   void Say();
+
+ private:
+  double asked_at_ = -1;
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@ void LetterButton::describe(engine::TypeBuilder<LetterButton>& t) {
   t.field("mybutton", &LetterButton::my_button)
       .field("dotTransform", &LetterButton::dot_transform)
       .field("clickIndux", &LetterButton::letter_number)
+      .field("letterName", &LetterButton::letter_name)
       .operation("mybuttonCaller", &LetterButton::my_button_caller)
       .operation("BackToOrigionalSCale", &LetterButton::back_to_original_scale);
 }
@@ -42,7 +43,11 @@ void LetterButton::light_marks() {
 }
 
 void LetterButton::my_button_caller() {
-  if (SoundManager* sound = SoundManager::instance.get()) sound->play_selection_button_sound();
+  if (SoundManager* sound = SoundManager::instance.get()) {
+    sound->play_selection_button_sound();
+    // Her letter, named as she chooses it.
+    if (!letter_name.empty()) sound->play_letter_start_sound(letter_name);
+  }
   GameState* state = GameState::instance.get();
   if (!state) return;
   state->selected_letter = letter_number;

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/asset.h"
 #include "engine/core/component.h"
+#include "engine/media/audio_clip.h"
 #include "engine/core/handle.h"
 #include "engine/ui/button.h"
 
@@ -27,6 +29,7 @@ class LetterButton : public engine::Component {
   engine::Ref<engine::Button> my_button;
   std::vector<engine::ObjectRef> dot_transform;  // marks of puzzles 1..4, shown as progress is made
   std::int32_t letter_number = 0;                   // letter ordinal, 1..28
+  engine::AssetRef<engine::AudioClip> letter_name;  // said as the button is pressed
 
   void start() override;
 

@@ -74,14 +74,16 @@ TEST(SoakDriver, NoticesCrossedOutPuzzlesOutOfStep) {
 
 TEST(SoakDriver, NoticesObjectsLeftOverFromAnEarlierScene) {
   // Something that outlives its scene: an object kept across loads, made
-  // once after the run has seen a few scenes.
+  // once after the run has seen a few scenes. Seed 6 goes from its fourth
+  // scene back to the selection screen, where the leftover shows.
   int scenes_seen = 0, last_scene = -1;
-  const SoakReport r = soak(5, [&](engine::Engine& e, long long) {
+  const SoakReport r = soak(6, [&](engine::Engine& e, long long) {
     const int now = e.world().current_scene();
     if (now == last_scene) return;
     last_scene = now;
-    if (++scenes_seen == 6) e.world().create_object("Leftover")->keep_across_loads();
+    if (++scenes_seen == 4) e.world().create_object("Leftover")->keep_across_loads();
   });
+  EXPECT_GT(r.visits[2], 1) << "the run never came back to the selection screen";
   EXPECT_TRUE(reported(r, "objects and")) << r.failure_count;
 }
 

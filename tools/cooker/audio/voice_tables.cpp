@@ -12,6 +12,8 @@ namespace cooker {
 namespace {
 
 constexpr const char* kLetterNameLang = "ar";
+// Optional column of letters.tsv: the letter with each short vowel (بَ بُ بِ).
+constexpr const char* kLetterSoundsColumn = "sounds";
 
 int to_int(const TextTable& t, const TableRow& row, const std::string& column) {
   const std::string& cell = row.cells[static_cast<std::size_t>(t.column(column))];
@@ -142,6 +144,7 @@ VoiceTables load_voice_tables(const std::filesystem::path& voice_dir, const Lett
       throw CookError{t.letters.file.string(), row.line,
                       "letter " + std::to_string(n) + " is " + letter.letter + " in " + letters.file.string()};
     check_text(t.letters, row, kLetterNameLang, letter.name_ar);
+    if (t.letters.column(kLetterSoundsColumn) >= 0) check_text(t.letters, row, kLetterSoundsColumn, "");
   }
 
   // Words by their unvowelled spelling.
@@ -159,7 +162,7 @@ VoiceTables load_voice_tables(const std::filesystem::path& voice_dir, const Lett
     if (!valid_name(id))
       throw CookError{t.phrases.file.string(), row.line,
                       "the id \"" + id + "\" must be lowercase letters, digits and _"};
-    if (id.rfind("letter_", 0) == 0 || id.rfind("animal_", 0) == 0 || id.rfind("p3_", 0) == 0 ||
+    if (id.rfind("letter_", 0) == 0 || id.rfind("sounds_", 0) == 0 || id.rfind("animal_", 0) == 0 || id.rfind("p3_", 0) == 0 ||
         id.rfind("p4_", 0) == 0)
       throw CookError{t.phrases.file.string(), row.line, "the id " + id + " belongs to the letters and words tables"};
     if (!by_id.emplace(id, &row).second)
@@ -193,12 +196,12 @@ VoiceTables load_voice_tables(const std::filesystem::path& voice_dir, const Lett
 
   for (const auto& v : out.voices) {
     auto add = [&](const TextTable& table, const TableRow& row, std::string name, bool uses_letters,
-                   const std::string& speaker = {}) {
+                   const std::string& speaker = {}, const std::string& column = {}) {
       VoiceLine line;
       line.lang = v.lang;
       line.speaker = speaker.empty() ? v.lang : speaker;
       line.name = std::move(name);
-      line.text = cell(table, row, line.speaker);
+      line.text = cell(table, row, column.empty() ? line.speaker : column);
       line.table = table.file;
       line.row = row.line;
       line.inputs = {table.file, voices_file};
@@ -206,6 +209,10 @@ VoiceTables load_voice_tables(const std::filesystem::path& voice_dir, const Lett
       out.lines.push_back(std::move(line));
     };
     for (const auto& [n, row] : by_ordinal) add(t.letters, *row, "letter_" + std::to_string(n), false, kLetterNameLang);
+    // The letter's three short sounds, also said by the Arabic voice in both languages.
+    if (t.letters.column(kLetterSoundsColumn) >= 0)
+      for (const auto& [n, row] : by_ordinal)
+        add(t.letters, *row, "sounds_" + std::to_string(n), false, kLetterNameLang, kLetterSoundsColumn);
     for (const auto& letter : letters.rows) {
       std::string n = std::to_string(letter.ordinal);
       add(t.words, *by_word.at(letter.animal.arabic), "animal_" + n, true);
