@@ -83,7 +83,12 @@ TEST(VoiceTables, EveryLetterWordAndPhraseIsSpokenInBothLanguages) {
     }
   }
   for (const auto& line : tables.lines)
-    EXPECT_EQ(line.speaker, line.name.rfind("letter_", 0) == 0 ? "ar" : line.lang) << line.id();
+    EXPECT_EQ(line.speaker,
+              line.name.rfind("letter_", 0) == 0 || line.name.rfind("sounds_", 0) == 0 ? "ar" : line.lang)
+        << line.id();
+  // A letter's three short sounds, in both games.
+  EXPECT_EQ(text_of("voice/en/sounds_2"), "بَ بُ بِ");
+  EXPECT_EQ(text_of("voice/ar/sounds_2"), "بَ بُ بِ");
   EXPECT_EQ(text_of("voice/en/animal_2"), "cow");
   EXPECT_EQ(text_of("voice/en/p4_28_1"), "yacht");
   EXPECT_NE(text_of("voice/ar/complete_2").find("البَاء"), std::string::npos);
@@ -153,12 +158,13 @@ TEST(VoiceTables, ProblemsNameTheTableAndRow) {
     const char* want_in_message;
   } cases[] = {
       {"an unvowelled word", "words.tsv", 2, "أرنب\tأرنب\trabbit", 2, "vowel"},
-      {"a half-vowelled letter name", "letters.tsv", 2, "1\tا\tأَلف", 2, "vowel"},
+      {"a half-vowelled letter name", "letters.tsv", 2, "1\tا\tأَلف\tأَ أُ إِ", 2, "vowel"},
+      {"unvowelled short sounds", "letters.tsv", 3, "2\tب\tبَاء\tب ب ب", 3, "vowel"},
       {"a vowelled form of another word", "words.tsv", 3, "أسد\tأَرْنَب\tlion", 3, "أسد"},
       {"a word of the letters table left out", "words.tsv", 2, "", 0, "أرنب"},
       {"a repeated phrase id", "phrases.tsv", 3, "menu\tمَرْحَبًا!\tHello!", 3, "twice"},
       {"a completion speech left out", "phrases.tsv", 43, "", 0, "complete_28"},
-      {"an empty letter name", "letters.tsv", 29, "28\tي\t", 29, "empty"},
+      {"an empty letter name", "letters.tsv", 29, "28\tي\t\tيَ يُ يِ", 29, "empty"},
       {"an empty English text", "phrases.tsv", 2, "menu\tمَرْحَبًا!\t", 2, "empty"},
       {"a letter's name in a phrase of no letter", "phrases.tsv", 2, "menu\tمَرْحَبًا!\tHello {name}!", 2, "complete_"},
       {"a cell too many", "words.tsv", 4, "أناناس\tأَنَانَاس\tpineapple\tx", 4, "cells"},

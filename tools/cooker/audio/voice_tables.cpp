@@ -30,6 +30,46 @@ const std::string& cell(const TextTable& t, const TableRow& row, const std::stri
   return row.cells[static_cast<std::size_t>(t.column(column))];
 }
 
+// "بَ بُ بِ": every lone letter among the sounds (split at spaces and
+// commas) carries a fatha, damma or kasra; a longer word (the letter's name
+// said first) is checked as any text is.
+bool each_sound_ends_in_a_short_vowel(const std::string& text) {
+  auto is_mark = [](const std::string& s, std::size_t at) {  // U+064B..U+0652, U+0670
+    const auto a = static_cast<unsigned char>(s[at]), b = static_cast<unsigned char>(s[at + 1]);
+    return (a == 0xD9 && b >= 0x8B && b <= 0x92) || (a == 0xD9 && b == 0xB0);
+  };
+  auto ends_in_short_vowel = [](const std::string& s) {  // U+064E..U+0650
+    return s.size() >= 2 && static_cast<unsigned char>(s[s.size() - 2]) == 0xD9 &&
+           static_cast<unsigned char>(s.back()) >= 0x8E && static_cast<unsigned char>(s.back()) <= 0x90;
+  };
+  auto lone_letter = [&](const std::string& s) {
+    int letters = 0;
+    for (std::size_t i = 0; i < s.size();) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      if (!(len == 2 && i + 1 < s.size() && is_mark(s, i))) ++letters;
+      i += len;
+    }
+    return letters == 1;
+  };
+  std::string sound;
+  std::size_t sounds = 0;
+  for (std::size_t i = 0; i <= text.size();) {
+    const bool comma = text.compare(i, 2, "\xd8\x8c") == 0;  // the Arabic comma
+    if (i == text.size() || text[i] == ' ' || text[i] == ',' || comma) {
+      if (!sound.empty()) {
+        if (lone_letter(sound) && !ends_in_short_vowel(sound)) return false;
+        ++sounds;
+      }
+      sound.clear();
+      i += comma ? 2 : 1;
+      continue;
+    }
+    sound += text[i++];
+  }
+  return sounds > 0;
+}
+
 // n for "complete_<n>" or "learned_<n>" of a letter 1..28, else 0.
 int letter_of(const std::string& id) {
   std::string prefix = "complete_";
@@ -144,7 +184,12 @@ VoiceTables load_voice_tables(const std::filesystem::path& voice_dir, const Lett
       throw CookError{t.letters.file.string(), row.line,
                       "letter " + std::to_string(n) + " is " + letter.letter + " in " + letters.file.string()};
     check_text(t.letters, row, kLetterNameLang, letter.name_ar);
-    if (t.letters.column(kLetterSoundsColumn) >= 0) check_text(t.letters, row, kLetterSoundsColumn, "");
+    if (t.letters.column(kLetterSoundsColumn) >= 0) {
+      check_text(t.letters, row, kLetterSoundsColumn, "");
+      if (!each_sound_ends_in_a_short_vowel(cell(t.letters, row, kLetterSoundsColumn)))
+        throw CookError{t.letters.file.string(), row.line,
+                        "each of the letter's sounds needs its short vowel (fatha, damma, kasra)"};
+    }
   }
 
   // Words by their unvowelled spelling.
