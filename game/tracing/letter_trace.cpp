@@ -41,6 +41,7 @@ void LetterTrace::describe(engine::TypeBuilder<LetterTrace>& t) {
       .field("glyphCanvas", &LetterTrace::glyph_canvas)
       .field("letterBox", &LetterTrace::letter_box)
       .field("paintLayer", &LetterTrace::paint_layer)
+      .field("fill", &LetterTrace::fill)
       .field("startGlow", &LetterTrace::start_glow)
       .field("arrow", &LetterTrace::arrow)
       .field("hand", &LetterTrace::hand)
@@ -167,6 +168,8 @@ void LetterTrace::finish_stroke() {
   following_ = false;
   if (current_stroke >= stroke_count()) {
     complete = true;
+    if (engine::Object* f = resolve(fill))
+      if (auto* image = f->get_component<engine::Image>()) image->color = paint_color;
     show(start_glow, false);
     show(arrow, false);
     show(hand, false);

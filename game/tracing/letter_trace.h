@@ -35,6 +35,7 @@ class LetterTrace : public engine::Component {
   float glyph_canvas = 1024;                             // side of the glyph's square, pixels
   engine::ObjectRef letter_box;  // the rectangle the glyph's square is drawn in
   engine::ObjectRef paint_layer;
+  engine::ObjectRef fill;  // the letter's inside: painted all over once the form is done
   engine::ObjectRef start_glow, arrow, hand, sparkle;
   engine::AssetRef<engine::Sprite> paint_sprite;
   engine::Color paint_color{0.9f, 0.3f, 0.2f, 1};

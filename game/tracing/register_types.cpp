@@ -2,6 +2,7 @@
 #include "game/registration.h"
 #include "game/tracing/letter_trace.h"
 #include "game/tracing/trace_panel.h"
+#include "game/tracing/trace_sticker.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void register_tracing_types() {
   types.add<LetterTrace>("LetterTrace");
   types.add<TracePanel>("TracePanel");
   types.add<TraceButton>("TraceButton");
+  types.add<TraceSticker>("TraceSticker");
 }
 
 }  // namespace game

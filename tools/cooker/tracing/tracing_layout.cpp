@@ -41,14 +41,25 @@ Obj make_trace_template(const TraceLayoutInput& in) {
   const LetterGlyph& g = *in.glyph;
   const std::string sprites = "tracing/" + std::to_string(in.ordinal) + "/" + form_name(in.form);
   // The word's extent on the glyph's canvas (it may run past it), to fit and centre the whole word.
-  double left = g.ink.x0, right = g.ink.x1;
+  double left = g.ink.x0, right = g.ink.x1, top = g.ink.y0, bottom = g.ink.y1;
   const double before_x = g.text_x + g.text_width;
   const double after_x = g.text_x - in.after.width;
-  if (in.before.width > 0) right = std::max(right, before_x + ink_box(in.before).x1);
-  if (in.after.width > 0) left = std::min(left, after_x + ink_box(in.after).x0);
-  const double unit = std::min(kTraceLetterSide / kTraceCanvas, kTraceWordWidth / (right - left));
+  auto widen = [&](const Mask& part, double x) {
+    if (part.width == 0) return;
+    const Box ink = ink_box(part);
+    left = std::min(left, x + ink.x0);
+    right = std::max(right, x + ink.x1);
+    top = std::min(top, g.text_y + static_cast<double>(ink.y0));
+    bottom = std::max(bottom, g.text_y + static_cast<double>(ink.y1));
+  };
+  widen(in.before, before_x);
+  widen(in.after, after_x);
+  const double unit = std::min({kTraceLetterSide / kTraceCanvas, kTraceWordWidth / (right - left),
+                                kTraceWordHeight / (bottom - top)});
   const double side = kTraceCanvas * unit;
-  const Point centre{-((left + right) / 2 - kTraceCanvas / 2.0) * unit, kLetterY};
+  // The whole word (or the letter alone) centred on the panel, a little low.
+  const Point centre{-((left + right) / 2 - kTraceCanvas / 2.0) * unit,
+                     kLetterY + ((top + bottom) / 2 - kTraceCanvas / 2.0) * unit};
 
   Obj word_children = Obj::array();
   if (in.before.width > 0) word_children.push_back(word_image(sprites + "/before", in.before, before_x, g.text_y, unit));
@@ -67,13 +78,15 @@ Obj make_trace_template(const TraceLayoutInput& in) {
     for (const StrokePoint& p : s.points) points.push_back(Obj::array({tidy(p.x), tidy(p.y)}));
     glyph_strokes.push_back(points);
   }
-  const double paint = std::clamp(in.pen_width * unit * 1.1, 28.0, 90.0);
+  // A dab a little narrower than the letter's stroke, so the paint stays inside the outline.
+  const double paint = std::clamp(in.pen_width * unit * 0.8, 24.0, 80.0);
   Obj trace = {{"type", "LetterTrace"},
                {"fields",
                 {{"glyphStrokes", glyph_strokes},
                  {"glyphCanvas", kTraceCanvas},
                  {"letterBox", path("Letter")},
                  {"paintLayer", path("Letter/Paint")},
+                 {"fill", path("Letter/Fill")},
                  {"startGlow", path("Glow")},
                  {"arrow", path("Arrow")},
                  {"hand", path("Hand")},

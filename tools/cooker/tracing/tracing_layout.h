@@ -34,9 +34,10 @@ struct TraceLayoutInput {
 };
 
 // On the 1920 × 1080 panel: the letter's square is at most this big, and a
-// word at most this wide.
+// word at most this wide and high.
 inline constexpr double kTraceLetterSide = 768;
 inline constexpr double kTraceWordWidth = 1800;
+inline constexpr double kTraceWordHeight = 860;
 
 std::string trace_template_id(int ordinal, LetterForm form);  // "Tracing/2/initial"
 nlohmann::ordered_json make_trace_template(const TraceLayoutInput& in);
