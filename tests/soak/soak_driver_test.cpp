@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "engine/core/world.h"
@@ -74,16 +75,21 @@ TEST(SoakDriver, NoticesCrossedOutPuzzlesOutOfStep) {
 
 TEST(SoakDriver, NoticesObjectsLeftOverFromAnEarlierScene) {
   // Something that outlives its scene: an object kept across loads, made
-  // once after the run has seen a few scenes. Seed 6 goes from its fourth
-  // scene back to the selection screen, where the leftover shows.
-  int scenes_seen = 0, last_scene = -1;
-  const SoakReport r = soak(6, [&](engine::Engine& e, long long) {
+  // once as the run comes back to the menu or the selection, which it has
+  // counted before without it (a board's count depends on its letter too).
+  std::set<int> seen;
+  int last_scene = -1;
+  bool made = false;
+  const SoakReport r = soak(5, [&](engine::Engine& e, long long) {
     const int now = e.world().current_scene();
     if (now == last_scene) return;
     last_scene = now;
-    if (++scenes_seen == 4) e.world().create_object("Leftover")->keep_across_loads();
+    const int index = e.scenes().active_index();
+    if (made || index < 1 || index > 2 || seen.insert(index).second) return;
+    e.world().create_object("Leftover")->keep_across_loads();
+    made = true;
   });
-  EXPECT_GT(r.visits[2], 1) << "the run never came back to the selection screen";
+  ASSERT_TRUE(made) << "the run never came back to the menu or the selection";
   EXPECT_TRUE(reported(r, "objects and")) << r.failure_count;
 }
 
