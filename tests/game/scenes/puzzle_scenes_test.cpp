@@ -12,6 +12,7 @@
 #include "engine/platform/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/camera.h"
+#include "engine/ui/text.h"
 #include "game/letter_puzzles/letter_board.h"
 #include "game/letter_puzzles/letter_puzzle_scene.h"
 #include "game/picture_puzzles/picture_board.h"
@@ -184,6 +185,23 @@ TEST_F(PuzzleScenes, TheChosenLettersBoardsLieCentredOnTheCanvas) {
     EXPECT_EQ(&PictureBoard::instance.get()->object(), pictures);
     expect_centred(*pictures);
     EXPECT_NE(PictureBoard::instance.get()->puzzle_scene.get(), nullptr);
+  }
+}
+
+// The animal's name under the built animal is written fully vowelled, so a
+// child can begin to read it.
+TEST_F(PuzzleScenes, TheAnimalsNameIsWrittenVowelled) {
+  struct Case {
+    int ordinal;
+    const char* name;
+  };
+  for (const Case& c : {Case{1, "أَرْنَب"}, Case{2, "بَقَرَة"}, Case{8, "دِيك"}, Case{26, "هِرَّة"}}) {
+    open_with_letter(kLetterPuzzles, c.ordinal);
+    ASSERT_NE(LetterBoard::instance.get(), nullptr);
+    engine::Object* label = LetterBoard::instance.get()->letter_name_label.get();
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->get_component<engine::Text>(), nullptr);
+    EXPECT_EQ(label->get_component<engine::Text>()->text, c.name) << c.ordinal;
   }
 }
 

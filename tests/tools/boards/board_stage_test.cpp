@@ -211,12 +211,12 @@ TEST(BoardArt, ArtWithoutTheThreeLetterPiecesOrWithMoreAnimalPiecesThanCrabsStop
   const boards::CrabRig crabs = boards::CrabRig::read(testing::content_dir() / "templates" / "Crab.json");
   const LetterRow& row = cooked().letters.rows[7];
   ArtLayout letter = letter_sidecar(8), animal = animal_sidecar(8);
-  EXPECT_NO_THROW(boards::make_letter_board({row, letter, animal, layout, crabs}));
+  EXPECT_NO_THROW(boards::make_letter_board({row, letter, animal, layout, crabs, 28, {}}));
 
   ArtLayout two = letter;
   two.pieces.pop_back();
   try {
-    boards::make_letter_board({row, two, animal, layout, crabs});
+    boards::make_letter_board({row, two, animal, layout, crabs, 28, {}});
     ADD_FAILURE() << "a letter of two pieces was accepted";
   } catch (const CookError& e) {
     EXPECT_EQ(e.file, "layout/letters/8.json");
@@ -224,7 +224,7 @@ TEST(BoardArt, ArtWithoutTheThreeLetterPiecesOrWithMoreAnimalPiecesThanCrabsStop
   ArtLayout many = animal;
   while (many.pieces.size() <= layout.crabs.positions.size()) many.pieces.push_back(animal.pieces.front());
   try {
-    boards::make_letter_board({row, letter, many, layout, crabs});
+    boards::make_letter_board({row, letter, many, layout, crabs, 28, {}});
     ADD_FAILURE() << "more animal pieces than crab places was accepted";
   } catch (const CookError& e) {
     EXPECT_EQ(e.file, layout.file.string());

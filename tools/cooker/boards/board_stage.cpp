@@ -13,6 +13,7 @@
 #include "tools/cooker/boards/board_layout.h"
 #include "tools/cooker/boards/letter_board.h"
 #include "tools/cooker/boards/picture_board.h"
+#include "tools/cooker/audio/vowelled_words.h"
 #include "tools/cooker/stages.h"
 #include "tools/cooker/visual/art_layout.h"
 #include "tools/cooker/visual/cook_files.h"
@@ -47,6 +48,8 @@ std::vector<CookedAsset> cook_boards(const CookContext& ctx) {
   const boards::CrabRig crabs = boards::CrabRig::read(ctx.content_dir / "templates" / "Crab.json");
   const boards::BoardCheck check(ctx.out_dir, boards::board_assets(ctx.out_dir));
   const int letter_count = static_cast<int>(ctx.letters->rows.size());
+  // The animal's name under the built animal, vowelled so a child can begin to read it.
+  const std::map<std::string, std::string> words = read_vowelled_words(ctx.content_dir / "voice");
 
   std::vector<CookedAsset> assets;
   std::set<std::string> made;
@@ -62,7 +65,8 @@ std::vector<CookedAsset> cook_boards(const CookContext& ctx) {
     const ArtLayout letter = read_layout(work_folder(ctx) / "layout" / "letters" / (n + ".json"));
     const ArtLayout animal = read_layout(work_folder(ctx) / "layout" / "animals" / (n + ".json"));
     emit(boards::letter_board_id(row.ordinal),
-         boards::make_letter_board({row, letter, animal, letter_layout, crabs, letter_count}));
+         boards::make_letter_board(
+             {row, letter, animal, letter_layout, crabs, letter_count, vowelled(words, row.animal.arabic)}));
     emit(boards::picture_board_id(row.ordinal), boards::make_picture_board({row, picture_layout, crabs}));
   }
   remove_stale(ctx.out_dir / "templates" / "AnimalPrefabs", made, ctx.out_dir);

@@ -54,7 +54,7 @@ class LetterBoardBuilder {
     children.push_back(animal_piece());
     if (has_animated_animal()) children.push_back(animal_anim());
     children.push_back(object("Lattername", centred_rect(l_.label_centre, l_.label_size),
-                              Obj::array({text(in_.row.animal.arabic, l_.label_font, l_.label_font_size,
+                              Obj::array({text(in_.animal_word.empty() ? in_.row.animal.arabic : in_.animal_word, l_.label_font, l_.label_font_size,
                                                in_.letter.colour.empty() ? "#1f4e79" : in_.letter.colour)}),
                               {}, false));
     children.push_back(letter_crabs());

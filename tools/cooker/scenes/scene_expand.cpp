@@ -7,7 +7,7 @@
 
 #include "tools/cooker/animal_rewards.h"
 #include "tools/cooker/animation/json_source.h"
-#include "tools/cooker/audio/text_table.h"
+#include "tools/cooker/audio/vowelled_words.h"
 #include "tools/cooker/cook_context.h"
 #include "tools/cooker/visual/palette.h"
 
@@ -214,8 +214,7 @@ class Expander {
       v["initial"] = row.letter + kJoiner;
       v["medial"] = std::string(kJoiner) + row.letter + kJoiner;
       v["final"] = std::string(kJoiner) + row.letter;
-      const auto vowelled = sources_.vowelled.find(row.animal.arabic);
-      v["animal_ar"] = vowelled != sources_.vowelled.end() ? vowelled->second : row.animal.arabic;
+      v["animal_ar"] = vowelled(sources_.vowelled, row.animal.arabic);
       v["animal_en"] = row.animal.english;
       v["animal_call_en"] = call_clip(row.animal_call, "en");
       v["animal_call_ar"] = call_clip(row.animal_call, "ar");
@@ -280,17 +279,6 @@ class Expander {
 };
 
 }  // namespace
-
-std::map<std::string, std::string> read_vowelled_words(const std::filesystem::path& voice_dir) {
-  std::map<std::string, std::string> out;
-  const std::filesystem::path file = voice_dir / "words.tsv";
-  if (!std::filesystem::is_regular_file(file)) return out;
-  const TextTable table = read_text_table(file, {"word", "ar"});
-  const auto word = static_cast<std::size_t>(table.column("word"));
-  const auto ar = static_cast<std::size_t>(table.column("ar"));
-  for (const TableRow& row : table.rows) out.emplace(row.cells[word], row.cells[ar]);
-  return out;
-}
 
 Json expand_scene(const Json& document, const SceneSources& sources, const std::string& file) {
   return Expander(sources, file).document(document);

@@ -51,9 +51,6 @@ struct SceneSources {
   std::map<std::string, std::string> vowelled;
 };
 
-// The vowelled forms of voice/words.tsv under `voice_dir`; empty when there is none.
-std::map<std::string, std::string> read_vowelled_words(const std::filesystem::path& voice_dir);
-
 // The expanded document, {"objects": [...]}. Throws CookError naming `file`.
 nlohmann::json expand_scene(const nlohmann::json& document, const SceneSources& sources, const std::string& file);
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "tools/cooker/animation/json_source.h"
+#include "tools/cooker/audio/vowelled_words.h"
 #include "tools/cooker/catalogue_writer.h"
 #include "tools/cooker/scenes/scene_check.h"
 #include "tools/cooker/scenes/scene_expand.h"
