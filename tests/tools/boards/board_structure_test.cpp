@@ -260,7 +260,20 @@ TEST_P(BoardLetter, WhatTheStagesShowLaterStartsHidden) {
   }
   const auto* label = board->letter_name_label.get()->get_component<engine::Text>();
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->text, cooked().letters.rows[static_cast<std::size_t>(GetParam() - 1)].animal.arabic);
+  // The animal's name, vowelled: without its marks it is the table's word.
+  const std::string& word = cooked().letters.rows[static_cast<std::size_t>(GetParam() - 1)].animal.arabic;
+  std::string bare;
+  for (std::size_t i = 0; i < label->text.size(); ++i) {
+    const auto a = static_cast<unsigned char>(label->text[i]);
+    const auto b = i + 1 < label->text.size() ? static_cast<unsigned char>(label->text[i + 1]) : 0;
+    if (a == 0xD9 && ((b >= 0x8B && b <= 0x92) || b == 0xB0)) {  // U+064B..U+0652, U+0670
+      ++i;
+      continue;
+    }
+    bare += label->text[i];
+  }
+  EXPECT_EQ(bare, word);
+  EXPECT_GT(label->text.size(), word.size()) << "not vowelled";
 }
 
 // Where a piece's slot shows the piece, against the sidecar: the slot's part
