@@ -175,7 +175,7 @@ ParseResult parse_options(const std::vector<std::string_view>& args) {
       dwell = n;
     } else if (name == "play") {
       PlayPlan plan;
-      if (!parse_play_plan(value, plan))
+      if (!game::autoplay::parse_play_plan(value, plan))
         return fail(flag + " needs 'menu' or 'letter:N' with N from 1 to 28, got '" + std::string(value) + "'");
       o.play = plan;
     } else if (name == "size") {

@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/scripted_play.h"
 #include "engine/core/math.h"
+#include "game/autoplay/scripted_play.h"
 
 namespace app {
+
+using game::autoplay::PlayPlan;
 
 enum class RunMode { Auto, Window, Headless, Control };
 

@@ -16,14 +16,14 @@ TimedRun::TimedRun(const Options& options, engine::Engine& engine)
   if (options.timing) {
     timing_.milestone_at(program_start_ms(), "main");
     timing_.milestone("game_ready");
-    for (const auto& [name, seconds] : fixed_delays(engine)) {
+    for (const auto& [name, seconds] : game::autoplay::fixed_delays(engine)) {
       char detail[96];
       std::snprintf(detail, sizeof detail, "%s %.0f", name.c_str(), seconds * 1000);
       timing_.milestone("delay", detail);
     }
   }
   if (options.play) {
-    play_ = std::make_unique<ScriptedPlay>(
+    play_ = std::make_unique<game::autoplay::ScriptedPlay>(
         engine, *options.play,
         [this](std::string_view name, std::string_view detail) { timing_.milestone(name, detail); });
   }

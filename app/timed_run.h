@@ -6,7 +6,7 @@
 
 #include "app/frame_timing.h"
 #include "app/options.h"
-#include "app/scripted_play.h"
+#include "game/autoplay/scripted_play.h"
 
 namespace engine {
 class Engine;
@@ -41,7 +41,7 @@ class TimedRun {
   engine::Engine& engine_;
   bool active_;
   FrameTiming timing_;
-  std::unique_ptr<ScriptedPlay> play_;
+  std::unique_ptr<game::autoplay::ScriptedPlay> play_;
   std::unique_ptr<CountingRenderer> counter_;
   long long frames_ = 0;
 };

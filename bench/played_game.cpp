@@ -80,11 +80,11 @@ void PlayedGame::play_to_phase() {
       if (auto* splash = dynamic_cast<game::Splash*>(c)) splash->cancel_invoke("loadGame");
     return;
   }
-  app::PlayPlan plan;
-  plan.kind = app::PlayPlan::Kind::Letter;
+  game::autoplay::PlayPlan plan;
+  plan.kind = game::autoplay::PlayPlan::Kind::Letter;
   plan.letter = 1;
   plan.dwell_frames = 1;
-  play_ = std::make_unique<app::ScriptedPlay>(*engine_, plan);
+  play_ = std::make_unique<game::autoplay::ScriptedPlay>(*engine_, plan);
   for (int frame = 0; frame < kMaxFrames; ++frame) {
     play_->before_frame();
     if (play_->done()) break;

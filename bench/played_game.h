@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/scripted_play.h"
+#include "game/autoplay/scripted_play.h"
 #include "engine/engine.h"
 
 namespace bench {
@@ -39,7 +39,7 @@ class PlayedGame {
 
   std::string phase_, scene_, data_dir_;
   std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<app::ScriptedPlay> play_;
+  std::unique_ptr<game::autoplay::ScriptedPlay> play_;
 };
 
 }  // namespace bench

@@ -1,13 +1,13 @@
 // Scripts written as frame tasks: each wait is one frame of the loop, tasks
 // called from tasks run inside them, and the script ends with its root.
-#include "app/frame_script.h"
+#include "game/autoplay/frame_script.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace app {
+namespace game::autoplay {
 namespace {
 
 struct Recorder {
@@ -81,4 +81,4 @@ TEST(FrameScript, AScriptDestroyedMidWayFreesItsTasks) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace game::autoplay

@@ -2,7 +2,7 @@
 // must really play (the progress of all four puzzles is stored), label its
 // frames in the order the screens come, hold each steady screen for exactly
 // the frames asked, and report each load's request and start.
-#include "app/scripted_play.h"
+#include "game/autoplay/scripted_play.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,9 @@
 
 namespace app {
 namespace {
+
+using game::autoplay::ScriptedPlay;
+using game::autoplay::parse_play_plan;
 
 constexpr int kDwell = 4;
 constexpr int kMaxFrames = 20000;

@@ -7,29 +7,26 @@
 // to press or drag is ready.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/ui/box_collider.h"
 #include "engine/ui/image.h"
+#include "game/autoplay/board_moves.h"
 #include "game/letter_puzzles/letter_board.h"
 #include "game/letter_puzzles/letter_piece_drag.h"
 #include "game/picture_puzzles/picture_board.h"
-#include "game/picture_puzzles/picture_drag.h"
 #include "game/screens/letter_button.h"
 #include "tests/game/scenes/cooked_game.h"
 
 namespace game::testing {
 
-// Generous bounds: an opening is an instruction and a 2 s walk, a close a
-// few clips and tweens. Nothing waits longer than it takes.
-constexpr float kOpening = 20;
-constexpr float kClose = 40;
+using autoplay::kClose;
+using autoplay::kOpening;
 
 class LetterPlayer : public CookedGame {
  protected:
@@ -45,17 +42,14 @@ class LetterPlayer : public CookedGame {
     ASSERT_EQ(board->object().path(), "Canvas/Board/AlphabetPiecepanal" + std::to_string(n));
 
     // The three pieces of the letter, each onto its own slot.
-    ASSERT_TRUE(step_until([&] { return all_enabled(board->first_letter_boxes_collider); }, kOpening,
+    ASSERT_TRUE(step_until([&] { return autoplay::letter_pieces_ready(*board); }, kOpening,
                            "the letter's pieces to arrive"));
-    ASSERT_EQ(board->first_letter_boxes_collider.size(), 3u);
-    for (const auto& collider : board->first_letter_boxes_collider) {
-      engine::Object& piece = collider.get()->object();
-      LetterPieceDrag* drag = piece.get_component<LetterPieceDrag>();
-      ASSERT_NE(drag, nullptr) << piece.path();
-      engine::Object* slot = drag->slot.get();
-      ASSERT_NE(slot, nullptr) << piece.path();
-      drop_on(piece, *slot);
-      EXPECT_FALSE(piece.active_self()) << piece.path() << " did not land";
+    const std::vector<autoplay::Move> letter = autoplay::letter_piece_moves(*board);
+    ASSERT_EQ(letter.size(), 3u);
+    for (const autoplay::Move& m : letter) {
+      ASSERT_NE(m.place.get(), nullptr) << m.piece.get()->path();
+      drop_on(*m.piece.get(), *m.place.get());
+      EXPECT_FALSE(m.piece.get()->active_self()) << m.piece.get()->path() << " did not land";
     }
     EXPECT_EQ(pref_of(1, n), 0) << "puzzle 1 counted before its letter was chosen";
     ASSERT_TRUE(step_until([&] { return shown("Canvas/NextStage"); }, kClose, "the next-stage button"));
@@ -63,47 +57,29 @@ class LetterPlayer : public CookedGame {
     ASSERT_TRUE(h().tap("Canvas/NextStage"));
 
     // The letter choice: only the right candidate has a slot.
-    ASSERT_TRUE(step_until([&] { return all_enabled(board->full_letter_boxes_collider); }, kOpening,
-                           "the candidate letters to arrive"));
+    ASSERT_TRUE(step_until([&] { return autoplay::choice_ready(*board); }, kOpening, "the candidate letters to arrive"));
     if (on_choice_ready) on_choice_ready();
-    engine::Object* right = nullptr;
-    for (const auto& collider : board->full_letter_boxes_collider) {
-      LetterPieceDrag* drag = collider.get()->object().get_component<LetterPieceDrag>();
-      ASSERT_NE(drag, nullptr);
-      if (!drag->slot.get()) continue;
-      EXPECT_EQ(right, nullptr) << "two candidates have a slot";
-      right = &drag->object();
-    }
-    ASSERT_NE(right, nullptr);
-    EXPECT_EQ(right->get_component<engine::Image>()->sprite.id(), "letters/" + std::to_string(n) + "/choice");
-    drop_on(*right, *right->get_component<LetterPieceDrag>()->slot.get());
+    for (const auto& collider : board->full_letter_boxes_collider)
+      ASSERT_NE(collider.get()->object().get_component<LetterPieceDrag>(), nullptr);
+    const std::vector<autoplay::Move> right = autoplay::choice_moves(*board);
+    ASSERT_EQ(right.size(), 1u) << "candidates with a slot";
+    engine::Object& choice = *right.front().piece.get();
+    EXPECT_EQ(choice.get_component<engine::Image>()->sprite.id(), "letters/" + std::to_string(n) + "/choice");
+    drop_on(choice, *right.front().place.get());
 
     // The animal, in the order its slots come up: each piece's slot is shown
     // once the piece before it has landed.
-    engine::Object* crabs = board->crab_animal_hold.get();
-    ASSERT_NE(crabs, nullptr);
-    std::vector<engine::Object*> pieces;
-    for (engine::Object* crab : crabs->children()) pieces.push_back(crab->child(1));
+    ASSERT_NE(board->crab_animal_hold.get(), nullptr);
+    const std::vector<engine::ObjectRef> pieces = autoplay::animal_pieces(*board);
     ASSERT_FALSE(pieces.empty());
-    ASSERT_TRUE(step_until(
-        [&] {
-          for (engine::Object* p : pieces) {
-            auto* c = p->get_component<engine::BoxCollider>();
-            if (!c || !c->enabled()) return false;
-          }
-          return true;
-        },
-        kClose + kOpening, "the animal's pieces to arrive"));
+    ASSERT_TRUE(step_until([&] { return autoplay::animal_pieces_ready(pieces); }, kClose + kOpening,
+                           "the animal's pieces to arrive"));
     std::size_t placed = 0;
     for (std::size_t round = 0; round < pieces.size(); ++round) {
-      engine::Object* next = nullptr;
-      for (engine::Object* p : pieces) {
-        LetterPieceDrag* drag = p->get_component<LetterPieceDrag>();
-        if (drag && p->active_self() && drag->slot.get() && drag->slot.get()->active_self()) next = p;
-      }
-      ASSERT_NE(next, nullptr) << "no animal piece has its slot showing after " << placed << " landed";
-      drop_on(*next, *next->get_component<LetterPieceDrag>()->slot.get());
-      EXPECT_FALSE(next->active_self()) << next->path() << " did not land";
+      const autoplay::Move next = autoplay::next_animal_move(pieces);
+      ASSERT_NE(next.piece.get(), nullptr) << "no animal piece has its slot showing after " << placed << " landed";
+      drop_on(*next.piece.get(), *next.place.get());
+      EXPECT_FALSE(next.piece.get()->active_self()) << next.piece.get()->path() << " did not land";
       ++placed;
     }
     EXPECT_EQ(placed, pieces.size());
@@ -118,36 +94,30 @@ class LetterPlayer : public CookedGame {
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->object().path(), "Canvas/Board/AlphabetPiecepanal" + std::to_string(n));
 
-    ASSERT_TRUE(step_until([&] { return all_enabled(board->first_letter_boxes_collider); }, kOpening,
+    ASSERT_TRUE(step_until([&] { return autoplay::crab_pictures_ready(*board); }, kOpening,
                            "the crabs' pictures to arrive"));
-    for (const auto& collider : board->first_letter_boxes_collider) {
-      engine::Object& picture = collider.get()->object();
-      PictureDrag* drag = picture.get_component<PictureDrag>();
-      ASSERT_NE(drag, nullptr) << picture.path();
-      ASSERT_NE(drag->slot.get(), nullptr) << picture.path();
-      drop_on(picture, *drag->slot.get());
-      EXPECT_FALSE(picture.active_self()) << picture.path() << " did not land";
+    const std::vector<autoplay::Move> crabs = autoplay::crab_picture_moves(*board);
+    ASSERT_EQ(crabs.size(), board->first_letter_boxes_collider.size());
+    for (const autoplay::Move& m : crabs) {
+      ASSERT_NE(m.place.get(), nullptr) << m.piece.get()->path();
+      drop_on(*m.piece.get(), *m.place.get());
+      EXPECT_FALSE(m.piece.get()->active_self()) << m.piece.get()->path() << " did not land";
     }
     ASSERT_TRUE(step_until([&] { return shown("Canvas/NextStage"); }, kClose, "the button to puzzle 4"));
     EXPECT_EQ(pref_of(3, n), 3);
     ASSERT_TRUE(h().tap("Canvas/NextStage"));
 
-    // The pictures lie in the front water layer's second child, shown when
-    // the water has moved aside.
-    engine::Object* water = board->drag_piece_hold_water_layer.get();
-    ASSERT_NE(water, nullptr);
-    engine::Object* pictures = water->child(1);
+    engine::Object* pictures = autoplay::water_pictures(*board);
     ASSERT_NE(pictures, nullptr);
     ASSERT_TRUE(step_until([&] { return pictures->active_in_hierarchy(); }, kOpening, "the water to move aside"));
-    std::vector<PictureDrag*> drags = pictures->get_components_in_children<PictureDrag>();
-    ASSERT_EQ(drags.size(), board->piece_place_transform.size());
-    std::vector<engine::ObjectRef> held;
-    for (PictureDrag* drag : drags) held.emplace_back(&drag->object());
-    for (PictureDrag* drag : drags) {
-      ASSERT_NE(drag->slot.get(), nullptr);
-      drop_on(drag->object(), *drag->slot.get());
+    const std::vector<autoplay::Move> water = autoplay::water_picture_moves(*pictures);
+    ASSERT_EQ(water.size(), board->piece_place_transform.size());
+    for (const autoplay::Move& m : water) {
+      ASSERT_NE(m.place.get(), nullptr);
+      drop_on(*m.piece.get(), *m.place.get());
     }
-    for (const engine::ObjectRef& p : held) EXPECT_FALSE(p.get()->active_self()) << p.get()->path() << " did not land";
+    for (const autoplay::Move& m : water)
+      EXPECT_FALSE(m.piece.get()->active_self()) << m.piece.get()->path() << " did not land";
     ASSERT_TRUE(step_until([&] { return shown("Canvas/NextLetter"); }, kClose, "the next-letter button"));
     EXPECT_EQ(pref_of(4, n), 4);
   }
@@ -168,7 +138,7 @@ class LetterPlayer : public CookedGame {
 
   // Presses the piece where it is and lets it go over the middle of `place`.
   void drop_on(const engine::Object& piece, const engine::Object& place) {
-    h().drag_between(engine::Harness::centre_of(piece), engine::Harness::centre_of(place), 6);
+    h().drag_between(engine::Harness::centre_of(piece), engine::Harness::centre_of(place), autoplay::kDragSteps);
   }
 
   bool shown(const std::string& path) {
@@ -176,20 +146,7 @@ class LetterPlayer : public CookedGame {
     return o && o->active_in_hierarchy();
   }
 
-  static bool all_enabled(const std::vector<engine::Ref<engine::BoxCollider>>& colliders) {
-    if (colliders.empty()) return false;
-    for (const auto& c : colliders)
-      if (!c.get() || !c.get()->enabled() || !c.get()->object().active_in_hierarchy()) return false;
-    return true;
-  }
-
-  // The selection screen's button of letter `ordinal`, whatever its path.
-  LetterButton* letter_button(int ordinal) {
-    for (engine::Object* root : world().roots())
-      for (LetterButton* b : root->get_components_in_children<LetterButton>(true))
-        if (b->letter_number == ordinal) return b;
-    return nullptr;
-  }
+  LetterButton* letter_button(int ordinal) { return autoplay::letter_button(world(), ordinal); }
 
   // Pages the strip on (its left arrow) until the letter's button is on the
   // screen and still, then presses it.
@@ -201,20 +158,10 @@ class LetterPlayer : public CookedGame {
     }
     const engine::ObjectRef b(&button->object());
     auto x = [&] { return engine::Harness::centre_of(*b.get()).x; };
-    for (int page = 0; std::abs(x()) > 800; ++page) {
-      if (page == 4 || !h().tap("Canvas/Prev")) return false;
-      // Still for a few frames in a row: the page has snapped into place.
-      float last = x();
-      int still = 0;
-      if (!step_until(
-              [&] {
-                const float now = x();
-                still = std::abs(now - last) < 0.01f ? still + 1 : 0;
-                last = now;
-                return still >= 5;
-              },
-              3, "the strip to come to rest"))
-        return false;
+    for (int page = 0; !autoplay::on_screen(*b.get()); ++page) {
+      if (page == autoplay::kStripPages || !h().tap("Canvas/Prev")) return false;
+      autoplay::StripSettling strip(x());
+      if (!step_until([&] { return strip.settled(x()); }, 3, "the strip to come to rest")) return false;
     }
     return h().tap(b.get()->path());
   }

@@ -15,7 +15,7 @@ namespace engine {
 class Engine;
 }  // namespace engine
 
-namespace app {
+namespace game::autoplay {
 
 
 struct PlayPlan {
@@ -58,4 +58,4 @@ class ScriptedPlay {
   std::unique_ptr<State> state_;
 };
 
-}  // namespace app
+}  // namespace game::autoplay

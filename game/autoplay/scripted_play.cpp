@@ -1,27 +1,26 @@
-#include "app/scripted_play.h"
+#include "game/autoplay/scripted_play.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <optional>
 
-#include "app/frame_script.h"
-#include "app/frame_timing.h"
 #include "engine/core/object.h"
 #include "engine/engine.h"
 #include "engine/harness/harness.h"
 #include "engine/scene/scene_list.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/camera.h"
+#include "game/autoplay/board_moves.h"
+#include "game/autoplay/frame_script.h"
 #include "game/grown_ups/gate.h"
 #include "game/letter_puzzles/letter_board.h"
-#include "game/letter_puzzles/letter_piece_drag.h"
 #include "game/picture_puzzles/picture_board.h"
-#include "game/picture_puzzles/picture_drag.h"
 #include "game/screens/letter_button.h"
 #include "game/screens/loading_panel.h"
 #include "game/screens/splash.h"
 
-namespace app {
+namespace game::autoplay {
 
 bool parse_play_plan(std::string_view text, PlayPlan& plan) {
   if (text == "menu") {
@@ -42,12 +41,12 @@ bool parse_play_plan(std::string_view text, PlayPlan& plan) {
 std::vector<std::pair<std::string, double>> fixed_delays(engine::Engine& engine) {
   std::vector<std::pair<std::string, double>> out;
   for (engine::Component* c : engine.world().all_components()) {
-    auto* splash = dynamic_cast<game::Splash*>(c);
+    auto* splash = dynamic_cast<Splash*>(c);
     if (!splash || !splash->clip.get()) continue;
-    out.emplace_back("startup_splash", splash->clip.get()->length() + game::Splash::kAfterVideo);
+    out.emplace_back("startup_splash", splash->clip.get()->length() + Splash::kAfterVideo);
     break;
   }
-  out.emplace_back("loader_start", game::LoadingPanel::kStartDelay);
+  out.emplace_back("loader_start", LoadingPanel::kStartDelay);
   return out;
 }
 
@@ -55,9 +54,10 @@ namespace {
 // Long enough for the slowest load on a busy machine, short enough that a
 // broken run ends.
 constexpr double kSceneWaitMs = 60000;
-constexpr float kOpening = 20;  // an instruction and a walk in
-constexpr float kClose = 40;    // a few clips and tweens
-constexpr int kDragSteps = 6;
+
+double monotonic_ms() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 }  // namespace
 
 struct ScriptedPlay::State {
@@ -170,7 +170,7 @@ struct ScriptedPlay::State {
   // The loader has handed the request to the engine (after its own pause),
   // or the engine is reading a scene.
   bool load_started() {
-    if (game::LoadingPanel* l = game::LoadingPanel::instance.get(); l && l->is_loading_start) return true;
+    if (LoadingPanel* l = LoadingPanel::instance.get(); l && l->is_loading_start) return true;
     return engine.scenes().pending() != nullptr;
   }
 
@@ -202,13 +202,6 @@ struct ScriptedPlay::State {
     co_await picture_board();
   }
 
-  static bool all_enabled(const std::vector<engine::Ref<engine::BoxCollider>>& colliders) {
-    if (colliders.empty()) return false;
-    for (const auto& c : colliders)
-      if (!c.get() || !c.get()->enabled() || !c.get()->object().active_in_hierarchy()) return false;
-    return true;
-  }
-
   FrameTask erase_in_settings() {
     co_await tap("Canvas/SettingsButton");
     co_await wait_until([this] { return shown("Canvas/Settings/Erase"); }, 5, "the settings screen");
@@ -223,7 +216,7 @@ struct ScriptedPlay::State {
   // Answers the grown-ups' gate as a grown-up would.
   FrameTask pass_gate() {
     engine::Object* o = find("Canvas/Gate");
-    game::Gate* gate = o ? o->get_component<game::Gate>() : nullptr;
+    Gate* gate = o ? o->get_component<Gate>() : nullptr;
     if (!gate || !o->active_in_hierarchy()) {
       fail("no grown-ups' gate to answer");
       co_return;
@@ -233,39 +226,24 @@ struct ScriptedPlay::State {
     co_await tap("Canvas/Gate/Keys/Answer");
   }
 
-  game::LetterButton* letter_button(int ordinal) {
-    for (engine::Object* root : engine.world().roots())
-      for (game::LetterButton* b : root->get_components_in_children<game::LetterButton>(true))
-        if (b->letter_number == ordinal) return b;
-    return nullptr;
-  }
-
   // Pages the strip on until the letter's button is on the screen and
   // still, then presses it.
   FrameTask press_letter(int ordinal) {
-    game::LetterButton* button = letter_button(ordinal);
+    LetterButton* button = letter_button(engine.world(), ordinal);
     if (!button) {
       fail("no button for letter " + std::to_string(ordinal));
       co_return;
     }
     const engine::ObjectRef b(&button->object());
-    auto x = [b] { return b.get() ? engine::Harness::centre_of(*b.get()).x : 0.0f; };
-    for (int page = 0; std::abs(x()) > 800; ++page) {
-      if (page == 4) {
+    for (int page = 0; b.get() && !on_screen(*b.get()); ++page) {
+      if (page == kStripPages) {
         fail("the strip never brought letter " + std::to_string(ordinal) + " on screen");
         co_return;
       }
       co_await tap("Canvas/Prev");
-      float last = x();
-      int still = 0;
-      co_await wait_until(
-          [&] {
-            const float now = x();
-            still = std::abs(now - last) < 0.01f ? still + 1 : 0;
-            last = now;
-            return still >= 5;
-          },
-          3, "the strip to come to rest");
+      auto x = [b] { return b.get() ? engine::Harness::centre_of(*b.get()).x : 0.0f; };
+      StripSettling strip(x());
+      co_await wait_until([&] { return strip.settled(x()); }, 3, "the strip to come to rest");
       if (failed()) co_return;
     }
     if (!b.get()) {
@@ -277,18 +255,17 @@ struct ScriptedPlay::State {
 
   // Puzzle 1 (build the letter, then choose it) and puzzle 2 (the animal).
   FrameTask letter_board() {
-    using Board = game::LetterBoard;
+    using Board = LetterBoard;
     if (!Board::instance.get()) {
       fail("no letter board");
       co_return;
     }
-    co_await wait_until(
-        [] { return Board::instance.get() && all_enabled(Board::instance.get()->first_letter_boxes_collider); }, kOpening,
-        "the letter's pieces to arrive");
+    co_await wait_until([] { return Board::instance.get() && letter_pieces_ready(*Board::instance.get()); }, kOpening,
+                        "the letter's pieces to arrive");
     if (failed()) co_return;
     co_await dwell("puzzle1");
-    for (const auto& [piece, slot] : letter_pieces(Board::instance.get()->first_letter_boxes_collider)) {
-      co_await drag_onto(piece, slot);
+    for (const Move& m : letter_piece_moves(*Board::instance.get())) {
+      co_await drag_onto(m.piece, m.place);
       if (failed()) co_return;
     }
     co_await wait_until([this] { return shown("Canvas/NextStage"); }, kClose, "the next-stage button");
@@ -296,95 +273,50 @@ struct ScriptedPlay::State {
     if (failed()) co_return;
 
     // The letter choice: only the right candidate has a slot.
-    co_await wait_until(
-        [] { return Board::instance.get() && all_enabled(Board::instance.get()->full_letter_boxes_collider); }, kOpening,
-        "the candidate letters to arrive");
+    co_await wait_until([] { return Board::instance.get() && choice_ready(*Board::instance.get()); }, kOpening,
+                        "the candidate letters to arrive");
     if (failed()) co_return;
-    for (const auto& [piece, slot] : letter_pieces(Board::instance.get()->full_letter_boxes_collider)) {
-      if (!slot.get()) continue;
-      co_await drag_onto(piece, slot);
-      break;
-    }
+    if (std::vector<Move> right = choice_moves(*Board::instance.get()); !right.empty())
+      co_await drag_onto(right.front().piece, right.front().place);
     if (failed()) co_return;
 
     // The animal, in the order its slots come up.
-    engine::Object* crabs = Board::instance.get() ? Board::instance.get()->crab_animal_hold.get() : nullptr;
-    if (!crabs) {
+    if (!Board::instance.get() || !Board::instance.get()->crab_animal_hold.get()) {
       fail("the board has no animal crabs");
       co_return;
     }
-    std::vector<engine::ObjectRef> pieces;
-    for (engine::Object* crab : crabs->children())
-      if (engine::Object* p = crab->child(1)) pieces.emplace_back(p);
-    co_await wait_until(
-        [&pieces] {
-          for (const engine::ObjectRef& p : pieces) {
-            auto* c = p.get() ? p.get()->get_component<engine::BoxCollider>() : nullptr;
-            if (!c || !c->enabled()) return false;
-          }
-          return !pieces.empty();
-        },
-        kClose + kOpening, "the animal's pieces to arrive");
+    const std::vector<engine::ObjectRef> pieces = animal_pieces(*Board::instance.get());
+    co_await wait_until([&pieces] { return animal_pieces_ready(pieces); }, kClose + kOpening,
+                        "the animal's pieces to arrive");
     if (failed()) co_return;
     co_await dwell("puzzle2");
     for (std::size_t round = 0; round < pieces.size(); ++round) {
-      engine::ObjectRef next, place;
-      for (const engine::ObjectRef& p : pieces) {
-        engine::Object* o = p.get();
-        game::LetterPieceDrag* drag = o ? o->get_component<game::LetterPieceDrag>() : nullptr;
-        if (drag && o->active_self() && drag->slot.get() && drag->slot.get()->active_self()) {
-          next = p;
-          place = drag->slot;
-        }
-      }
-      if (!next.get()) {
+      const Move next = next_animal_move(pieces);
+      if (!next.piece.get()) {
         fail("no animal piece has its slot showing");
         co_return;
       }
-      co_await drag_onto(next, place);
+      co_await drag_onto(next.piece, next.place);
     }
     co_await wait_until([this] { return shown("Canvas/Next"); }, kClose, "the final next button");
   }
 
-  // Each piece with its slot, taken before anything is dragged.
-  static std::vector<std::pair<engine::ObjectRef, engine::ObjectRef>> letter_pieces(const std::vector<engine::Ref<engine::BoxCollider>>& colliders) {
-    std::vector<std::pair<engine::ObjectRef, engine::ObjectRef>> out;
-    for (const auto& c : colliders) {
-      if (!c.get()) continue;
-      game::LetterPieceDrag* drag = c.get()->object().get_component<game::LetterPieceDrag>();
-      if (drag) out.emplace_back(engine::ObjectRef(&drag->object()), drag->slot);
-    }
-    return out;
-  }
-
-  static std::vector<std::pair<engine::ObjectRef, engine::ObjectRef>> picture_pieces(const std::vector<game::PictureDrag*>& drags) {
-    std::vector<std::pair<engine::ObjectRef, engine::ObjectRef>> out;
-    for (game::PictureDrag* d : drags) out.emplace_back(engine::ObjectRef(&d->object()), d->slot);
-    return out;
-  }
-
   // Puzzle 3 (the crabs' pictures) and puzzle 4 (the pictures in the water).
   FrameTask picture_board() {
-    using Board = game::PictureBoard;
-    co_await wait_until(
-        [] { return Board::instance.get() && all_enabled(Board::instance.get()->first_letter_boxes_collider); }, kOpening,
-        "the crabs' pictures to arrive");
+    using Board = PictureBoard;
+    co_await wait_until([] { return Board::instance.get() && crab_pictures_ready(*Board::instance.get()); }, kOpening,
+                        "the crabs' pictures to arrive");
     if (failed()) co_return;
     co_await dwell("puzzle3");
-    std::vector<game::PictureDrag*> drags;
-    for (const auto& c : Board::instance.get()->first_letter_boxes_collider)
-      if (c.get())
-        if (auto* d = c.get()->object().get_component<game::PictureDrag>()) drags.push_back(d);
-    for (const auto& [picture, place] : picture_pieces(drags)) {
-      co_await drag_onto(picture, place);
+    for (const Move& m : crab_picture_moves(*Board::instance.get())) {
+      co_await drag_onto(m.piece, m.place);
       if (failed()) co_return;
     }
     co_await wait_until([this] { return shown("Canvas/NextStage"); }, kClose, "the button to puzzle 4");
     co_await tap("Canvas/NextStage");
     if (failed()) co_return;
 
-    engine::Object* water = Board::instance.get() ? Board::instance.get()->drag_piece_hold_water_layer.get() : nullptr;
-    engine::Object* layer = water ? water->child(1) : nullptr;
+    engine::Object* layer = Board::instance.get() ? water_pictures(*Board::instance.get()) : nullptr;
     if (!layer) {
       fail("the board has no pictures in the water");
       co_return;
@@ -394,9 +326,8 @@ struct ScriptedPlay::State {
                         "the water to move aside");
     if (failed()) co_return;
     co_await dwell("puzzle4");
-    for (const auto& [picture, place] :
-         picture_pieces(pictures.get()->get_components_in_children<game::PictureDrag>())) {
-      co_await drag_onto(picture, place);
+    for (const Move& m : water_picture_moves(*pictures.get())) {
+      co_await drag_onto(m.piece, m.place);
       if (failed()) co_return;
     }
     co_await wait_until([this] { return shown("Canvas/NextLetter"); }, kClose, "the next-letter button");
@@ -418,4 +349,4 @@ bool ScriptedPlay::done() const { return state_->failed() || state_->script->don
 const std::string& ScriptedPlay::error() const { return state_->error; }
 const std::string& ScriptedPlay::phase() const { return state_->phase; }
 
-}  // namespace app
+}  // namespace game::autoplay

@@ -10,7 +10,7 @@
 #include <exception>
 #include <utility>
 
-namespace app {
+namespace game::autoplay {
 
 class FrameScript;
 
@@ -104,4 +104,4 @@ struct ScriptFrame {
 };
 inline ScriptFrame script_frame() { return {}; }
 
-}  // namespace app
+}  // namespace game::autoplay
