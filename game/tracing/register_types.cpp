@@ -2,6 +2,7 @@
 #include "game/registration.h"
 #include "game/tracing/letter_trace.h"
 #include "game/tracing/trace_panel.h"
+#include "game/tracing/trace_marks.h"
 #include "game/tracing/trace_sticker.h"
 
 namespace game {
@@ -13,6 +14,7 @@ void register_tracing_types() {
   types.add<TracePanel>("TracePanel");
   types.add<TraceButton>("TraceButton");
   types.add<TraceSticker>("TraceSticker");
+  types.add<TraceMarks>("TraceMarks");
 }
 
 }  // namespace game

@@ -74,5 +74,26 @@ TEST_F(TraceEntryTest, AStickeredLetterIsTracedFromTheBookAndThenWearsAStar) {
   EXPECT_FALSE(h().find("Canvas/StickerBook/Book/Page/Place6/Star")->active_self());
 }
 
+TEST_F(TraceEntryTest, TheBackKeyClosesTheTracingFirstAndTheIdleHelpWaitsWhileItIsOpen) {
+  open(kSelection);
+  GameState::instance.get()->selected_letter = 2;
+  open(kLetterPuzzles);
+  h().seconds(8);  // the crabs bring the pieces in
+  panel()->open_letter(2);
+  h().frames(1);
+  engine::Object* hint = h().find("Canvas/IdleHelp/Hint");
+  ASSERT_NE(hint, nullptr);
+  bool helped = false;
+  for (int i = 0; i < 17 * 60; ++i) {  // past the idle help's 8 and 15 s
+    h().frames(1);
+    helped = helped || hint->active_in_hierarchy();
+  }
+  EXPECT_FALSE(helped);
+  h().key("back");
+  h().frames(1);
+  EXPECT_EQ(panel()->letter, 0);
+  EXPECT_EQ(active(), kLetterPuzzles);  // only the panel closed
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -1,0 +1,46 @@
+#include "game/tracing/trace_marks.h"
+
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/type_registry.h"
+#include "engine/engine.h"
+#include "engine/platform/preferences.h"
+#include "engine/scene/resources.h"
+#include "engine/ui/image.h"
+#include "game/tracing/trace_progress.h"
+
+namespace game {
+
+namespace {
+constexpr int kLetters = 28;
+}
+
+TracedForms traced_forms(const engine::Preferences& prefs, int ordinal) {
+  TracedForms t;
+  t.forms = 0;
+  for (const std::string& form : trace_forms()) {
+    // A form the letter does not take has no template, and its key is never written.
+    if (!engine::Resources::load_template(trace_template_path(ordinal, form))) continue;
+    ++t.forms;
+    if (prefs.get_int(trace_key(form, ordinal)) == 1) ++t.traced;
+  }
+  return t;
+}
+
+void TraceMarks::describe(engine::TypeBuilder<TraceMarks>& t) { t.operation("Refresh", &TraceMarks::Refresh); }
+
+void TraceMarks::Refresh() {
+  engine::Engine* e = engine::Engine::current();
+  if (!e) return;
+  for (int n = 1; n <= kLetters; ++n) {
+    engine::Object* star = object().find("Letter" + std::to_string(n) + "/Traced");
+    if (!star) continue;
+    auto* image = star->get_component<engine::Image>();
+    if (!image) continue;
+    const TracedForms t = traced_forms(e->prefs(), n);
+    image->color.a = t.traced == 0 ? 0.0f : t.traced < t.forms ? kSomeAlpha : 1.0f;
+  }
+}
+
+}  // namespace game
