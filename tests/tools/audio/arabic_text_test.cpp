@@ -36,6 +36,7 @@ TEST(VoiceArabicText, SpeechFormSaysItTheSynthesisersWay) {
       {"a bare final consonant gets a sukun", "دِيك", "دِيك" + kSukun},
       {"a final long vowel stays bare", "يُويُو", "يُويُو"},
       {"punctuation and Latin pass through", "رَائِع! ok", "رَائِع" + kSukun + "! ok"},
+      {"lone letters with their short vowels stay as they are", "بَ بُ بِ", "بَ بُ بِ"},
   };
   for (const auto& c : cases) EXPECT_EQ(arabic_for_speech(c.in), c.out) << c.what;
 }

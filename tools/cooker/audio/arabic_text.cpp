@@ -148,7 +148,7 @@ std::string arabic_for_speech(const std::string& vowelled) {
       break;
     }
     std::size_t first = 0;
-    if (starts_with_article(word.size(), word[0].c, word[1].c)) {
+    if (word.size() > 2 && starts_with_article(word.size(), word[0].c, word[1].c)) {
       // The article's lam with a shadda is the sun letter itself (الَّذِي).
       bool lam_is_sun = word[1].shadda;
       Item& sun = lam_is_sun ? word[1] : word[2];
