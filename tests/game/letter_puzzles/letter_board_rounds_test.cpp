@@ -330,6 +330,7 @@ TEST(LetterBoardReplay, ReplaysTheAnimalAndBringsTheButtonBackAfterItsState) {
       {"animated with its sound", true, true},
       {"animated, no sound", true, false},
       {"no animated animal", false, true},
+      {"neither an animated animal nor a sound", false, false},
   };
   for (const ReplayCase& c : cases) {
     SCOPED_TRACE(c.name);
