@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -42,38 +43,171 @@ const char* mode_flag(RunMode m) {
   }
 }
 
+// What a flag's value fills in while the command line is read.
+struct Parsing {
+  Options& options;
+  std::optional<int> dwell;  // applied to the play once every flag is read
+};
+
+// Takes the flag's value (empty for a switch); returns what is wrong with it, or "".
+using Apply = std::string (*)(Parsing& p, const std::string& flag, std::string_view value);
+
+struct Flag {
+  std::string_view name;
+  std::string_view value;  // what it takes in the usage ("N", "PATH"); empty for a switch
+  std::string_view help;   // one line per line of the usage
+  bool timing;             // listed under the timing runs
+  Apply apply;
+};
+
+std::string needs(const std::string& flag, std::string_view what, std::string_view value) {
+  return flag + " needs " + std::string(what) + ", got '" + std::string(value) + "'";
+}
+
+// A whole number of at least `least` into `out`.
+template <class T>
+std::string count(const std::string& flag, std::string_view value, int least, T& out) {
+  int n = 0;
+  if (!parse_whole(value, n) || n < least)
+    return needs(flag, least == 0 ? "a scene index (0 or more)" : "a frame count (1 or more)", value);
+  out = n;
+  return {};
+}
+
+template <class T>
+std::string path(const std::string& flag, std::string_view value, T& out) {
+  if (value.empty()) return flag + " needs a non-empty value";
+  out = std::string(value);
+  return {};
+}
+
+std::string mode(Options& o, RunMode m, const std::string& flag) {
+  // --control runs headless, so saying both is no conflict.
+  if (o.mode == RunMode::Control && m == RunMode::Headless) return {};
+  if (o.mode != RunMode::Auto && o.mode != m && !(o.mode == RunMode::Headless && m == RunMode::Control))
+    return std::string(mode_flag(o.mode)) + " and " + flag + " cannot be used together";
+  o.mode = m;
+  return {};
+}
+
+constexpr Flag kFlags[] = {
+    {"window", "", "play in a window (the default when there is a display)", false,
+     [](Parsing& p, const std::string& f, std::string_view) { return mode(p.options, RunMode::Window, f); }},
+    {"headless", "", "run without a window on a simulated clock", false,
+     [](Parsing& p, const std::string& f, std::string_view) { return mode(p.options, RunMode::Headless, f); }},
+    {"control", "",
+     "headless, driven by one command per line on stdin,\n"
+     "one JSON answer per line on stdout (see README)",
+     false, [](Parsing& p, const std::string& f, std::string_view) { return mode(p.options, RunMode::Control, f); }},
+    {"demo", "",
+     "the self-running demo; headless it plays the first letter\n"
+     "through (the demo squares when there is no cooked game)\n"
+     "and writes screenshots (default: in the temp folder)",
+     false,
+     [](Parsing& p, const std::string&, std::string_view) {
+       p.options.demo = true;
+       return std::string{};
+     }},
+    {"scene", "N", "start at scene N of the build list", false,
+     [](Parsing& p, const std::string& f, std::string_view v) { return count(f, v, 0, p.options.scene); }},
+    {"frames", "N", "run N frames, then quit (headless default: 600)", false,
+     [](Parsing& p, const std::string& f, std::string_view v) { return count(f, v, 1, p.options.frames); }},
+    {"screenshot", "PATH", "write the last frame as a PNG", false,
+     [](Parsing& p, const std::string& f, std::string_view v) { return path(f, v, p.options.screenshot); }},
+    {"screenshot-every", "K", "also write PATH-<frame>.png every K frames", false,
+     [](Parsing& p, const std::string& f, std::string_view v) {
+       return count(f, v, 1, p.options.screenshot_every);
+     }},
+    {"seed", "N", "seed the game's random numbers", false,
+     [](Parsing& p, const std::string& f, std::string_view v) {
+       std::uint64_t n = 0;
+       if (!parse_whole(v, n)) return needs(f, "a whole number from 0 to 2^64-1", v);
+       p.options.seed = n;
+       return std::string{};
+     }},
+    {"data", "DIR",
+     "folder of the preferences store (window default: the\n"
+     "per-user folder; headless default: in memory only)",
+     false, [](Parsing& p, const std::string& f, std::string_view v) { return path(f, v, p.options.data); }},
+    {"catalogue", "PATH",
+     "the cooked asset catalogue (default: content/catalogue.json\n"
+     "found beside the executable or the working folder)",
+     false,
+     [](Parsing& p, const std::string& f, std::string_view v) { return path(f, v, p.options.catalogue); }},
+    {"size", "WxH", "screen size in pixels (window 1280x720, headless 1920x1080)", false,
+     [](Parsing& p, const std::string& f, std::string_view v) {
+       engine::Vec2 s;
+       if (!parse_size(v, s))
+         return needs(f, "WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxScreenSide) + ")", v);
+       p.options.size = s;
+       return std::string{};
+     }},
+    {"help", "", "this text", false,
+     [](Parsing& p, const std::string&, std::string_view) {
+       p.options.help = true;
+       return std::string{};
+     }},
+    {"timing", "",
+     "milestone lines 'timing NAME MS [DETAIL]' on stderr\n"
+     "(MS: the monotonic clock in milliseconds)",
+     true,
+     [](Parsing& p, const std::string&, std::string_view) {
+       p.options.timing = true;
+       return std::string{};
+     }},
+    {"frame-log", "PATH", "one tab-separated line per frame: its cost and what it drew", true,
+     [](Parsing& p, const std::string& f, std::string_view v) { return path(f, v, p.options.frame_log); }},
+    {"play", "WHAT",
+     "play by itself, then quit: 'menu' (until the main menu) or\n"
+     "'letter:N' (all four puzzles of letter N, 1 to 28)",
+     true,
+     [](Parsing& p, const std::string& f, std::string_view v) {
+       PlayPlan plan;
+       if (!game::autoplay::parse_play_plan(v, plan)) return needs(f, "'menu' or 'letter:N' with N from 1 to 28", v);
+       p.options.play = plan;
+       return std::string{};
+     }},
+    {"dwell", "N", "frames --play holds still in each screen (default 300)", true,
+     [](Parsing& p, const std::string& f, std::string_view v) { return count(f, v, 1, p.dwell); }},
+    {"unpaced", "", "no vsync or frame pacing; each frame is 1/60 s of game time", true,
+     [](Parsing& p, const std::string&, std::string_view) {
+       p.options.unpaced = true;
+       return std::string{};
+     }},
+};
+
+const Flag* find_flag(std::string_view name) {
+  for (const Flag& f : kFlags)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+void list_flags(std::string& out, bool timing) {
+  constexpr std::size_t kHelpColumn = 23;
+  for (const Flag& f : kFlags) {
+    if (f.timing != timing) continue;
+    std::string head = "  --" + std::string(f.name);
+    if (!f.value.empty()) head += " " + std::string(f.value);
+    head.resize(std::max(head.size() + 1, kHelpColumn), ' ');
+    std::string_view help = f.help;
+    for (bool first = true; !help.empty(); first = false) {
+      const std::size_t end = std::min(help.find('\n'), help.size());
+      out += first ? head : std::string(kHelpColumn, ' ');
+      out += help.substr(0, end);
+      out += '\n';
+      help.remove_prefix(std::min(end + 1, help.size()));
+    }
+  }
+}
+
 }  // namespace
 
 std::string usage_text() {
-  return "Usage: lemon-drop-garden [flags]\n"
-         "\n"
-         "  --window             play in a window (the default when there is a display)\n"
-         "  --headless           run without a window on a simulated clock\n"
-         "  --control            headless, driven by one command per line on stdin,\n"
-         "                       one JSON answer per line on stdout (see README)\n"
-         "  --demo               the self-running demo; headless it plays the first letter\n"
-         "                       through (the demo squares when there is no cooked game)\n"
-         "                       and writes screenshots (default: in the temp folder)\n"
-         "  --scene N            start at scene N of the build list\n"
-         "  --frames N           run N frames, then quit (headless default: 600)\n"
-         "  --screenshot PATH    write the last frame as a PNG\n"
-         "  --screenshot-every K also write PATH-<frame>.png every K frames\n"
-         "  --seed N             seed the game's random numbers\n"
-         "  --data DIR           folder of the preferences store (window default: the\n"
-         "                       per-user folder; headless default: in memory only)\n"
-         "  --catalogue PATH     the cooked asset catalogue (default: content/catalogue.json\n"
-         "                       found beside the executable or the working folder)\n"
-         "  --size WxH           screen size in pixels (window 1280x720, headless 1920x1080)\n"
-         "  --help               this text\n"
-         "\n"
-         "For timing runs:\n"
-         "  --timing             milestone lines 'timing NAME MS [DETAIL]' on stderr\n"
-         "                       (MS: the monotonic clock in milliseconds)\n"
-         "  --frame-log PATH     one tab-separated line per frame: its cost and what it drew\n"
-         "  --play WHAT          play by itself, then quit: 'menu' (until the main menu) or\n"
-         "                       'letter:N' (all four puzzles of letter N, 1 to 28)\n"
-         "  --dwell N            frames --play holds still in each screen (default 300)\n"
-         "  --unpaced            no vsync or frame pacing; each frame is 1/60 s of game time\n";
+  std::string out = "Usage: lemon-drop-garden [flags]\n\n";
+  list_flags(out, false);
+  out += "\nFor timing runs:\n";
+  list_flags(out, true);
+  return out;
 }
 
 ParseResult parse_options(int argc, char** argv) {
@@ -85,21 +219,10 @@ ParseResult parse_options(int argc, char** argv) {
 ParseResult parse_options(const std::vector<std::string_view>& args) {
   ParseResult r;
   Options& o = r.options;
-  std::optional<int> dwell;
+  Parsing parsing{o, {}};
   auto fail = [&r](std::string message) {
     r.error = std::move(message);
     return r;
-  };
-  auto set_mode = [&o](RunMode m) -> bool {
-    // --control runs headless, so saying both is no conflict.
-    if (o.mode == RunMode::Control && m == RunMode::Headless) return true;
-    if (o.mode == RunMode::Headless && m == RunMode::Control) {
-      o.mode = m;
-      return true;
-    }
-    if (o.mode != RunMode::Auto && o.mode != m) return false;
-    o.mode = m;
-    return true;
   };
 
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -112,96 +235,25 @@ ParseResult parse_options(const std::vector<std::string_view>& args) {
       name = name.substr(0, eq);
     }
     const std::string flag = "--" + std::string(name);
-
-    auto is_switch = [&](std::string_view n) { return name == n; };
-    if (is_switch("window") || is_switch("headless") || is_switch("control") || is_switch("demo") ||
-        is_switch("help") || is_switch("timing") || is_switch("unpaced")) {
-      if (inline_value) return fail(flag + " takes no value");
-      if (name == "help") {
-        o.help = true;
-      } else if (name == "timing") {
-        o.timing = true;
-      } else if (name == "unpaced") {
-        o.unpaced = true;
-      } else if (name == "demo") {
-        o.demo = true;
-      } else {
-        RunMode m = name == "window" ? RunMode::Window : name == "headless" ? RunMode::Headless : RunMode::Control;
-        RunMode before = o.mode;
-        if (!set_mode(m)) return fail(std::string(mode_flag(before)) + " and " + flag + " cannot be used together");
-      }
-      continue;
-    }
-
-    static const std::string_view valued[] = {"scene",     "frames", "screenshot", "screenshot-every",
-                                              "seed",      "data",   "catalogue",  "size",
-                                              "frame-log", "play",   "dwell"};
-    bool known = false;
-    for (auto v : valued) known = known || name == v;
-    if (!known) return fail("unknown flag " + flag + " (see --help)");
+    const Flag* f = find_flag(name);
+    if (!f) return fail("unknown flag " + flag + " (see --help)");
 
     std::string_view value;
-    if (inline_value) {
+    if (f->value.empty()) {
+      if (inline_value) return fail(flag + " takes no value");
+    } else if (inline_value) {
       value = *inline_value;
     } else {
       if (i + 1 >= args.size()) return fail(flag + " needs a value");
       value = args[++i];
     }
-
-    if (name == "scene") {
-      int n = 0;
-      if (!parse_whole(value, n) || n < 0)
-        return fail(flag + " needs a scene index (0 or more), got '" + std::string(value) + "'");
-      o.scene = n;
-    } else if (name == "frames") {
-      int n = 0;
-      if (!parse_whole(value, n) || n < 1)
-        return fail(flag + " needs a frame count (1 or more), got '" + std::string(value) + "'");
-      o.frames = n;
-    } else if (name == "screenshot-every") {
-      int n = 0;
-      if (!parse_whole(value, n) || n < 1)
-        return fail(flag + " needs a frame count (1 or more), got '" + std::string(value) + "'");
-      o.screenshot_every = n;
-    } else if (name == "seed") {
-      std::uint64_t n = 0;
-      if (!parse_whole(value, n))
-        return fail(flag + " needs a whole number from 0 to 2^64-1, got '" + std::string(value) + "'");
-      o.seed = n;
-    } else if (name == "dwell") {
-      int n = 0;
-      if (!parse_whole(value, n) || n < 1)
-        return fail(flag + " needs a frame count (1 or more), got '" + std::string(value) + "'");
-      dwell = n;
-    } else if (name == "play") {
-      PlayPlan plan;
-      if (!game::autoplay::parse_play_plan(value, plan))
-        return fail(flag + " needs 'menu' or 'letter:N' with N from 1 to 28, got '" + std::string(value) + "'");
-      o.play = plan;
-    } else if (name == "size") {
-      engine::Vec2 s;
-      if (!parse_size(value, s)) {
-        return fail(flag + " needs WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxScreenSide) + "), got '" +
-                    std::string(value) + "'");
-      }
-      o.size = s;
-    } else {
-      if (value.empty()) return fail(flag + " needs a non-empty value");
-      if (name == "screenshot")
-        o.screenshot = std::string(value);
-      else if (name == "frame-log")
-        o.frame_log = std::string(value);
-      else if (name == "data")
-        o.data = std::string(value);
-      else
-        o.catalogue = std::string(value);
-    }
+    if (std::string error = f->apply(parsing, flag, value); !error.empty()) return fail(std::move(error));
   }
 
   if (o.help) return r;
-  if (dwell) {
+  if (parsing.dwell) {
     if (!o.play) return fail("--dwell needs --play");
-    o.play->dwell_frames = *dwell;
+    o.play->dwell_frames = *parsing.dwell;
   }
   if (o.mode == RunMode::Control) {
     if (o.play || o.timing || !o.frame_log.empty() || o.unpaced) {
