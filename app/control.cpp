@@ -99,9 +99,36 @@ engine::Object* find_exact(const engine::Harness& h, std::string_view path) {
 
 bool known_key(std::string_view k) { return k == engine::kKeyBack || k == engine::kKeyLeftControl || k == engine::kKeyLeftAlt; }
 
-const char* kVerbs = "frames, seconds, press, move, release, tap, drag, key, screenshot, state, prefs, quit";
-
 }  // namespace
+
+// One line, cut into its verb, its words and the text after the verb.
+struct ControlSession::Command {
+  std::string_view verb;
+  std::vector<std::string_view> words;  // the verb first
+  std::string_view rest;                // trimmed
+  std::size_t args() const { return words.size() - 1; }
+  Json usage(const char* text) const { return error(std::string(verb) + ": usage: " + text); }
+};
+
+// In the order the error messages list them.
+const ControlSession::Verb ControlSession::kVerbs[] = {
+    {"frames", &ControlSession::frames},   {"seconds", &ControlSession::seconds},
+    {"press", &ControlSession::point},     {"move", &ControlSession::point},
+    {"release", &ControlSession::release}, {"tap", &ControlSession::tap},
+    {"drag", &ControlSession::drag},       {"key", &ControlSession::key},
+    {"screenshot", &ControlSession::screenshot_command},
+    {"state", &ControlSession::state},     {"prefs", &ControlSession::prefs},
+    {"quit", &ControlSession::quit},
+};
+
+std::string ControlSession::verb_list() {
+  std::string out;
+  for (const Verb& v : kVerbs) {
+    if (!out.empty()) out += ", ";
+    out += v.name;
+  }
+  return out;
+}
 
 ControlSession::ControlSession(engine::Engine& engine) : engine_(engine), harness_(engine) {}
 ControlSession::~ControlSession() = default;
@@ -109,112 +136,125 @@ ControlSession::~ControlSession() = default;
 Json ControlSession::done() { return {{"ok", true}, {"frame", engine_.world().time().frame}}; }
 
 Json ControlSession::handle(std::string_view raw) {
+  Command c;
   const std::string_view line = trim(raw);
-  const auto words = split(line);
-  if (words.empty()) return error("empty command (commands: " + std::string(kVerbs) + ")");
-  const std::string_view verb = words[0];
-  const std::string_view rest = trim(line.substr(verb.size()));
-  const std::size_t args = words.size() - 1;
-  auto wrong_count = [&](const char* usage) { return error(std::string(verb) + ": usage: " + usage); };
+  c.words = split(line);
+  if (c.words.empty()) return error("empty command (commands: " + verb_list() + ")");
+  c.verb = c.words[0];
+  c.rest = trim(line.substr(c.verb.size()));
+  for (const Verb& v : kVerbs)
+    if (v.name == c.verb) return (this->*v.handle)(c);
+  return error("unknown command " + in_quotes(c.verb) + " (commands: " + verb_list() + ")");
+}
 
-  if (verb == "frames") {
-    if (args != 1) return wrong_count("frames N");
-    auto n = parse_count(words[1]);
-    if (!n || *n < 0 || *n > kMaxFrames) {
-      return error("frames: expected a whole number from 0 to " + std::to_string(kMaxFrames) + ", got " +
-                   in_quotes(words[1]));
-    }
-    harness_.frames(*n);
-    return done();
+Json ControlSession::frames(const Command& c) {
+  if (c.args() != 1) return c.usage("frames N");
+  auto n = parse_count(c.words[1]);
+  if (!n || *n < 0 || *n > kMaxFrames) {
+    return error("frames: expected a whole number from 0 to " + std::to_string(kMaxFrames) + ", got " +
+                 in_quotes(c.words[1]));
   }
-  if (verb == "seconds") {
-    if (args != 1) return wrong_count("seconds S");
-    auto s = parse_number(words[1]);
-    // The frame count is checked the way Harness::seconds rounds it.
-    const double frames = s ? std::ceil(*s / engine_.frame_seconds() - 1e-4) : 0;
-    if (!s || *s < 0 || frames > kMaxFrames) {
-      return error("seconds: expected a finite number of seconds from 0 to " +
-                   std::to_string(kMaxFrames * engine_.frame_seconds()) + ", got " + in_quotes(words[1]));
-    }
-    harness_.seconds(*s);
-    return done();
+  harness_.frames(*n);
+  return done();
+}
+
+Json ControlSession::seconds(const Command& c) {
+  if (c.args() != 1) return c.usage("seconds S");
+  auto s = parse_number(c.words[1]);
+  // The frame count is checked the way Harness::seconds rounds it.
+  const double frames = s ? std::ceil(*s / engine_.frame_seconds() - 1e-4) : 0;
+  if (!s || *s < 0 || frames > kMaxFrames) {
+    return error("seconds: expected a finite number of seconds from 0 to " +
+                 std::to_string(kMaxFrames * engine_.frame_seconds()) + ", got " + in_quotes(c.words[1]));
   }
-  if (verb == "press" || verb == "move") {
-    if (args != 2) return wrong_count(verb == "press" ? "press X Y" : "move X Y");
-    std::string why;
-    auto p = parse_point(words[1], words[2], why);
-    if (!p) return error(std::string(verb) + ": " + why);
-    if (verb == "press")
-      harness_.press(*p);
-    else
-      harness_.move(*p);
-    return done();
+  harness_.seconds(*s);
+  return done();
+}
+
+// press X Y and move X Y.
+Json ControlSession::point(const Command& c) {
+  const bool press = c.verb == "press";
+  if (c.args() != 2) return c.usage(press ? "press X Y" : "move X Y");
+  std::string why;
+  auto p = parse_point(c.words[1], c.words[2], why);
+  if (!p) return error(std::string(c.verb) + ": " + why);
+  if (press)
+    harness_.press(*p);
+  else
+    harness_.move(*p);
+  return done();
+}
+
+Json ControlSession::release(const Command& c) {
+  if (c.args() != 0) return c.usage("release");
+  harness_.release();
+  return done();
+}
+
+Json ControlSession::tap(const Command& c) {
+  if (c.rest.empty()) return c.usage("tap PATH");
+  engine::Object* o = find_exact(harness_, c.rest);
+  if (!o) return error("tap: no object at " + in_quotes(c.rest));
+  engine::Vec2 at = engine::Harness::centre_of(*o);
+  harness_.tap(c.rest);
+  Json j = done();
+  j["at"] = {at.x, at.y};
+  return j;
+}
+
+Json ControlSession::drag(const Command& c) {
+  std::string_view path = c.rest;
+  if (c.args() < 3) return c.usage("drag PATH X Y");
+  std::string_view y = pop_last_word(path);
+  std::string_view x = pop_last_word(path);
+  std::string why;
+  auto to = parse_point(x, y, why);
+  if (!to) return error("drag: " + why);
+  engine::Object* o = find_exact(harness_, path);
+  if (!o) return error("drag: no object at " + in_quotes(path));
+  engine::Vec2 from = engine::Harness::centre_of(*o);
+  harness_.drag(path, *to, kDragSteps);
+  Json j = done();
+  j["from"] = {from.x, from.y};
+  j["to"] = {to->x, to->y};
+  return j;
+}
+
+Json ControlSession::key(const Command& c) {
+  if (c.args() != 1) return c.usage("key NAME");
+  if (!known_key(c.words[1])) {
+    return error("key: unknown key " + in_quotes(c.words[1]) + " (keys: " + std::string(engine::kKeyBack) + ", " +
+                 std::string(engine::kKeyLeftControl) + ", " + std::string(engine::kKeyLeftAlt) + ")");
   }
-  if (verb == "release") {
-    if (args != 0) return wrong_count("release");
-    harness_.release();
-    return done();
-  }
-  if (verb == "tap") {
-    if (rest.empty()) return wrong_count("tap PATH");
-    engine::Object* o = find_exact(harness_, rest);
-    if (!o) return error("tap: no object at " + in_quotes(rest));
-    engine::Vec2 at = engine::Harness::centre_of(*o);
-    harness_.tap(rest);
-    Json j = done();
-    j["at"] = {at.x, at.y};
-    return j;
-  }
-  if (verb == "drag") {
-    std::string_view path = rest;
-    if (args < 3) return wrong_count("drag PATH X Y");
-    std::string_view y = pop_last_word(path);
-    std::string_view x = pop_last_word(path);
-    std::string why;
-    auto to = parse_point(x, y, why);
-    if (!to) return error("drag: " + why);
-    engine::Object* o = find_exact(harness_, path);
-    if (!o) return error("drag: no object at " + in_quotes(path));
-    engine::Vec2 from = engine::Harness::centre_of(*o);
-    harness_.drag(path, *to, kDragSteps);
-    Json j = done();
-    j["from"] = {from.x, from.y};
-    j["to"] = {to->x, to->y};
-    return j;
-  }
-  if (verb == "key") {
-    if (args != 1) return wrong_count("key NAME");
-    if (!known_key(words[1])) {
-      return error("key: unknown key " + in_quotes(words[1]) + " (keys: " + std::string(engine::kKeyBack) + ", " +
-                   std::string(engine::kKeyLeftControl) + ", " + std::string(engine::kKeyLeftAlt) + ")");
-    }
-    harness_.key(words[1]);
-    return done();
-  }
-  if (verb == "screenshot") {
-    if (rest.empty()) return wrong_count("screenshot FILE");
-    return screenshot(std::string(rest));
-  }
-  if (verb == "state") {
-    if (args != 0) return wrong_count("state");
-    Json state = dump_state(engine_, harness_, engine_.log().take_lines());
-    // Only a recording opener knows what it opened; a real one hands links on.
-    Json links = Json::array();
-    if (auto* recorder = dynamic_cast<engine::RecordingLinkOpener*>(&engine_.links()))
-      for (std::string& url : recorder->take_new()) links.push_back(std::move(url));
-    state["links"] = std::move(links);
-    return state;
-  }
-  if (verb == "prefs") {
-    if (args != 0) return wrong_count("prefs");
-    return {{"ok", true}, {"prefs", dump_prefs(engine_.prefs())}};
-  }
-  if (verb == "quit") {
-    if (args != 0) return wrong_count("quit");
-    finished_ = true;
-    return {{"ok", true}, {"quit", true}};
-  }
-  return error("unknown command " + in_quotes(verb) + " (commands: " + kVerbs + ")");
+  harness_.key(c.words[1]);
+  return done();
+}
+
+Json ControlSession::screenshot_command(const Command& c) {
+  if (c.rest.empty()) return c.usage("screenshot FILE");
+  return screenshot(std::string(c.rest));
+}
+
+Json ControlSession::state(const Command& c) {
+  if (c.args() != 0) return c.usage("state");
+  Json state = dump_state(engine_, harness_, engine_.log().take_lines());
+  // Only a recording opener knows what it opened; a real one hands links on.
+  Json links = Json::array();
+  if (auto* recorder = dynamic_cast<engine::RecordingLinkOpener*>(&engine_.links()))
+    for (std::string& url : recorder->take_new()) links.push_back(std::move(url));
+  state["links"] = std::move(links);
+  return state;
+}
+
+Json ControlSession::prefs(const Command& c) {
+  if (c.args() != 0) return c.usage("prefs");
+  return {{"ok", true}, {"prefs", dump_prefs(engine_.prefs())}};
+}
+
+Json ControlSession::quit(const Command& c) {
+  if (c.args() != 0) return c.usage("quit");
+  finished_ = true;
+  return {{"ok", true}, {"quit", true}};
 }
 
 Json ControlSession::screenshot(const std::string& file) {

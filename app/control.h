@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/harness/harness.h"
 
@@ -32,11 +33,34 @@ class ControlSession {
   ControlSession(const ControlSession&) = delete;
   ControlSession& operator=(const ControlSession&) = delete;
 
+  // One command line: the verb's handler answers it.
   nlohmann::json handle(std::string_view line);
   // True once `quit` was answered.
   bool finished() const { return finished_; }
 
  private:
+  struct Command;
+  using Handler = nlohmann::json (ControlSession::*)(const Command&);
+  struct Verb {
+    std::string_view name;
+    Handler handle;
+  };
+  // Every verb with its handler.
+  static const Verb kVerbs[];
+  static std::string verb_list();
+
+  nlohmann::json frames(const Command& c);
+  nlohmann::json seconds(const Command& c);
+  nlohmann::json point(const Command& c);
+  nlohmann::json release(const Command& c);
+  nlohmann::json tap(const Command& c);
+  nlohmann::json drag(const Command& c);
+  nlohmann::json key(const Command& c);
+  nlohmann::json screenshot_command(const Command& c);
+  nlohmann::json state(const Command& c);
+  nlohmann::json prefs(const Command& c);
+  nlohmann::json quit(const Command& c);
+
   nlohmann::json done();
   nlohmann::json screenshot(const std::string& file);
 
