@@ -157,7 +157,7 @@ void DemoAutopilot::before_frame(engine::Engine& engine, long long frame) {
         in.press_pointer(0);
       });
     } else if (at > m.start && at <= m.start + m.steps) {
-      engine::Vec2 s = engine::canvas_to_screen(w, engine::lerp(from_, m.to, static_cast<float>(at - m.start) / m.steps));
+      engine::Vec2 s = engine::canvas_to_screen(w, engine::lerp(from_, m.to, static_cast<float>(at - m.start) / static_cast<float>(m.steps)));
       engine.queue_input([s](engine::Input& in) { in.set_pointer(s); });
     } else if (at == m.start + m.steps + 1) {
       engine.queue_input([](engine::Input& in) { in.release_pointer(0); });

@@ -180,8 +180,8 @@ int main(int argc, char** argv) {
     SDL_RenderClear(renderer);
     const float drift = static_cast<float>(frame % 120);
     for (int i = 0; i < o.sprites; ++i) {
-      const float cx = (static_cast<float>(i % columns) + 0.5f) / columns * ow;
-      const float cy = (static_cast<float>(i / columns) + 0.5f) / columns * oh;
+      const float cx = (static_cast<float>(i % columns) + 0.5f) / static_cast<float>(columns) * static_cast<float>(ow);
+      const float cy = (static_cast<float>(i / columns) + 0.5f) / static_cast<float>(columns) * static_cast<float>(oh);
       SDL_FRect dst{cx - dw / 2 + drift, cy - dh / 2, dw, dh};
       if (o.geometry)
         draw_as_triangles(renderer, sprite, dst);

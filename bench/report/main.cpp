@@ -178,7 +178,7 @@ std::optional<Pace> pace_of(const std::vector<const Frame*>& frames) {
   if (span_ms <= 0) return std::nullopt;
   double cpu_us = 0;
   for (std::size_t i = 1; i < frames.size(); ++i) cpu_us += frames[i]->process_cpu_us;
-  return Pace{(frames.size() - 1) * 1000.0 / span_ms, cpu_us / span_ms};
+  return Pace{static_cast<double>(frames.size() - 1) * 1000.0 / span_ms, cpu_us / span_ms};
 }
 
 void splash_rows(Table& t, const Driver& d, int skip) {
@@ -390,8 +390,8 @@ void memory_rows(Table& t, const Driver& d) {
     for (const auto& [name, run] : round)
       if (name.rfind("ref_", 0) == 0 && run.ok()) top_ref = std::max(top_ref, run.launch->maxrss_kb);
     if (top_ref == 0) continue;
-    game.push_back(g->second.launch->maxrss_kb / 1024.0);
-    ref.push_back(top_ref / 1024.0);
+    game.push_back(static_cast<double>(g->second.launch->maxrss_kb) / 1024.0);
+    ref.push_back(static_cast<double>(top_ref) / 1024.0);
   }
   if (game.empty()) return;
   const auto g = median(game), r = median(ref);

@@ -14,7 +14,8 @@ bool parse_color(const nlohmann::json& j, Color& out, std::string& err) {
       err = "expected a colour like \"#ffcc00\"";
       return false;
     }
-    out = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    out = {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+           static_cast<float>(a) / 255.0f};
     return true;
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {

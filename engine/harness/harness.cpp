@@ -60,7 +60,7 @@ bool Harness::tap(std::string_view path) {
 void Harness::drag_between(Vec2 from, Vec2 to, int steps) {
   press(from);
   steps = std::max(1, steps);
-  for (int i = 1; i <= steps; ++i) move(lerp(from, to, static_cast<float>(i) / steps));
+  for (int i = 1; i <= steps; ++i) move(lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
   release();
 }
 

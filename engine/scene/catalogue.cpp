@@ -7,9 +7,10 @@
 
 namespace engine {
 
-namespace {
-
+// The same alias as type_registry.h's, which a batch may put before this file.
 using Json = nlohmann::json;
+
+namespace {
 
 // Reads an optional key into `out`; false (reported) when it has the wrong type.
 template <class T>

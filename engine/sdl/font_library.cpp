@@ -73,7 +73,7 @@ std::vector<SizedFont> FontLibrary::fonts(std::string_view family, int pixel_siz
       if (i == 0) return {};  // without its own font the label is not drawn
       continue;
     }
-    float scale = face.fixed_size > 0 ? static_cast<float>(pixel_size) / face.fixed_size : 1.0f;
+    float scale = face.fixed_size > 0 ? static_cast<float>(pixel_size) / static_cast<float>(face.fixed_size) : 1.0f;
     out.push_back({font, scale});
   }
   return out;

@@ -47,9 +47,9 @@ struct Shaper {
     int w = 0, h = 0;
     std::string utf8 = utf8_encode(run.text);
     if (TTF_SizeUTF8(run.font.font, utf8.c_str(), &w, &h) != 0) w = 0;
-    run.width = static_cast<int>(std::lround(w * run.font.scale));
-    run.ascent = static_cast<int>(std::lround(TTF_FontAscent(run.font.font) * run.font.scale));
-    run.height = static_cast<int>(std::lround(TTF_FontHeight(run.font.font) * run.font.scale));
+    run.width = static_cast<int>(std::lround(static_cast<float>(w) * run.font.scale));
+    run.ascent = static_cast<int>(std::lround(static_cast<float>(TTF_FontAscent(run.font.font)) * run.font.scale));
+    run.height = static_cast<int>(std::lround(static_cast<float>(TTF_FontHeight(run.font.font)) * run.font.scale));
   }
 
   // Runs of [start, end) in logical order, split where the direction or
@@ -115,10 +115,10 @@ struct Shaper {
     int descent = 0;
     for (const TextRun& run : line.runs) descent = std::max(descent, run.height - run.ascent);
     const SizedFont& own = fonts.front();
-    int own_skip = static_cast<int>(std::lround(TTF_FontLineSkip(own.font) * own.scale));
+    int own_skip = static_cast<int>(std::lround(static_cast<float>(TTF_FontLineSkip(own.font)) * own.scale));
     if (line.runs.empty()) {
-      line.ascent = static_cast<int>(std::lround(TTF_FontAscent(own.font) * own.scale));
-      descent = static_cast<int>(std::lround(-TTF_FontDescent(own.font) * own.scale));
+      line.ascent = static_cast<int>(std::lround(static_cast<float>(TTF_FontAscent(own.font)) * own.scale));
+      descent = static_cast<int>(std::lround(static_cast<float>(-TTF_FontDescent(own.font)) * own.scale));
     }
     line.height = std::max(own_skip, line.ascent + descent);
     return line;

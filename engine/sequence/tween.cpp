@@ -112,7 +112,7 @@ void TweenRunner::step(TweenState& t, float dt) {
     loop = t.loops - 1;
     local = 1.0f;
   } else {
-    local = std::clamp((t.elapsed - loop * d) / d, 0.0f, 1.0f);
+    local = std::clamp((t.elapsed - static_cast<float>(loop) * d) / d, 0.0f, 1.0f);
   }
   float p = local;
   if (t.loop_type == LoopType::Yoyo && loop % 2 == 1) p = 1.0f - local;
@@ -235,7 +235,7 @@ Tween shake_rotation(Object& o, float duration, Vec3 strength, int vibrato, floa
     std::vector<Vec3> offsets;  // one per shake, the last one zero
   };
   auto shake = std::make_shared<Shake>();
-  int count = std::max(2, static_cast<int>(std::lround(std::max(1, vibrato) * duration)));
+  int count = std::max(2, static_cast<int>(std::lround(static_cast<float>(std::max(1, vibrato)) * duration)));
   randomness = std::clamp(randomness, 0.0f, 180.0f);
   Tween t = make(
       o, duration,
@@ -244,7 +244,7 @@ Tween shake_rotation(Object& o, float duration, Vec3 strength, int vibrato, floa
         shake->offsets.clear();
         float angle = random().range_float(0, 360);
         for (int i = 0; i < count - 1; ++i) {
-          float f = fade_out ? 1.0f - static_cast<float>(i) / (count - 1) : 1.0f;
+          float f = fade_out ? 1.0f - static_cast<float>(i) / static_cast<float>(count - 1) : 1.0f;
           if (i > 0) angle = angle - 180 + random().range_float(-randomness, randomness);
           float c = std::cos(angle * kDegToRad), s = std::sin(angle * kDegToRad);
           shake->offsets.push_back(Vec3{strength.x * c, strength.y * s, strength.z * (i % 2 ? -c : c)} * f);

@@ -86,7 +86,7 @@ TEST_F(SdlCoverImage, TheDiscStaysRoundAndTheScreenFullAtEveryShape) {
     ASSERT_FALSE(disc.empty());
     EXPECT_NEAR(disc.width(), disc.height(), 3);
     // Centred, and as big as the art is scaled to cover the screen.
-    float scale = std::max(c.w / 1920.0f, c.h / 1080.0f);
+    float scale = std::max(static_cast<float>(c.w) / 1920.0f, static_cast<float>(c.h) / 1080.0f);
     EXPECT_NEAR(disc.height(), 600 * scale, 4);
     EXPECT_NEAR((disc.x0 + disc.x1) / 2.0, c.w / 2.0, 2);
     EXPECT_NEAR((disc.y0 + disc.y1) / 2.0, c.h / 2.0, 2);

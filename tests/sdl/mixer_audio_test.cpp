@@ -33,11 +33,11 @@ class SdlAudio : public ::testing::Test {
   static double seconds_until_stopped(const MixerAudio& audio, int channel, double limit) {
     Uint64 start = SDL_GetTicks64();
     while (audio.is_playing(channel)) {
-      double t = (SDL_GetTicks64() - start) / 1000.0;
+      double t = static_cast<double>(SDL_GetTicks64() - start) / 1000.0;
       if (t >= limit) return limit;
       SDL_Delay(5);
     }
-    return (SDL_GetTicks64() - start) / 1000.0;
+    return static_cast<double>(SDL_GetTicks64() - start) / 1000.0;
   }
 
   testing::TempFolder folder_;

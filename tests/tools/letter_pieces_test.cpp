@@ -163,9 +163,9 @@ TEST_F(LettersArt, EveryCandidateIsDrawnInOneColourAtOneSize) {
     ASSERT_GT(k.n, 0);
     // The mean ink colour: the fill's top-to-bottom light and its rim vary a
     // little with the letter's shape, the hue never.
-    EXPECT_NEAR(k.r / k.n, first.r / first.n, 18);
-    EXPECT_NEAR(k.g / k.n, first.g / first.n, 18);
-    EXPECT_NEAR(k.b / k.n, first.b / first.n, 18);
+    EXPECT_NEAR(k.r / static_cast<double>(k.n), first.r / static_cast<double>(first.n), 18);
+    EXPECT_NEAR(k.g / static_cast<double>(k.n), first.g / static_cast<double>(first.n), 18);
+    EXPECT_NEAR(k.b / static_cast<double>(k.n), first.b / static_cast<double>(first.n), 18);
   }
 }
 

@@ -60,7 +60,7 @@ double line_share(const Image& picture) {
     ++solid;
     line += lines.v[i] > 128;
   }
-  return solid ? static_cast<double>(line) / solid : 0;
+  return solid ? static_cast<double>(line) / static_cast<double>(solid) : 0;
 }
 
 // How nearly the shape is a plain rectangle or a plain ellipse: the larger
@@ -85,8 +85,8 @@ double plainness(const Image& picture) {
       both_box += on && boxed;
       both_ellipse += on && round;
     }
-  const double as_box = static_cast<double>(both_box) / (in_shape + in_box - both_box);
-  const double as_ellipse = static_cast<double>(both_ellipse) / (in_shape + in_ellipse - both_ellipse);
+  const double as_box = static_cast<double>(both_box) / static_cast<double>(in_shape + in_box - both_box);
+  const double as_ellipse = static_cast<double>(both_ellipse) / static_cast<double>(in_shape + in_ellipse - both_ellipse);
   return std::max(as_box, as_ellipse);
 }
 

@@ -115,7 +115,7 @@ TEST_F(PointerDrag, OneStepPerFrameWhileHeldThenReleaseAndSilence) {
   EXPECT_EQ(log->drags, 0);
   Vec2 press_screen = input.pointer_position;
   for (int i = 1; i <= 5; ++i) {
-    move_to({10.0f * i, 0});
+    move_to({10.0f * static_cast<float>(i), 0});
     EXPECT_EQ(log->drags, i);
   }
   frames(3);  // held still: still one step per frame
@@ -173,7 +173,7 @@ TEST_F(PointerDrag, DestroyingThePressedObjectInItsOwnHandlersIsSafe) {
       if (l.drags == 2) destroy_own(l);
     };
     press({0, 0});
-    for (int i = 1; i <= 4; ++i) move_to({5.0f * i, 0});
+    for (int i = 1; i <= 4; ++i) move_to({5.0f * static_cast<float>(i), 0});
     release();
     frames(2);
     EXPECT_EQ(j.lines, c.heard);

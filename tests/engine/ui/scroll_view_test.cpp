@@ -79,7 +79,7 @@ TEST_F(ScrollDrag, ListenersHearBeginEachStepAndEndAndTheStripFollowsThePointer)
     std::string at_end = "end " + std::to_string(static_cast<int>(moved));
     // Each step is heard before the strip moves for it: the first finds it where the drag began.
     std::vector<std::string> expected{"begin 0", "drag 0"};
-    for (int i = 1; i < 4; ++i) expected.push_back("drag " + std::to_string(static_cast<int>(-25 * i * c.units_per_pixel)));
+    for (int i = 1; i < 4; ++i) expected.push_back("drag " + std::to_string(static_cast<int>(static_cast<float>(-25 * i) * c.units_per_pixel)));
     expected.push_back(at_end);
     EXPECT_EQ(notes->journal.lines, expected);
     EXPECT_NEAR(strip_x(), moved, 1e-3f);

@@ -193,7 +193,7 @@ TEST_P(SoundGuards, OperationDoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachGuard, SoundGuards, ::testing::ValuesIn(kGuardCases),
-                         [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GuardCase>& test) { return std::string(test.param.name); });
 
 TEST_F(SoundOperations, PlaySfxSetsLoopVolumeAndClipAndRestartsFromTheBeginning) {
   start();

@@ -90,7 +90,7 @@ TEST_F(Parallax, ItMovesOnFixedStepsByTheStepLengthNotByTheFrame) {
     const double before = fixed_time();
     h.frames(1);
     const int steps = static_cast<int>(std::lround((fixed_time() - before) / 0.02));
-    EXPECT_NEAR(m->uv_offset.x - last, 0.02f * steps, 1e-6f) << "frame " << f;
+    EXPECT_NEAR(m->uv_offset.x - last, 0.02f * static_cast<float>(steps), 1e-6f) << "frame " << f;
     steps_seen += steps;
     last = m->uv_offset.x;
   }

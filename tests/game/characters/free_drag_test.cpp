@@ -97,7 +97,7 @@ TEST_F(FreeDragToys, TheVariantsDifferInBoundsWhileDraggingSpringBackAndWhatTheP
     listen(*t, heard);
 
     h.press(h.centre_of(t->object()));
-    for (int i = 1; i <= 5; ++i) h.move(on_shelf(lerp(start.xy(), Vec2{250, 200}, i / 5.0f)));
+    for (int i = 1; i <= 5; ++i) h.move(on_shelf(lerp(start.xy(), Vec2{250, 200}, static_cast<float>(i) / 5.0f)));
     expect_near(t->object().local_position(), c.during, "while held");
     // The move notification comes before the bounds step.
     expect_near(seen_on_last_move, {250, 200, 0}, "seen by the move listener");

@@ -104,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(Animals, AnimalReward,
                                            Reward{22, 1, "voice/ar/call_dog", "wag"},
                                            Reward{22, 2, "voice/en/call_dog", "wag"},
                                            Reward{8, 0, "voice/en/call_rooster", "flap"}),
-                         [](const ::testing::TestParamInfo<Reward>& info) {
-                           return "Letter" + std::to_string(info.param.letter) + "Language" +
-                                  std::to_string(info.param.language);
+                         [](const ::testing::TestParamInfo<Reward>& test) {
+                           return "Letter" + std::to_string(test.param.letter) + "Language" +
+                                  std::to_string(test.param.language);
                          });
 
 }  // namespace

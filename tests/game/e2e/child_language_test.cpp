@@ -94,9 +94,9 @@ TEST_P(ChildLanguage, EveryVoiceOfThePuzzlesIsInTheChosenLanguage) {
 INSTANTIATE_TEST_SUITE_P(Plays, ChildLanguage,
                          ::testing::Values(Play{6, 1, "voice/ar/"}, Play{13, 1, "voice/ar/"}, Play{6, 2, "voice/en/"},
                                            Play{22, 0, "voice/en/"}),
-                         [](const ::testing::TestParamInfo<Play>& info) {
-                           return "Letter" + std::to_string(info.param.letter) + "Language" +
-                                  std::to_string(info.param.language);
+                         [](const ::testing::TestParamInfo<Play>& test) {
+                           return "Letter" + std::to_string(test.param.letter) + "Language" +
+                                  std::to_string(test.param.language);
                          });
 
 }  // namespace

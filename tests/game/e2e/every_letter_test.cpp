@@ -59,8 +59,8 @@ TEST_P(EveryLetter, PlaysAllFourPuzzlesAndLightsItsFourMarks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Alphabet, EveryLetter, ::testing::Range(1, 29),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return "Letter" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<int>& test) {
+                           return "Letter" + std::to_string(test.param);
                          });
 
 }  // namespace

@@ -51,7 +51,7 @@ class IdleHintScene : public CookedGame {
   // Runs until the idle clock reads `seconds` (below the hint's 15 s, where
   // it starts over), for at most that long.
   void run_idle_until(float seconds) {
-    for (int i = 0; i < (seconds + 1) * kFramesPerSecond; ++i) {
+    for (int i = 0; static_cast<float>(i) < (seconds + 1) * kFramesPerSecond; ++i) {
       if (hint->clock().idle_seconds() + 0.5f / kFramesPerSecond >= seconds) return;
       h().frames(1);
     }
@@ -59,7 +59,7 @@ class IdleHintScene : public CookedGame {
   }
   // Runs until the hand shows, for at most the hint's 15 s and a little.
   bool run_until_hand() {
-    for (int i = 0; i < (IdleClock::kShowHintAfter + 1) * kFramesPerSecond; ++i) {
+    for (int i = 0; static_cast<float>(i) < (IdleClock::kShowHintAfter + 1) * kFramesPerSecond; ++i) {
       if (hand_shown()) return true;
       h().frames(1);
     }

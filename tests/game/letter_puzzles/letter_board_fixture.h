@@ -495,7 +495,7 @@ class LetterBoardRig {
     engine::Object* outline = rect(w, "FullPiece", panel, {0, 0}, full);
     std::vector<engine::Object*> slots;
     for (int i = 0; i < 3; ++i) {
-      engine::Object* s = rect(w, "Slot" + std::to_string(i), outline, {-200.0f + 200.0f * i, 250}, {150, 150});
+      engine::Object* s = rect(w, "Slot" + std::to_string(i), outline, {-200.0f + 200.0f * static_cast<float>(i), 250}, {150, 150});
       picture(s, false);
       slots.push_back(s);
     }
@@ -516,7 +516,7 @@ class LetterBoardRig {
     engine::Object* animal = rect(w, "AnimalPiece", panel, {0, 0}, full, false);
     std::vector<engine::Object*> animal_slots;
     for (int i = 0; i < o_.animal_pieces; ++i) {
-      engine::Object* s = rect(w, std::to_string(i + 1), animal, {-300.0f + 180.0f * i, 250}, {160, 160},
+      engine::Object* s = rect(w, std::to_string(i + 1), animal, {-300.0f + 180.0f * static_cast<float>(i), 250}, {160, 160},
                                i < o_.animal_slots_shown);
       picture(s);
       picture(rect(w, "Filled", s, {0, 0}, {160, 160}, false));
@@ -541,7 +541,7 @@ class LetterBoardRig {
     engine::Object* hold = rect(w, "CrabHold", panel, offstage, {1400, 300}, false);
     b->crab_hold_rect = hold;
     for (int i = 0; i < 3; ++i) {
-      CrabExpressions* cr = crab(w, "Crab" + std::to_string(i), hold, {-400.0f + 400.0f * i, 0});
+      CrabExpressions* cr = crab(w, "Crab" + std::to_string(i), hold, {-400.0f + 400.0f * static_cast<float>(i), 0});
       LetterPieceDrag* d = carried(w, "Piece", cr, {120, 120}, 1, slots[static_cast<std::size_t>(i)]);
       b->carrier_crabs.push_back(cr);
       b->first_letter_boxes_collider.push_back(d->object().get_component<engine::BoxCollider>());
@@ -552,7 +552,7 @@ class LetterBoardRig {
     engine::Object* hold_full = rect(w, "CrabHoldFull", panel, offstage, {1400, 300}, false);
     b->crab_hold_rect_full_letter = hold_full;
     for (int i = 0; i < 3; ++i) {
-      CrabExpressions* cr = crab(w, "Crab" + std::to_string(i), hold_full, {-400.0f + 400.0f * i, 0});
+      CrabExpressions* cr = crab(w, "Crab" + std::to_string(i), hold_full, {-400.0f + 400.0f * static_cast<float>(i), 0});
       // Every candidate is authored with the slot; the set-up takes it from the decoys.
       LetterPieceDrag* d = carried(w, "Letter", cr, {200, 200}, 2, choice, "letters/authored");
       // After what it carries, as in the real rig: part of the crab itself,
@@ -570,7 +570,7 @@ class LetterBoardRig {
     engine::Object* hold_animal = rect(w, "CrabAnimalHold", panel, offstage, {1400, 300}, false);
     b->crab_animal_hold = hold_animal;
     for (int i = 0; i < o_.animal_pieces; ++i) {
-      CrabExpressions* cr = crab(w, "Crab" + std::to_string(i), hold_animal, {-500.0f + 250.0f * i, 0});
+      CrabExpressions* cr = crab(w, "Crab" + std::to_string(i), hold_animal, {-500.0f + 250.0f * static_cast<float>(i), 0});
       LetterPieceDrag* d = carried(w, "Piece", cr, {140, 140}, 3, animal_slots[static_cast<std::size_t>(i)]);
       d->drag_match_index = i + 1;
       const bool chained = i + 1 < o_.animal_pieces &&

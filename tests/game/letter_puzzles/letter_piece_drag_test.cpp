@@ -64,7 +64,7 @@ void expect_near(Vec2 actual, Vec2 expected, float tolerance = 1e-3f) {
 constexpr Vec2 kSlot{300, 200};
 constexpr Vec2 kSlotSize{150, 150};
 constexpr Vec2 kPieceSize{100, 100};
-Vec2 home_of(int crab) { return {-400.0f + 400.0f * crab, -165}; }
+Vec2 home_of(int crab) { return {-400.0f + 400.0f * static_cast<float>(crab), -165}; }
 
 class DragRig : public ::testing::Test {
  protected:
@@ -113,7 +113,7 @@ class DragRig : public ::testing::Test {
     slot->add_component<engine::Image>()->set_enabled(false);
     engine::Object* holder = rect_object("Crabs", board_object, {0, -245}, {1500, 300});
     for (int i = 0; i < 3; ++i) {
-      engine::Object* c = rect_object("Crab" + std::to_string(i), holder, {-400.0f + 400.0f * i, 0}, {200, 200});
+      engine::Object* c = rect_object("Crab" + std::to_string(i), holder, {-400.0f + 400.0f * static_cast<float>(i), 0}, {200, 200});
       auto* anim = c->add_component<engine::AnimationStateMachine>();
       anim->set_graph(crab_graph());
       anim->set_enabled(false);
@@ -180,7 +180,7 @@ class DragRig : public ::testing::Test {
   void press_and_move(int i, Vec2 to, int steps = 5) {
     Vec2 from = engine::Harness::centre_of(*pieces[i]);
     h->press(from);
-    for (int s = 1; s < steps; ++s) h->move(from + (to - from) * (static_cast<float>(s) / steps));
+    for (int s = 1; s < steps; ++s) h->move(from + (to - from) * (static_cast<float>(s) / static_cast<float>(steps)));
     h->move(to);
   }
   double now() { return e->world().time().time; }

@@ -82,13 +82,13 @@ inline std::string name4_id(int j) { return "p34/name4_" + std::to_string(j); }
 inline std::string celebration_id(int k) { return "p34/yay" + std::to_string(k); }
 
 // Layout of the places and pictures, in canvas units.
-inline Vec2 place3_at(int i) { return {-600.0f + 300.0f * i, 250}; }
-inline Vec2 crab_at(int i) { return {-600.0f + 300.0f * i, 0}; }
+inline Vec2 place3_at(int i) { return {-600.0f + 300.0f * static_cast<float>(i), 250}; }
+inline Vec2 crab_at(int i) { return {-600.0f + 300.0f * static_cast<float>(i), 0}; }
 inline constexpr Vec2 kCrabHoldStart{-2400, -300};
 inline constexpr Vec2 kPictureOnCrab{0, 80};
-inline Vec2 place4_at(int j) { return {-600.0f + 300.0f * j, 200}; }
-inline Vec2 base4_at(int j) { return {-600.0f + 300.0f * j, 140}; }
-inline Vec2 water_picture_at(int j) { return {-600.0f + 300.0f * j, 0}; }
+inline Vec2 place4_at(int j) { return {-600.0f + 300.0f * static_cast<float>(j), 200}; }
+inline Vec2 base4_at(int j) { return {-600.0f + 300.0f * static_cast<float>(j), 140}; }
+inline Vec2 water_picture_at(int j) { return {-600.0f + 300.0f * static_cast<float>(j), 0}; }
 inline constexpr float kWaterStartY = -30;
 inline constexpr float kBottomStartY = -200;
 inline constexpr Vec2 kPictureSize{120, 120};

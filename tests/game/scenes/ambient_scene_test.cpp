@@ -236,7 +236,7 @@ TEST_F(MenuToys, DraggingMovesEachToyAndItEndsInsideItsBounds) {
       const engine::Vec2 grab = engine::Harness::centre_of(o);
       const engine::Vec2 target = group_point(target_local);
       h().press(grab);
-      for (int i = 1; i <= 10; ++i) h().move(grab + (target - grab) * (i / 10.0f));
+      for (int i = 1; i <= 10; ++i) h().move(grab + (target - grab) * (static_cast<float>(i) / 10.0f));
 
       // Held: it has left its place and follows the finger as far as its bounds let it.
       const engine::Vec2 held = o.local_position().xy();

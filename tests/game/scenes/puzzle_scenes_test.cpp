@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"PicturesNextLetterWithLettersOut", kPicturePuzzles, "Canvas/NextLetter", 27, true, false,
              kPicturePuzzles, 28},
         Move{"PicturesAfterTheLast", kPicturePuzzles, "Canvas/NextLetter", 28, false, false, kSelection, 28}),
-    [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Move>& test) { return std::string(test.param.name); });
 
 // The stage controls reach the live board: the next stage of each scene
 // starts when its button is pressed.

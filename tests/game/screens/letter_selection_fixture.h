@@ -133,7 +133,7 @@ class SelectionScreen {
       click->my_button = button;
       click->letter_number = ordinal;
       for (int m = 1; m <= layout_.marks_per_letter; ++m) {
-        engine::Object* mark = rect(w, "Mark" + std::to_string(m), b, {m * 30.0f - 75, -60}, {20, 20});
+        engine::Object* mark = rect(w, "Mark" + std::to_string(m), b, {static_cast<float>(m) * 30.0f - 75, -60}, {20, 20});
         bool authored_visible = false;
         for (int v : layout_.marks_shown_as_authored) authored_visible |= v == m;
         mark->set_active(authored_visible);

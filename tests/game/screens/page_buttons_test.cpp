@@ -55,21 +55,21 @@ class StripStops : public ::testing::Test {
       engine::Object* canvas = w.create_object("Canvas");
       canvas->add_rect();
       canvas->add_component<engine::Canvas>();
-      engine::Object* strip = rect(w, "Strip", canvas, strip_at, {3000, 300});
-      auto* mover = canvas->add_component<PageButtons>();
-      mover->value_to_move = stops;
-      mover->move_count = start;
-      mover->content = strip;
+      engine::Object* strip_object = rect(w, "Strip", canvas, strip_at, {3000, 300});
+      auto* page_buttons = canvas->add_component<PageButtons>();
+      page_buttons->value_to_move = stops;
+      page_buttons->move_count = start;
+      page_buttons->content = strip_object;
       for (const char* name : {"Left", "Right"}) {
         engine::Object* b = rect(w, name, canvas, {name[0] == 'L' ? -800.0f : 800.0f, -450}, {100, 100});
         b->add_component<engine::Image>();
         auto* button = b->add_component<engine::Button>();
-        engine::Ref<PageButtons> m(mover);
+        engine::Ref<PageButtons> m(page_buttons);
         bool left = name[0] == 'L';
         button->add_click_handler([m, left] {
           if (PageButtons* s = m.get()) left ? s->movement_click_left() : s->movement_click_right();
         });
-        (left ? mover->left_button : mover->right_button) = button;
+        (left ? page_buttons->left_button : page_buttons->right_button) = button;
       }
     });
     engine.scenes().load(index);

@@ -98,36 +98,36 @@ class PagedView : public ::testing::Test {
 
       engine::Object* view = rect(w, "View", canvas, {0, 0}, s.view_size);
       view->add_component<engine::Image>();
-      auto* scroll = view->add_component<engine::ScrollView>();
-      engine::Object* strip = rect(w, "Strip", view, {0, 0}, {10, 10});
+      auto* scroll_view = view->add_component<engine::ScrollView>();
+      engine::Object* strip_object = rect(w, "Strip", view, {0, 0}, {10, 10});
       for (int i = 0; i < s.pages; ++i)
-        rect(w, ("Page" + std::to_string(i)).c_str(), strip, {0, 0}, s.view_size);
-      scroll->content = strip;
-      scroll->horizontal = s.horizontal;
-      scroll->vertical = s.vertical;
-      scroll->inertia = s.inertia;
+        rect(w, ("Page" + std::to_string(i)).c_str(), strip_object, {0, 0}, s.view_size);
+      scroll_view->content = strip_object;
+      scroll_view->horizontal = s.horizontal;
+      scroll_view->vertical = s.vertical;
+      scroll_view->inertia = s.inertia;
 
-      auto* snap = view->add_component<PagedStrip>();
-      snap->starting_page = s.starting_page;
+      auto* paged_strip = view->add_component<PagedStrip>();
+      paged_strip->starting_page = s.starting_page;
       for (const char* name : {"Prev", "Next"}) {
         engine::Object* b = rect(w, name, canvas, {name[0] == 'P' ? -800.0f : 800.0f, -450}, {100, 100});
         b->add_component<engine::Image>()->color = {0.2f, 0.4f, 0.6f, 1};
         b->add_component<engine::Button>();
       }
-      snap->prev_button = w.find_by_path("Canvas/Prev");
-      snap->next_button = w.find_by_path("Canvas/Next");
+      paged_strip->prev_button = w.find_by_path("Canvas/Prev");
+      paged_strip->next_button = w.find_by_path("Canvas/Next");
       if (s.icons) {
-        snap->unselected_page = engine::AssetRef<engine::Sprite>("icon/off");
-        snap->selected_page = engine::AssetRef<engine::Sprite>("icon/on");
+        paged_strip->unselected_page = engine::AssetRef<engine::Sprite>("icon/off");
+        paged_strip->selected_page = engine::AssetRef<engine::Sprite>("icon/on");
       }
       int icons = s.icon_count < 0 ? s.pages : s.icon_count;
       if (icons > 0) {
         engine::Object* row = rect(w, "Icons", canvas, {0, 400}, {300, 50});
         for (int i = 0; i < icons; ++i) {
-          engine::Object* icon = rect(w, ("Icon" + std::to_string(i)).c_str(), row, {i * 50.0f, 0}, {10, 10});
+          engine::Object* icon = rect(w, ("Icon" + std::to_string(i)).c_str(), row, {static_cast<float>(i) * 50.0f, 0}, {10, 10});
           if (i != s.icon_without_image) icon->add_component<engine::Image>();
         }
-        snap->page_selection_icons = row;
+        paged_strip->page_selection_icons = row;
       }
     });
     h.new_log_lines();
@@ -498,7 +498,7 @@ TEST_F(PagedView, IconsMarkTheCurrentPageAtTheSpritesOwnSize) {
 
   // While dragging the mark follows the nearest page, before the release.
   h.press({0, 0});
-  for (int i = 1; i <= 12; ++i) h.move({-60.0f * i, 0});
+  for (int i = 1; i <= 12; ++i) h.move({-60.0f * static_cast<float>(i), 0});
   EXPECT_EQ(icon(2)->sprite.id(), "icon/on");
   EXPECT_EQ(icon(1)->sprite.id(), "icon/off");
   EXPECT_EQ(h.find("Canvas/Icons/Icon1")->size_delta(), (Vec2{20, 20}));

@@ -299,10 +299,10 @@ TEST_P(BoardLetter, LetterSlotsShowEachPieceWhereTheSidecarPutsIt) {
     EXPECT_EQ(slot->get_component<engine::Image>()->sprite.id(), "letters/" + std::to_string(n) + "/slot_" + k1);
     const Vec2 want = o.centre() + Vec2{static_cast<float>(p.centre_dx) * scale.x,
                                         static_cast<float>(p.centre_dy) * scale.y};
-    const Vec2 box_centre{(p.box.x0 + p.box.x1) / 2.0f, (p.box.y0 + p.box.y1) / 2.0f};
+    const Vec2 box_centre{static_cast<float>(p.box.x0 + p.box.x1) / 2.0f, static_cast<float>(p.box.y0 + p.box.y1) / 2.0f};
     expect_near(shown_at(*slot, box_centre, canvas), want, "slot");
     // Both corners of the box too: the slot is drawn at the outline's scale.
-    const Vec2 corner_want = o.min + Vec2{p.box.x1 * scale.x, (canvas.y - p.box.y0) * scale.y};
+    const Vec2 corner_want = o.min + Vec2{static_cast<float>(p.box.x1) * scale.x, (canvas.y - static_cast<float>(p.box.y0)) * scale.y};
     expect_near(shown_at(*slot, {static_cast<float>(p.box.x1), static_cast<float>(p.box.y0)}, canvas), corner_want,
                 "slot corner");
     Object* hint = root->find("FullPiece/Hint" + k1);
@@ -331,7 +331,7 @@ TEST_P(BoardLetter, AnimalSlotsShowEachPieceWhereTheSidecarPutsIt) {
     const PieceLayout& p = art.pieces[k];
     Object* slot = outline->find(std::to_string(k + 1));
     ASSERT_NE(slot, nullptr);
-    const Vec2 box_centre{(p.box.x0 + p.box.x1) / 2.0f, (p.box.y0 + p.box.y1) / 2.0f};
+    const Vec2 box_centre{static_cast<float>(p.box.x0 + p.box.x1) / 2.0f, static_cast<float>(p.box.y0 + p.box.y1) / 2.0f};
     const Vec2 want = o.centre() + Vec2{static_cast<float>(p.centre_dx) * scale.x,
                                         static_cast<float>(p.centre_dy) * scale.y};
     expect_near(shown_at(*slot, box_centre, canvas), want, "slot");

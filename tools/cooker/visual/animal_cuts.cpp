@@ -95,7 +95,7 @@ void join_crumbs(PieceCut& cut, const Mask& shape) {
     std::vector<std::vector<int>> touch(area.size(), std::vector<int>(cut.pieces + 1, 0));
     for (int i = 0; i < static_cast<int>(lab.size()); ++i) {
       const int g = region[i];
-      if (g < 0 || keep[owner[g]] == g || area[g] > kCrumbShare * total) continue;
+      if (g < 0 || keep[owner[g]] == g || area[g] > kCrumbShare * static_cast<double>(total)) continue;
       const int x = i % w, y = i / w;
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {

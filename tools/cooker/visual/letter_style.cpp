@@ -30,9 +30,9 @@ Image paint_letter(const Mask& fill, const LetterColours& colours) {
   const Rgba top = mix(colours.base, kWhite, 0.28f);
   // Light from the upper left: a gloss line just inside the upper edges.
   const Mask lit = shift(fill, 4, 5);
-  const float rim = std::max(3.0f, ink.height() / 75.0f);
+  const float rim = std::max(3.0f, static_cast<float>(ink.height()) / 75.0f);
   for (int y = ink.y0; y < ink.y1; ++y) {
-    const float t = clamp01((y - ink.y0) / static_cast<float>(ink.height()) * 1.3f);
+    const float t = clamp01(static_cast<float>(y - ink.y0) / static_cast<float>(ink.height()) * 1.3f);
     const Rgba body = mix(top, colours.base, t * t * (3 - 2 * t));
     for (int x = ink.x0; x < ink.x1; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * fill.width + x;

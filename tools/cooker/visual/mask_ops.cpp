@@ -56,7 +56,8 @@ void distance_1d(const float* f, int n, float* d, std::vector<int>& v, std::vect
     float s;
     while (true) {
       const int p = v[k];
-      s = ((f[q] + static_cast<float>(q) * q) - (f[p] + static_cast<float>(p) * p)) / (2.0f * (q - p));
+      s = ((f[q] + static_cast<float>(q) * static_cast<float>(q)) - (f[p] + static_cast<float>(p) * static_cast<float>(p))) /
+          (2.0f * static_cast<float>(q - p));
       if (s <= z[k] && k > 0) {
         --k;
         continue;
@@ -70,7 +71,7 @@ void distance_1d(const float* f, int n, float* d, std::vector<int>& v, std::vect
   }
   k = 0;
   for (int q = 0; q < n; ++q) {
-    while (z[k + 1] < q) ++k;
+    while (z[k + 1] < static_cast<float>(q)) ++k;
     const float dq = static_cast<float>(q - v[k]);
     d[q] = dq * dq + f[v[k]];
   }
@@ -122,7 +123,7 @@ void box_pass(std::vector<float>& v, int width, int height, int radius, bool hor
     for (int i = -radius; i <= radius; ++i)
       if (i >= 0 && i < n) sum += at(i);
     for (int i = 0; i < n; ++i) {
-      put(i) = sum / (2 * radius + 1);
+      put(i) = sum / static_cast<float>(2 * radius + 1);
       const int add = i + radius + 1, drop = i - radius;
       if (add < n) sum += at(add);
       if (drop >= 0) sum -= at(drop);

@@ -362,8 +362,8 @@ std::vector<std::uint8_t> split_region(const Patch& p, int k, double min_share) 
   const std::array<std::function<float(int, int)>, 4> directions = {
       [](int x, int) { return static_cast<float>(x); },
       [](int, int y) { return static_cast<float>(y); },
-      [r2](int x, int y) { return (x + y) * r2; },
-      [r2](int x, int y) { return (x - y) * r2; },
+      [r2](int x, int y) { return static_cast<float>(x + y) * r2; },
+      [r2](int x, int y) { return static_cast<float>(x - y) * r2; },
   };
   for (const auto& dir : directions) {
     for (int i = 0; i < static_cast<int>(f.size()); ++i) f[i] = dir(i % p.w, i / p.w);
@@ -477,7 +477,7 @@ double mirror_likeness(const Mask& picture, const Box& ink) {
       both += a && b;
       either += a || b;
     }
-  return either ? static_cast<double>(both) / either : 0;
+  return either ? static_cast<double>(both) / static_cast<double>(either) : 0;
 }
 
 }  // namespace
@@ -576,7 +576,7 @@ PieceCut cut_bands(const Mask& picture, int pieces) {
       const double along = across_x ? x : y, side = across_x ? y : x;
       int band = 1;
       for (std::size_t c = 0; c < cuts.size(); ++c) {
-        const double phase = side / period * 2 * M_PI + c * 1.7;
+        const double phase = side / period * 2 * M_PI + static_cast<double>(c) * 1.7;
         if (along > cuts[c] + wave * std::sin(phase)) band = static_cast<int>(c) + 2;
       }
       cut.label[static_cast<std::size_t>(y) * picture.width + x] = static_cast<std::uint8_t>(band);
