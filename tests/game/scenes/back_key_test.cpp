@@ -79,7 +79,7 @@ const BackCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, BackKeyEverywhere, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<BackCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BackCase>& test) { return std::string(test.param.name); });
 
 // The erase check is opened past the gate; the key closes it and leaves the
 // settings open, and a second press closes those.

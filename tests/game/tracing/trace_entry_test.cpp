@@ -30,7 +30,7 @@ class TraceEntryTest : public CookedGame {
       for (std::size_t i = 1; i < stroke.size(); ++i) {
         const Vec2 a = stroke[i - 1], b = stroke[i];
         const int n = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 30));
-        for (int k = 1; k <= n; ++k) h().move(a + (b - a) * (static_cast<float>(k) / n));
+        for (int k = 1; k <= n; ++k) h().move(a + (b - a) * (static_cast<float>(k) / static_cast<float>(n)));
       }
       h().release();
     }

@@ -24,7 +24,7 @@ std::vector<Vec2> along(const std::vector<Vec2>& points, float step = 30) {
   for (std::size_t i = 1; i < points.size(); ++i) {
     const Vec2 a = points[i - 1], b = points[i];
     const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / step)));
-    for (int k = 1; k <= n; ++k) out.push_back(a + (b - a) * (static_cast<float>(k) / n));
+    for (int k = 1; k <= n; ++k) out.push_back(a + (b - a) * (static_cast<float>(k) / static_cast<float>(n)));
   }
   return out;
 }
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(SampledForms, TraceEveryStroke,
                                            FormCase{5, "medial"}, FormCase{8, "final"}, FormCase{13, "isolated"},
                                            FormCase{18, "medial"}, FormCase{22, "initial"}, FormCase{24, "final"},
                                            FormCase{26, "medial"}, FormCase{28, "isolated"}),
-                         [](const auto& info) { return std::to_string(info.param.ordinal) + "_" + info.param.form; });
+                         [](const auto& test) { return std::to_string(test.param.ordinal) + "_" + test.param.form; });
 
 TEST_F(TracePanelTest, EveryLettersIsolatedFormCanBeTracedToItsEnd) {
   for (int n = 1; n <= 28; ++n) {

@@ -23,7 +23,7 @@ double pen_width_of(const std::vector<std::uint8_t>& on, int w, int h) {
                          on[(y - 1) * w + x] && on[(y + 1) * w + x];
       if (!inner) ++edge;
     }
-  return edge ? 2.0 * area / edge : 0;
+  return edge ? 2.0 * static_cast<double>(area) / static_cast<double>(edge) : 0;
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ StrokeFit measure_stroke_fit(const Mask& fill, const std::vector<Stroke>& stroke
     }
   }
   if (!gap.empty()) fit.uncovered = gap;
-  fit.covered = total ? static_cast<double>(covered) / total : 0;
+  fit.covered = total ? static_cast<double>(covered) / static_cast<double>(total) : 0;
   for (int r = 0; r < regions.count(); ++r)
     if (regions.area[r] > 0) fit.least_region = std::min(fit.least_region, static_cast<double>(region_covered[r]) / regions.area[r]);
   return fit;
