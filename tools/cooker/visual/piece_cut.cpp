@@ -169,13 +169,13 @@ void merge_fragments(const Patch& p, std::vector<std::uint8_t>& lab, int k) {
 // Replaces each cut between two pieces by a straight line across the stroke:
 // cuts that follow distance fronts come out crooked where the stroke bends.
 void straighten_cuts(const Patch& p, std::vector<std::uint8_t>& lab, int k) {
-  struct Point {
+  struct EdgePoint {
     double x, y;
   };
   const int n = static_cast<int>(lab.size());
   for (int a = 1; a <= k; ++a)
     for (int b = a + 1; b <= k; ++b) {
-      std::vector<Point> edge;
+      std::vector<EdgePoint> edge;
       for (int i = 0; i < n; ++i) {
         if (lab[i] != a) continue;
         const int x = i % p.w, y = i / p.w;
