@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "engine/sdl/sdl_handles.h"
-#include "tests/engine/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace app::testing {
 

@@ -316,7 +316,7 @@ TEST_F(ControlTest, TheBackKeyIsHeldForOneFrame) {
 }
 
 TEST_F(ControlTest, ScreenshotShowsTheStateAsItIsNowWithoutRunningAFrame) {
-  engine::testing::TempFolder tmp;
+  test_support::TempFolder tmp;
   ok("drag Canvas/Squares/Red -700 300");
   const long long frame = engine.world().time().frame;
   const std::string file = tmp.file("now here.png");

@@ -213,7 +213,7 @@ TEST(AppOptions, NumberedScreenshotsKeepTheirExtension) {
 }
 
 TEST(AppOptions, TheCatalogueIsLookedForBesideAndAboveTheExecutableThenHere) {
-  engine::testing::TempFolder tmp;
+  test_support::TempFolder tmp;
   namespace fs = std::filesystem;
   fs::create_directories(tmp.path() / "build" / "app");
   fs::create_directories(tmp.path() / "build" / "content");

@@ -40,7 +40,7 @@ PixelBox box_of(engine::World& w, const char* path, int height) {
 }
 
 TEST(AppScreenshot, AHeadlessRunWritesTheLastFrameAndEveryKthWithTheSquaresInPlace) {
-  engine::testing::TempFolder tmp;
+  test_support::TempFolder tmp;
   const engine::Vec2 size{960, 540};
   const std::string shot = tmp.file("demo.png");
   ASSERT_EQ(run_headless(headless_options(shot, 6, 4, size)), 0);
@@ -87,7 +87,7 @@ TEST(AppScreenshot, AHeadlessRunWritesTheLastFrameAndEveryKthWithTheSquaresInPla
 }
 
 TEST(AppScreenshot, TheDemoAutopilotMovesTheSquaresBetweenPictures) {
-  engine::testing::TempFolder tmp;
+  test_support::TempFolder tmp;
   Options o = headless_options(tmp.file("d.png"), 200, 100, {480, 270});
   o.demo = true;
   ASSERT_EQ(run_headless(o), 0);
@@ -117,7 +117,7 @@ TEST(AppScreenshot, NumberedFramesFollowThePlan) {
 }
 
 TEST(AppScreenshot, AnUnwritableScreenshotFailsTheRun) {
-  engine::testing::TempFolder tmp;
+  test_support::TempFolder tmp;
   EXPECT_EQ(run_headless(headless_options(tmp.file("missing/dir/x.png"), 2, 0, {64, 36})), 1);
 }
 

@@ -31,7 +31,7 @@ bool can_open_window() {
 
 TEST(AppWindow, RunsTheFramesAskedForAndWritesTheLastOne) {
   if (!can_open_window()) GTEST_SKIP() << SDL_GetError();
-  engine::testing::TempFolder tmp;
+  test_support::TempFolder tmp;
   Options o = window_options();
   o.frames = 3;
   o.screenshot = tmp.file("win.png");

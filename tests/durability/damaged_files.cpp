@@ -9,7 +9,7 @@
 
 #include "engine/engine.h"
 #include "tests/durability/save_checks.h"
-#include "tests/engine/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace durability {
 namespace {
@@ -68,7 +68,7 @@ void run_damaged_files(std::uint32_t seed, Checks& checks) {
   for (const DamageCase& c : damage_cases(seed)) {
     ++cases;
     const std::string where = "damaged file, " + c.name + ": ";
-    engine::testing::TempFolder folder;
+    test_support::TempFolder folder;
     const fs::path file = folder.path() / engine::Preferences::file_name;
     write_file(file, c.contents);
     take_store_lines();

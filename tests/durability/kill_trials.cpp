@@ -15,7 +15,7 @@
 #include "engine/platform/durable_file.h"
 #include "tests/durability/child_process.h"
 #include "tests/durability/save_checks.h"
-#include "tests/engine/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace durability {
 namespace {
@@ -174,7 +174,7 @@ struct Figures {
 }  // namespace
 
 void run_kill_trials(int trials, std::uint32_t seed, int max_delay_us, Checks& checks) {
-  engine::testing::TempFolder root;
+  test_support::TempFolder root;
   const fs::path folder = root.path() / "saves";
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> delay_us(0, max_delay_us);

@@ -21,7 +21,7 @@
 #include "engine/engine.h"
 #include "tests/durability/child_process.h"
 #include "tests/durability/save_checks.h"
-#include "tests/engine/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace durability {
 namespace {
@@ -113,7 +113,7 @@ void check_plays_in_memory(const std::map<std::string, std::string>& r, const st
 // The folder exists and holds a saved game, but this user may not write in it.
 void read_only_folder(Checks& checks) {
   const std::string where = "read-only folder: ";
-  engine::testing::TempFolder root;
+  test_support::TempFolder root;
   const fs::path folder = root.path() / "saves";
   fs::create_directories(folder);
   const std::string saved = file_text(saved_game());
@@ -156,7 +156,7 @@ void read_only_folder(Checks& checks) {
 // The data folder cannot even be made: a regular file stands where its parent should be.
 void folder_cannot_be_made(Checks& checks) {
   const std::string where = "folder cannot be made: ";
-  engine::testing::TempFolder root;
+  test_support::TempFolder root;
   write_file(root.path() / "data", "a file, not a folder");
   const fs::path folder = root.path() / "data" / "saves";
   ChildProcess child([&](int out, int) { play_and_report(folder, out); });
@@ -170,7 +170,7 @@ void folder_cannot_be_made(Checks& checks) {
 // Writes fail for want of space, then space comes back.
 void full_disk(Checks& checks) {
   const std::string where = "full disk: ";
-  engine::testing::TempFolder root;
+  test_support::TempFolder root;
   const fs::path folder = root.path() / "saves";
   fs::create_directories(folder);
   const std::string saved = file_text(saved_game());

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/soak/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace game::soak {
 
@@ -28,7 +28,7 @@ class ContentMirror {
  private:
   std::filesystem::path source_;
   std::string catalogue_name_;
-  TempFolder folder_{"damaged-content"};
+  test_support::TempFolder folder_{"damaged-content"};
   std::map<std::string, std::string> texts_;
   std::map<std::string, nlohmann::json> documents_;
   std::string replaced_;

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "tests/soak/content_mirror.h"
-#include "tests/soak/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace game::soak {
 namespace {
@@ -102,7 +102,7 @@ std::string read(const std::filesystem::path& p) {
 }
 
 TEST(ContentMirror, SwapsOneFileAndLeavesTheOriginalAlone) {
-  TempFolder original("mirror-test");
+  test_support::TempFolder original("mirror-test");
   std::filesystem::create_directories(original.path() / "scenes");
   std::ofstream(original.path() / "catalogue.json") << R"({"assets": []})";
   std::ofstream(original.path() / "scenes" / "menu.json") << R"({"objects": []})";

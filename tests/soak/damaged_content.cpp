@@ -146,7 +146,7 @@ VariantOutcome run_variant(ContentMirror& content, const Variant& v, long long e
 
   SoakOptions options;
   options.catalogue = content.catalogue().string();
-  TempFolder prefs("damaged-prefs");
+  test_support::TempFolder prefs("damaged-prefs");
   options.prefs_folder = prefs.path();
   options.seed = seed;
   options.events = events;

@@ -10,24 +10,6 @@
 
 namespace game::soak {
 
-void LoadGate::pass() {
-  std::unique_lock lock(mutex_);
-  cv_.wait(lock, [this] { return open_; });
-}
-
-void LoadGate::shut() {
-  std::lock_guard lock(mutex_);
-  open_ = false;
-}
-
-void LoadGate::open() {
-  {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-  }
-  cv_.notify_all();
-}
-
 std::shared_ptr<const CatalogueSnapshot> CatalogueSnapshot::read(const std::string& catalogue) {
   engine::AssetStore& store = engine::AssetStore::instance();
   store.clear();
@@ -79,7 +61,7 @@ void GameSession::launch(std::uint64_t seed, int scene) {
     options.catalogue = catalogue_;
     engine_ = std::make_unique<engine::Engine>(std::move(options));
   }
-  std::weak_ptr<LoadGate> gate = gate_;
+  std::weak_ptr<test_support::LoadGate> gate = gate_;
   engine_->scenes().set_preload_hook([gate](const std::string&) {
     if (auto g = gate.lock()) g->pass();
   });

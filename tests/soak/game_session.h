@@ -6,11 +6,9 @@
 // session holds each one at a gate for a number of frames it is told, then
 // lets it finish before the next frame: runs repeat frame for frame and
 // never wait on the clock.
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,21 +16,9 @@
 #include "engine/engine.h"
 #include "engine/scene/catalogue.h"
 #include "engine/scene/scene_load.h"
+#include "tests/support/load_gate.h"
 
 namespace game::soak {
-
-class LoadGate {
- public:
-  // Runs on the loading thread before each asset: waits while the gate is shut.
-  void pass();
-  void shut();
-  void open();
-
- private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  bool open_ = true;
-};
 
 // A catalogue's asset entries and build list, read once, for runs that
 // start many engines on one catalogue: refilling the asset store from it is
@@ -78,7 +64,7 @@ class GameSession {
   std::string catalogue_;
   std::filesystem::path prefs_folder_;
   std::shared_ptr<const CatalogueSnapshot> snapshot_;
-  std::shared_ptr<LoadGate> gate_ = std::make_shared<LoadGate>();
+  std::shared_ptr<test_support::LoadGate> gate_ = std::make_shared<test_support::LoadGate>();
   std::unique_ptr<engine::Engine> engine_;
   std::weak_ptr<engine::SceneLoad> held_load_;  // the pending load being held
   int hold_left_ = 0;

@@ -14,7 +14,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/scene_list.h"
 #include "game/state/game_state.h"
-#include "tests/soak/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace game::soak {
 namespace {
@@ -23,7 +23,7 @@ constexpr long long kEvents = 3000;
 
 SoakReport soak(std::uint64_t seed, std::function<void(engine::Engine&, long long)> meddle = {}) {
   engine::log().set_echo(false);
-  TempFolder prefs("soak-test");
+  test_support::TempFolder prefs("soak-test");
   SoakOptions options;
   options.catalogue = LDG_COOKED_CATALOGUE;
   options.prefs_folder = prefs.path();

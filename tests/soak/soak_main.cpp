@@ -8,7 +8,7 @@
 #include "engine/platform/log.h"
 #include "tests/soak/crash_note.h"
 #include "tests/soak/soak_driver.h"
-#include "tests/soak/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     again += " --scene " + std::to_string(options.start_scene) + " --letter " + std::to_string(options.letter);
   game::soak::set_crash_note("\nsoak: died in event ", "; " + again + " --events <that many> repeats it\n");
   options.after_each_frame = [](engine::Engine&, long long event) { game::soak::set_crash_event(event + 1); };
-  game::soak::TempFolder prefs("soak-prefs");
+  test_support::TempFolder prefs("soak-prefs");
   options.prefs_folder = prefs.path();
   game::soak::SoakDriver driver(options);
   const game::soak::SoakReport r = driver.run();

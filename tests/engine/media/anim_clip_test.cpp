@@ -13,7 +13,7 @@
 #include "engine/platform/log.h"
 #include "engine/ui/image.h"
 #include "tests/engine/media/media_fixture.h"
-#include "tests/engine/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -151,9 +151,9 @@ TEST_F(AnimClipTest, JsonKeysAreSortedLengthDefaultsToTheLastKeyAndWrongPartsAre
 }
 
 TEST_F(AnimClipTest, CatalogueEntryOfKindAnimationLoadsItsFile) {
-  testing::TempFolder folder;
-  testing::write_text(folder.path() / "wave.json", kCrabClip.dump());
-  testing::write_text(folder.path() / "broken.json", "{\"tracks\": [");
+  test_support::TempFolder folder;
+  test_support::write_text(folder.path() / "wave.json", kCrabClip.dump());
+  test_support::write_text(folder.path() / "broken.json", "{\"tracks\": [");
   AssetStore::instance().set_root(folder.path().string());
   AssetStore::instance().add_entry({"anim/wave", "animation", "wave.json"});
   AssetStore::instance().add_entry({"anim/broken", "animation", "broken.json"});

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/log.h"
-#include "tests/engine/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
 
-using engine::testing::TempFolder;
-using engine::testing::write_text;
+using test_support::TempFolder;
+using test_support::write_text;
 using Links = std::map<std::string, std::string>;
 
 TEST(PlatformAppSettings, ReadsIdentifierAndLinks) {

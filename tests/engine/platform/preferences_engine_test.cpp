@@ -6,14 +6,14 @@
 
 #include "engine/engine.h"
 #include "engine/scene/scene_list.h"
-#include "tests/engine/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using engine::testing::read_text;
-using engine::testing::TempFolder;
+using test_support::read_text;
+using test_support::TempFolder;
 using Values = std::map<std::string, int>;
 
 class EnginePrefs : public ::testing::Test {

@@ -10,16 +10,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/log.h"
-#include "tests/engine/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using engine::testing::entries;
-using engine::testing::read_text;
-using engine::testing::TempFolder;
-using engine::testing::write_text;
+using test_support::entries;
+using test_support::read_text;
+using test_support::TempFolder;
+using test_support::write_text;
 using Values = std::map<std::string, int>;
 
 // What a fresh process would find on disk.

@@ -6,24 +6,17 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_list.h"
 #include "tests/engine/scene/scene_test_support.h"
+#include "tests/support/load_gate.h"
 
 namespace engine {
 namespace {
 
 using scene_testing::Blob;
 using scene_testing::describe;
-using scene_testing::Gate;
 using scene_testing::Probe;
 using scene_testing::SceneFixture;
 
 constexpr float kFrame = 1.0f / 60;
-
-// Opens the gate when the test ends, so that a failed check never leaves the
-// loading thread waiting while the scene list joins it.
-struct OpenOnExit {
-  Gate& gate;
-  ~OpenOnExit() { gate.open(); }
-};
 
 class SceneLoading : public SceneFixture {
  protected:
@@ -119,10 +112,10 @@ TEST_F(SceneLoading, IndexOutOfRangeDoesNothingButWarn) {
 }
 
 TEST_F(SceneLoading, AsynchronousLoadReportsProgressOffTheMainThreadAndActivatesAtTheSceneSwitch) {
-  Gate gate;
+  test_support::LoadGate gate;
   World w;
   SceneList scenes(w);
-  OpenOnExit opener{gate};
+  test_support::OpenOnExit opener{gate};
   add_scenes(scenes);
   scenes.load(0);
   scenes.set_preload_hook([&gate](const std::string&) { gate.pass(); });
@@ -177,10 +170,10 @@ TEST_F(SceneLoading, AsynchronousLoadReportsProgressOffTheMainThreadAndActivates
 }
 
 TEST_F(SceneLoading, LaterRequestWinsOverOneStillLoading) {
-  Gate gate;
+  test_support::LoadGate gate;
   World w;
   SceneList scenes(w);
-  OpenOnExit opener{gate};
+  test_support::OpenOnExit opener{gate};
   add_scenes(scenes);
   scenes.load(0);
   scenes.set_preload_hook([&gate](const std::string&) { gate.pass(); });
@@ -385,10 +378,10 @@ TEST_F(SceneLoading, APrefetchedSceneLoadsSynchronouslyFromWhatItsThreadRead) {
 // The main thread never waits for a prefetch: one still reading when its
 // load comes is dropped and the scene is read there and then.
 TEST_F(SceneLoading, ALoadDoesNotWaitForAPrefetchStillReading) {
-  Gate gate;
+  test_support::LoadGate gate;
   World w;
   SceneList scenes(w);
-  OpenOnExit opener{gate};
+  test_support::OpenOnExit opener{gate};
   add_scenes(scenes);
   scenes.load(0);
   scenes.set_preload_hook([&gate](const std::string&) { gate.pass(); });

@@ -1,13 +1,11 @@
 #pragma once
 // Shared pieces of the scene and content tests: a folder for content files,
-// small component and asset types registered under test names, and a gate
-// that holds the loading thread until the test lets it go.
+// small component and asset types registered under test names (the gate that
+// holds the loading thread is tests/support/load_gate.h).
 #include <atomic>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,39 +133,6 @@ inline void register_test_types() {
   r.add<Marker>("SceneTestMarker");
   r.add<OnlyOne>("SceneTestOnlyOne");
 }
-
-// Lets the loading thread through one asset at a time, or all at once.
-class Gate {
- public:
-  void pass() {  // loading thread
-    std::unique_lock lock(m_);
-    ++arrived_;
-    cv_.notify_all();
-    cv_.wait(lock, [&] { return open_ || permits_ > 0; });
-    if (!open_) --permits_;
-  }
-  void wait_for_arrivals(int n) {
-    std::unique_lock lock(m_);
-    cv_.wait(lock, [&] { return arrived_ >= n; });
-  }
-  void let_one_through() {
-    std::lock_guard lock(m_);
-    ++permits_;
-    cv_.notify_all();
-  }
-  void open() {
-    std::lock_guard lock(m_);
-    open_ = true;
-    cv_.notify_all();
-  }
-
- private:
-  std::mutex m_;
-  std::condition_variable cv_;
-  int arrived_ = 0;
-  int permits_ = 0;
-  bool open_ = false;
-};
 
 // Fresh singletons for every test: the asset store and the log are process-wide.
 class SceneFixture : public ::testing::Test {

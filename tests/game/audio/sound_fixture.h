@@ -19,6 +19,7 @@
 #include "engine/scene/scene_list.h"
 #include "game/audio/sound_manager.h"
 #include "game/state/game_state.h"
+#include "tests/support/headless_audio.h"
 
 namespace game::testing {
 
@@ -92,14 +93,6 @@ inline std::ostream& operator<<(std::ostream& os, const ChannelSnapshot& c) {
 
 class SoundScenes : public ::testing::Test {
  public:
-  static engine::EngineOptions options(engine::HeadlessAudio*& out) {
-    engine::EngineOptions o;
-    auto audio = std::make_unique<engine::HeadlessAudio>();
-    out = audio.get();
-    o.audio = std::move(audio);
-    return o;
-  }
-
   void SetUp() override {
     for (const char* id : {"sfx/own_start", "sfx/click", "sfx/crab_in", "sfx/crab_out", "sfx/pick", "sfx/wrong",
                            "voice/great", "voice/match", "voice/build", "sfx/select", "sfx/swipe", "voice/alif",
@@ -175,7 +168,7 @@ class SoundScenes : public ::testing::Test {
   std::function<void(engine::World&)> startup_extra;
   std::function<void(engine::World&)> menu_extra;
   engine::HeadlessAudio* backend = nullptr;
-  engine::Engine engine{options(backend)};
+  engine::Engine engine{test_support::headless_audio_options(&backend)};
   engine::Harness h{engine};
 };
 

@@ -29,6 +29,7 @@
 #include "game/letter_puzzles/letter_puzzle_scene.h"
 #include "game/state/game_state.h"
 #include "tests/game/audio/sound_fixture.h"
+#include "tests/support/headless_audio.h"
 
 namespace game {
 namespace {
@@ -68,19 +69,13 @@ Vec2 home_of(int crab) { return {-400.0f + 400.0f * static_cast<float>(crab), -1
 
 class DragRig : public ::testing::Test {
  protected:
-  static engine::EngineOptions options() {
-    engine::EngineOptions o;
-    o.audio = std::make_unique<engine::HeadlessAudio>();
-    return o;
-  }
-
   void SetUp() override { rebuild(); }
 
   // A fresh engine and board: each case of a table starts from the same scene.
   void rebuild() {
     h.reset();
     e.reset();
-    e = std::make_unique<engine::Engine>(options());
+    e = std::make_unique<engine::Engine>(test_support::headless_audio_options());
     h = std::make_unique<engine::Harness>(*e);
     crabs.clear();
     anims.clear();

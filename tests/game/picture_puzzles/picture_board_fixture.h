@@ -47,6 +47,7 @@
 #include "game/picture_puzzles/picture_puzzle_scene.h"
 #include "game/state/game_state.h"
 #include "tests/game/audio/sound_fixture.h"
+#include "tests/support/headless_audio.h"
 
 namespace game::picture_testing {
 
@@ -161,16 +162,8 @@ class PictureBoardRig {
   std::vector<Reaction> reactions;
 
   engine::HeadlessAudio* backend = nullptr;
-  engine::Engine engine{options(backend)};
+  engine::Engine engine{test_support::headless_audio_options(&backend)};
   engine::Harness h{engine};
-
-  static engine::EngineOptions options(engine::HeadlessAudio*& out) {
-    engine::EngineOptions o;
-    auto audio = std::make_unique<engine::HeadlessAudio>();
-    out = audio.get();
-    o.audio = std::move(audio);
-    return o;
-  }
 
   // Builds the scene and runs its first frame: the board starts.
   void start() {

@@ -26,6 +26,7 @@
 #include "game/picture_puzzles/picture_puzzle_scene.h"
 #include "game/state/game_state.h"
 #include "tests/game/audio/sound_fixture.h"
+#include "tests/support/headless_audio.h"
 
 namespace game {
 namespace {
@@ -78,7 +79,7 @@ class PictureBoardRig {
   engine::Engine engine_;
 
  public:
-  explicit PictureBoardRig(PictureLayout layout = {}) : layout_(layout), engine_(options()), h(engine_) {
+  explicit PictureBoardRig(PictureLayout layout = {}) : layout_(layout), engine_(test_support::headless_audio_options()), h(engine_) {
     register_game_types();
     for (const char* id : {"sfx/click", "sfx/pick", "sfx/wrong", "sfx/crab_in", "sfx/crab_out", "sfx/own_start",
                            "voice/great", "voice/match", "voice/build", "sfx/select", "sfx/swipe"})
@@ -115,12 +116,6 @@ class PictureBoardRig {
   engine::Harness h;
 
  private:
-  static engine::EngineOptions options() {
-    engine::EngineOptions o;
-    o.audio = std::make_unique<engine::HeadlessAudio>();
-    return o;
-  }
-
   void build(engine::World& w) {
     testing::build_game_state(w);
     testing::build_sound_manager(w);

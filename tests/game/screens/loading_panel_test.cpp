@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "game/screens/main_menu.h"
 #include "game/screens/letter_selection.h"
 #include "tests/game/screens/screens_rig.h"
+#include "tests/support/load_gate.h"
 
 namespace game {
 namespace {
@@ -143,45 +142,6 @@ TEST(Loader, SecondRequestBeforeTheStartLoadsTheLatestIndex) {
   EXPECT_EQ(rig.scenes().active_index(), 4);
 }
 
-// Holds the loading thread before each asset until the test lets it go.
-class Gate {
- public:
-  void pass() {
-    std::unique_lock lock(m_);
-    ++arrived_;
-    cv_.notify_all();
-    cv_.wait(lock, [&] { return open_ || permits_ > 0; });
-    if (!open_) --permits_;
-  }
-  void wait_for_arrivals(int n) {
-    std::unique_lock lock(m_);
-    cv_.wait(lock, [&] { return arrived_ >= n; });
-  }
-  void let_one_through() {
-    std::lock_guard lock(m_);
-    ++permits_;
-    cv_.notify_all();
-  }
-  void open() {
-    std::lock_guard lock(m_);
-    open_ = true;
-    cv_.notify_all();
-  }
-
- private:
-  std::mutex m_;
-  std::condition_variable cv_;
-  int arrived_ = 0, permits_ = 0;
-  bool open_ = false;
-};
-
-// Opens the gate when the test ends, so that a failed check never leaves the
-// loading thread waiting while the scene list joins it.
-struct OpenOnExit {
-  Gate& gate;
-  ~OpenOnExit() { gate.open(); }
-};
-
 class TempSceneFolder {
  public:
   TempSceneFolder() {
@@ -218,9 +178,9 @@ TEST(Loader, RealBackgroundLoadMovesTheBarAndTextUntilTheSceneReplacesIt) {
      "children": [{"name": "B", "components": [{"type": "Image", "fields": {"sprite": "loadertest/b"}}]},
                   {"name": "C", "components": [{"type": "Image", "fields": {"sprite": "loadertest/c"}}]}]}]})");
 
-  Gate gate;
+  test_support::LoadGate gate;
   ScreensRig rig;
-  OpenOnExit opener{gate};
+  test_support::OpenOnExit opener{gate};
   const int far = rig.scenes().add_file_scene("Far", scene_file);
   rig.boot();
   rig.open(1);

@@ -25,6 +25,7 @@
 #include "game/screens/loading_panel.h"
 #include "game/state/game_state.h"
 #include "tests/game/audio/sound_fixture.h"
+#include "tests/support/headless_audio.h"
 
 namespace game::screens_testing {
 
@@ -64,7 +65,7 @@ class ScreensRig {
   using Builder = std::function<void(engine::World&)>;
   static constexpr std::array<const char*, 5> kNames = {"Startup", "Menu", "Selection", "Puzzles12", "Puzzles34"};
 
-  explicit ScreensRig(const std::string& startup_name = "Startup") : engine_(options(backend_)), h_(engine_) {
+  explicit ScreensRig(const std::string& startup_name = "Startup") : engine_(test_support::headless_audio_options(&backend_)), h_(engine_) {
     register_game_types();
     set_app_settings(test_settings());
     for (const char* id : {"sfx/own_start", "sfx/click", "sfx/crab_in", "sfx/crab_out", "sfx/pick", "sfx/wrong",
@@ -137,14 +138,6 @@ class ScreensRig {
   std::array<Builder, 5> extra;
 
  private:
-  static engine::EngineOptions options(engine::HeadlessAudio*& out) {
-    engine::EngineOptions o;
-    auto audio = std::make_unique<engine::HeadlessAudio>();
-    out = audio.get();
-    o.audio = std::move(audio);
-    return o;
-  }
-
   engine::HeadlessAudio* backend_ = nullptr;
   engine::Engine engine_;
   engine::Harness h_;
