@@ -1,6 +1,7 @@
 // The code's names against the content's: the table in CONVENTIONS.md says
-// which class each content type name stands for, and the game's sources use
-// none of the content's odd word forms outside strings.
+// which class each content type name stands for, and no source (engine, game,
+// app, cooker, tests, bench, fuzz) uses the content's odd word forms outside
+// strings, nor does any file name outside the content.
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
@@ -134,6 +135,30 @@ std::string code_only(const std::string& source) {
   return out;
 }
 
+// Each identifier of the code, once, with the first file that uses it.
+void collect_identifiers(const std::string& code, const std::string& file, std::map<std::string, std::string>& out) {
+  auto starts = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
+  auto continues = [&](char c) { return starts(c) || std::isdigit(static_cast<unsigned char>(c)); };
+  for (std::size_t i = 0; i < code.size();) {
+    if (!starts(code[i]) || (i > 0 && continues(code[i - 1]))) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < code.size() && continues(code[end])) ++end;
+    out.emplace(code.substr(i, end - i), file);
+    i = end;
+  }
+}
+
+TEST(CodeNames, TheScanSeesIdentifiersButNotStringsOrComments) {
+  std::map<std::string, std::string> words;
+  collect_identifiers(code_only("int LatterIndex = 0;  // Crap\nconst char* s = \"Scritps\";\n"), "x.cpp", words);
+  EXPECT_TRUE(words.count("LatterIndex"));
+  EXPECT_FALSE(words.count("Crap"));
+  EXPECT_FALSE(words.count("Scritps"));
+}
+
 TEST(CodeNames, TheCodeUsesNoneOfTheContentsWordForms) {
   // Word forms of the content's names that are not English; they belong in
   // strings only (describe(), content, saved keys, logs).
@@ -142,21 +167,24 @@ TEST(CodeNames, TheCodeUsesNoneOfTheContentsWordForms) {
       "panal|buton|swtich|insturctions|origional|mainmanu|playerprefs|animcontroller|manu(?!al)|animl|aninsound|"
       "canvouse|rigth|complte|fouth|lefbtn|englishes|acanddc|carpout|fistpuzzle|picechild|postion",
       std::regex::icase);
-  const std::regex identifier("[A-Za-z_][A-Za-z0-9_]*");
+  std::map<std::string, std::string> words;
   int files = 0;
-  for (const char* folder : {"game", "app", "engine", "tests/game", "tests/app", "bench"}) {
+  for (const char* folder : {"game", "app", "engine", "tools", "tests", "bench", "fuzz", "scripts"}) {
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(LDG_SOURCE_DIR) / folder)) {
+      // Files are named in plain English too; the fuzz targets' seed content keeps the content's own names.
+      const std::string relative = fs::relative(entry.path(), LDG_SOURCE_DIR).generic_string();
+      if (relative.rfind("fuzz/assets/", 0) != 0) {
+        EXPECT_FALSE(std::regex_search(entry.path().filename().string(), odd)) << relative;
+      }
       const std::string ext = entry.path().extension().string();
       if (ext != ".cpp" && ext != ".h") continue;
       ++files;
-      const std::string code = code_only(read_file(entry.path()));
-      for (auto it = std::sregex_iterator(code.begin(), code.end(), identifier); it != std::sregex_iterator(); ++it) {
-        const std::string word = it->str();
-        EXPECT_FALSE(std::regex_search(word, odd)) << entry.path() << ": `" << word << "`";
-      }
+      collect_identifiers(code_only(read_file(entry.path())), relative, words);
     }
   }
   EXPECT_GT(files, 0);
+  // Each distinct identifier is matched once: the regex is the slow part.
+  for (const auto& [word, file] : words) EXPECT_FALSE(std::regex_search(word, odd)) << file << ": `" << word << "`";
 }
 
 }  // namespace
