@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/temp_folder.h"
 #include "tests/tools/cooker/boards/board_test_support.h"
 #include "tools/cooker/animation/json_source.h"
 #include "tools/cooker/boards/board_check.h"
@@ -280,17 +281,21 @@ TEST(BoardSpots, PuzzleFourPicturesNeverFloatUnderTheirOwnPlace) {
 }
 
 // A second cook with nothing changed writes no board again, and a board of a
-// letter the table does not have is taken away.
+// letter the table does not have is taken away. It cooks a copy: the cooked
+// folder is shared by every test process, and a stray board in it would be
+// listed by a test running beside this one.
 TEST(BoardStage, ASecondCookLeavesTheBoardsAloneAndDropsBoardsOfNoLetter) {
   ASSERT_EQ(cooked().error, "");
-  const CookLock lock(cooked().out_dir.string() + ".lock");
-  const fs::path board = cooked().out_dir / "templates/AnimalPrefabs2/AlphabetPiecepanal8.json";
-  const fs::path stray = cooked().out_dir / "templates/AnimalPrefabs/AlphabetPiecepanal29.json";
+  const test_support::TempFolder copy("boards");
+  fs::copy(cooked().out_dir, copy.path(), fs::copy_options::recursive);
+  const fs::path board = copy.path() / "templates/AnimalPrefabs2/AlphabetPiecepanal8.json";
+  const fs::path stray = copy.path() / "templates/AnimalPrefabs/AlphabetPiecepanal29.json";
   std::ofstream(stray) << "{\"objects\": []}";
   const auto before = fs::last_write_time(board);
   CookContext ctx;
   ctx.content_dir = testing::content_dir();
-  ctx.out_dir = cooked().out_dir;
+  ctx.out_dir = copy.path();
+  ctx.work_dir = cooked_work_dir();
   ctx.letters = &cooked().letters;
   const std::vector<CookedAsset> made = cook_boards(ctx);
   EXPECT_EQ(made.size(), 2 * cooked().letters.rows.size());
@@ -298,12 +303,20 @@ TEST(BoardStage, ASecondCookLeavesTheBoardsAloneAndDropsBoardsOfNoLetter) {
   EXPECT_FALSE(fs::exists(stray));
 }
 
+// The whole content cooks into the shared folder. ctest runs this first, on
+// its own time limit, so that no other test waits out its own limit for the
+// cook (tests/tools/CMakeLists.txt).
+TEST(CookedFolder, TheContentCooks) {
+  EXPECT_EQ(cooked().error, "");
+  EXPECT_TRUE(cooked().has(boards::letter_board_id(1)));
+}
+
 // A full cook ships only what the catalogue names: recipe stamps and layout
 // sidecars stay in the work folder, the loops and effects leave no old WAV.
+// No test writes in the cooked folder once it is cooked, so it can be listed
+// while other tests run.
 TEST(CookedFolder, HoldsNothingTheCatalogueDoesNotName) {
   ASSERT_TRUE(cooked().error.empty()) << cooked().error;
-  // Other test processes share the cache and may be cooking into it for a moment.
-  const CookLock lock(cooked().out_dir.string() + ".lock");
   EXPECT_EQ(unlisted_files(cooked().out_dir, cooked().assets, nlohmann::json::array()),
             std::vector<std::string>{"cooked.stamp"});  // the tests' own mark of a finished cook
   EXPECT_TRUE(fs::is_regular_file(cooked_work_dir() / "stamps" / "letters" / "1.txt"));
