@@ -2,6 +2,7 @@
 #include "game/grown_ups/gate.h"
 #include "game/grown_ups/gated_action.h"
 #include "game/grown_ups/panel.h"
+#include "game/grown_ups/practice_list.h"
 #include "game/grown_ups/progress_map.h"
 #include "game/registration.h"
 
@@ -14,6 +15,7 @@ void register_grown_up_types() {
   types.add<GatedAction>("GatedAction");
   types.add<Panel>("Panel");
   types.add<ProgressMap>("ProgressMap");
+  types.add<PracticeList>("PracticeList");
 }
 
 }  // namespace game
