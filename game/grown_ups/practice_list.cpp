@@ -1,8 +1,11 @@
 #include "game/grown_ups/practice_list.h"
 
+#include <algorithm>
+
 #include "engine/core/type_registry.h"
 #include "engine/engine.h"
 #include "game/grown_ups/progress_map.h"
+#include "game/state/play_diary.h"
 
 namespace game {
 
@@ -14,6 +17,8 @@ std::vector<int> letters_to_practise(const engine::Preferences& prefs) {
     for (bool p : grid[static_cast<std::size_t>(n - 1)]) done += p ? 1 : 0;
     if (done > 0 && done < kPuzzleCount) out.push_back(n);
   }
+  // Oldest begun first; letters begun before the order was kept come first of all, in alphabet order.
+  std::stable_sort(out.begin(), out.end(), [&](int a, int b) { return letter_begun(prefs, a) < letter_begun(prefs, b); });
   return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The grown-ups' corner: the letters to practise next, those started and
-// not finished (some puzzle done, not all four), read from the saved
-// progress each time the list is shown. Keys holding values the game never
+// not finished (some puzzle done, not all four), the one begun longest ago
+// first, read from the saved progress each time the list is shown. Keys holding values the game never
 // writes count as not done.
 #include <string>
 #include <vector>
@@ -18,7 +18,8 @@ class TypeBuilder;
 
 namespace game {
 
-// Ordinals of the letters started and not finished, in alphabet order.
+// Ordinals of the letters started and not finished, in the order they were
+// begun ("LetterBegun<n>"); those with no order kept come first, by ordinal.
 std::vector<int> letters_to_practise(const engine::Preferences& prefs);
 
 class PracticeList : public engine::Component {
