@@ -60,9 +60,9 @@ std::optional<std::string> preference_problem(const std::string& key, int value)
     if (ordinal && *ordinal >= 1 && *ordinal <= kLetters) return one_of({1});
   }
   // The device's diary of days played, the order letters were begun in and the gentle stop.
-  auto numbered = [&](std::string_view family, int last) -> std::optional<int> {
-    if (key.size() <= family.size() || key.compare(0, family.size(), family) != 0) return std::nullopt;
-    const std::optional<int> n = ordinal_of(std::string_view(key).substr(family.size()));
+  auto numbered = [&](std::string_view prefix, int last) -> std::optional<int> {
+    if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    const std::optional<int> n = ordinal_of(std::string_view(key).substr(prefix.size()));
     return n && *n >= 1 && *n <= last ? n : std::nullopt;
   };
   const auto range = [&](int low, int high) -> std::optional<std::string> {
