@@ -187,7 +187,9 @@ TEST_F(GatedControls, NothingGuardedHappensWithoutTheRightAnswer) {
     open(kMenu);
     gate = component<Gate>("Canvas/Gate");
     ASSERT_NE(gate, nullptr);
-    if (c.screen_button) ASSERT_TRUE(h().tap(c.screen_button));
+    if (c.screen_button) {
+      ASSERT_TRUE(h().tap(c.screen_button));
+    }
     if (c.prepare) c.prepare();
     // A child's taps: the control, then anything on the keypad but the answer.
     ASSERT_TRUE(h().tap(c.control));
