@@ -73,7 +73,7 @@ class TracingInTheApp : public ::testing::Test {
       const float ax = stroke[i - 1][0], ay = stroke[i - 1][1], bx = stroke[i][0], by = stroke[i][1];
       const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(bx - ax, by - ay) / kStep)));
       for (int k = 1; k <= n; ++k) {
-        const float t = static_cast<float>(k) / n;
+        const float t = static_cast<float>(k) / static_cast<float>(n);
         ok("move " + point(ax + (bx - ax) * t, ay + (by - ay) * t));
       }
     }
@@ -144,7 +144,7 @@ TEST_F(TracingInTheApp, ASecondFingerNeitherMovesNorLiftsTheTracingOne) {
   for (std::size_t i = 1; i < body.size(); ++i) {
     const engine::Vec2 a = body[i - 1], b = body[i];
     const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / 30)));
-    for (int k = 1; k <= n; ++k) path.push_back(a + (b - a) * (static_cast<float>(k) / n));
+    for (int k = 1; k <= n; ++k) path.push_back(a + (b - a) * (static_cast<float>(k) / static_cast<float>(n)));
   }
   const std::size_t half = path.size() / 2;
 
