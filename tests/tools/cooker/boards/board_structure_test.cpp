@@ -470,8 +470,8 @@ TEST_P(BoardPicture, TheWaterReachesBothEdgesOfTheWidestScreenUnstretched) {
     const engine::AssetEntry* art = engine::AssetStore::instance().entry(image->sprite.id());
     ASSERT_NE(art, nullptr) << image->sprite.id();
     // Canvas units per art pixel, across and down.
-    const double across = r.size.x / (image->uv_scale.x * art->width);
-    const double down = r.size.y / (image->uv_scale.y * art->height);
+    const double across = r.size.x / (static_cast<double>(image->uv_scale.x) * art->width);
+    const double down = r.size.y / (static_cast<double>(image->uv_scale.y) * art->height);
     EXPECT_NEAR(across, down, 0.01 * down);
   }
 }
