@@ -42,7 +42,7 @@ int run_window(const Options& options) {
                        std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + " " +
                            (info.name ? info.name : "?"));
   }
-  engine.set_renderer(timed.renderer(&renderer));
+  engine.set_renderer(timed.renderer(&renderer, [&window] { return window->renderer().output_size(); }));
 
   const std::optional<long long> last = options.frames ? std::optional<long long>(*options.frames) : std::nullopt;
   ScreenshotPlan plan(options.screenshot, options.screenshot_every, last);
