@@ -23,6 +23,7 @@
 #include "bench/reference/drawn_frame.h"
 #include "bench/reference/reference_options.h"
 #include "engine/sdl/frame_pacer.h"
+#include "engine/sdl/tile_geometry.h"
 
 namespace {
 
@@ -168,9 +169,21 @@ void draw_image(SDL_Renderer* r, SDL_Texture* t, const bench::DrawnItem& item) {
   const auto& w = item.window;
   const float u0 = std::clamp(w[0], 0.f, 1.f), u1 = std::clamp(w[0] + w[2], 0.f, 1.f);
   const float v0 = std::clamp(1 - w[1] - w[3], 0.f, 1.f), v1 = std::clamp(1 - w[1], 0.f, 1.f);
+  int tw = 0, th = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+  const bool repeats = w[0] < 0 || w[1] < 0 || w[0] + w[2] > 1 || w[1] + w[3] > 1;
+  if (upright && repeats && c[2] > c[0] && c[7] < c[1]) {
+    // A repeating background, copied once per copy of the texture it shows.
+    const auto copies = engine::tile_copies(static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                                            static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0)),
+                                            tw, th, {w[0], w[1]}, {w[2], w[3]});
+    for (const engine::TileCopy& p : copies) {
+      const SDL_Rect src{p.sx, p.sy, p.sw, p.sh}, dst{p.dx, p.dy, p.dw, p.dh};
+      SDL_RenderCopy(r, t, &src, &dst);
+    }
+    if (!copies.empty()) return;
+  }
   if (upright) {
-    int tw = 0, th = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
     const SDL_Rect src{static_cast<int>(u0 * tw), static_cast<int>(v0 * th),
                        std::max(1, static_cast<int>((u1 - u0) * tw)), std::max(1, static_cast<int>((v1 - v0) * th))};
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
