@@ -31,6 +31,8 @@ int run_window(const Options& options) {
   }
   engine::Engine& engine = *setup.engine;
   window->renderer().warm_up();
+  // A panel's labels may come over a few frames; the frame that opens it must not stall.
+  window->renderer().labels().set_new_label_budget_ms(engine::TextTextures::kNewLabelBudgetMs);
   prepare_sprites(engine.world(), engine.scenes(), window->renderer().sprites());
 
   CapturingRenderer renderer(&window->renderer());

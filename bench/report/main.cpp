@@ -155,7 +155,8 @@ void startup_rows(Table& t, Targets& targets, const Driver& d) {
   std::optional<bool> menu_met;
   if (interactive) menu_met = *interactive <= 300;
   if (d.name == "x11") {
-    t.row({"exec to menu interactive, less delays", ms(interactive), "", "", "<= 300 ms", verdict(menu_met)});
+    t.row({"exec to menu interactive, less delays", ms(interactive), "", "", "<= 300 ms", verdict(menu_met),
+           "an absolute time: the reference takes " + ms(ref) + " to its first frame in these rounds"});
     targets.count(kInteractive, menu_met, ms(interactive));
   } else {
     t.row({"exec to menu interactive, less delays", ms(interactive), "", "", "", "", "the target is for Xvfb"});

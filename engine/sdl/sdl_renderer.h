@@ -32,6 +32,7 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* sdl_renderer() const { return renderer_; }
   SdlTextRenderer& text() { return text_; }
   SpriteTextures& sprites() { return sprites_; }
+  TextTextures& labels() { return labels_; }
   // Output size in pixels.
   Vec2 output_size() const;
   // Draws each kind of item (plain rectangle, copy, triangles) with and
