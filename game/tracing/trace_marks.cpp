@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "engine/core/asset.h"
 #include "engine/core/object.h"
 #include "engine/core/type_registry.h"
 #include "engine/engine.h"
 #include "engine/platform/preferences.h"
-#include "engine/scene/resources.h"
 #include "engine/ui/image.h"
 #include "game/tracing/trace_progress.h"
 
@@ -20,8 +20,11 @@ TracedForms traced_forms(const engine::Preferences& prefs, int ordinal) {
   TracedForms t;
   t.forms = 0;
   for (const std::string& form : trace_forms()) {
-    // A form the letter does not take has no template, and its key is never written.
-    if (!engine::Resources::load_template(trace_template_path(ordinal, form))) continue;
+    // A form the letter does not take has no template, and its key is never
+    // written. The catalogue says so without reading the template: the map
+    // asks for all 28 letters in the frame that shows it.
+    const engine::AssetEntry* entry = engine::AssetStore::instance().entry(trace_template_path(ordinal, form));
+    if (!entry || entry->kind != "template") continue;
     ++t.forms;
     if (prefs.get_int(trace_key(form, ordinal)) == 1) ++t.traced;
   }
