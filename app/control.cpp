@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/state_dump.h"
+#include "engine/core/float_text.h"
 #include "engine/engine.h"
 #include "engine/platform/links.h"
 #include "engine/sdl/offscreen_target.h"
@@ -60,8 +61,7 @@ std::optional<int> parse_count(std::string_view t) {
 
 std::optional<float> parse_number(std::string_view t) {
   float v = 0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc{} || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+  if (!parse_float(t, v) || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <optional>
-#include <thread>
 
 #include "engine/core/asset.h"
+#include "engine/core/stoppable_thread.h"
 #include "engine/platform/log.h"
 #include "engine/scene/content_json.h"
 #include "engine/scene/content_loader.h"
@@ -20,7 +20,7 @@ struct SceneListEntry {
 
 struct SceneListJob {
   std::shared_ptr<SceneLoad> load;
-  std::jthread thread;
+  StoppableThread thread;
 };
 
 struct SceneList::State {
@@ -78,7 +78,7 @@ struct SceneList::State {
     std::string path = path_of(scenes[index]);
     PreloadHook hook = combined_hook();
     std::vector<std::string> extra = extra_needs ? extra_needs(index) : std::vector<std::string>{};
-    jobs.push_back({load, std::jthread([load, path, hook, extra](std::stop_token stop) {
+    jobs.push_back({load, StoppableThread([load, path, hook, extra](StopToken stop) {
                       read_scene(*load, path, hook, stop, extra);
                     })});
   }
@@ -132,7 +132,7 @@ SceneList::SceneList(World& world) : state_(std::make_shared<State>(world)) {
 }
 
 SceneList::~SceneList() {
-  // Stop the loading threads before the state goes; jthread joins them.
+  // Stop the loading threads before the state goes; each thread joins.
   if (state_->pending) state_->pending->mark_superseded();
   if (state_->prefetched) state_->prefetched->mark_superseded();
   for (SceneListJob& j : state_->jobs) j.thread.request_stop();

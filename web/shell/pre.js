@@ -1,0 +1,53 @@
+// Runs inside the generated script, before the program starts: the saves
+// come back from IndexedDB and the core content pack is in hand first.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  const page = Module.ldgPage;
+  // SDL keeps the preferences under /libsdl; the browser's IndexedDB backs it.
+  FS.mkdir('/libsdl');
+  let savesWork = true;
+  try {
+    FS.mount(IDBFS, {}, '/libsdl');
+  } catch (e) {
+    savesWork = false;
+  }
+  let syncing = false, again = false, warned = false;
+  function noSaves(why) {
+    if (warned) return;
+    warned = true;
+    savesWork = false;
+    console.warn('saves: the browser keeps no saves here (' + why + '); playing on with progress in memory only');
+  }
+  Module.ldgSyncSaves = function () {
+    if (!savesWork) return;
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) { noSaves(err.message || err); return; }
+      if (page) page.saved();
+      if (again) { again = false; Module.ldgSyncSaves(); }
+    });
+  };
+  addRunDependency('ldg-saves');
+  if (!savesWork) {
+    noSaves('no IndexedDB');
+    removeRunDependency('ldg-saves');
+  } else {
+    FS.syncfs(true, function (err) {
+      if (err) noSaves(err.message || err);
+      removeRunDependency('ldg-saves');
+    });
+  }
+  if (page) {
+    addRunDependency('ldg-page');
+    page.whenReadyToStart().then(function () { removeRunDependency('ldg-page'); });
+  }
+});
+Module.ldgTakePack = function (name) {
+  const page = Module.ldgPage;
+  return page ? page.takePack(name) : null;
+};
+Module.ldgReady = function () {
+  if (Module.ldgPage) Module.ldgPage.gameStarted();
+};
