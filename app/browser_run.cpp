@@ -38,7 +38,7 @@ struct BrowserRun {
   std::unique_ptr<ControlSession> control;
   Uint64 last_counter = 0;
   std::uint64_t saves_seen = 0;
-  bool quit = false, background = false, paused = false;
+  bool quit = false, background = false, paused = false, quit_seen = false;
   int css_width = 0, css_height = 0;
 };
 
@@ -73,10 +73,13 @@ void browser_frame(void* arg) {
     run.saves_seen = saves;
     sync_saved_files();
   }
-  if (run.quit || run.engine->quit_requested()) {
+  // A page has nowhere to quit to: the back key on the menu (or the tab
+  // closing) saves everything, and the page stays as it is.
+  if ((run.quit || run.engine->quit_requested()) && !run.quit_seen) {
+    run.quit_seen = true;
     run.engine->prefs().flush();
     sync_saved_files();
-    emscripten_cancel_main_loop();
+    log().info("page: the game asked to quit; saved, and the page stays open");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/platform/links.h"
 #include "engine/sdl/offscreen_target.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/input.h"
 
 namespace app {
@@ -61,7 +62,7 @@ std::optional<int> parse_count(std::string_view t) {
 
 std::optional<float> parse_number(std::string_view t) {
   float v = 0;
-  if (!parse_float(t, v) || !std::isfinite(v)) return std::nullopt;
+  if (!engine::parse_float(t, v) || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
@@ -115,7 +116,8 @@ const ControlSession::Verb ControlSession::kVerbs[] = {
     {"frames", &ControlSession::frames},   {"seconds", &ControlSession::seconds},
     {"press", &ControlSession::point},     {"move", &ControlSession::point},
     {"release", &ControlSession::release}, {"tap", &ControlSession::tap},
-    {"drag", &ControlSession::drag},       {"key", &ControlSession::key},
+    {"drag", &ControlSession::drag},       {"where", &ControlSession::where},
+    {"key", &ControlSession::key},
     {"screenshot", &ControlSession::screenshot_command},
     {"state", &ControlSession::state},     {"prefs", &ControlSession::prefs},
     {"quit", &ControlSession::quit},
@@ -217,6 +219,22 @@ Json ControlSession::drag(const Command& c) {
   Json j = done();
   j["from"] = {from.x, from.y};
   j["to"] = {to->x, to->y};
+  return j;
+}
+
+// Where a finger would touch the object: for drivers that send real input
+// (a browser's touch events) instead of the verbs above. Runs no frame.
+Json ControlSession::where(const Command& c) {
+  if (c.rest.empty()) return c.usage("where PATH");
+  engine::Object* o = find_exact(harness_, c.rest);
+  if (!o) return error("where: no object at " + in_quotes(c.rest));
+  const engine::Vec2 at = engine::Harness::centre_of(*o);
+  // The engine's screen points count up from the bottom; a window's pixels down from the top.
+  const engine::Vec2 screen = engine::canvas_to_screen(engine_.world(), at);
+  Json j = done();
+  j["at"] = {at.x, at.y};
+  j["screen"] = {screen.x, engine_.input().screen_size.y - screen.y};
+  j["active"] = o->active_in_hierarchy();
   return j;
 }
 

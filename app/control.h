@@ -55,6 +55,7 @@ class ControlSession {
   nlohmann::json release(const Command& c);
   nlohmann::json tap(const Command& c);
   nlohmann::json drag(const Command& c);
+  nlohmann::json where(const Command& c);
   nlohmann::json key(const Command& c);
   nlohmann::json screenshot_command(const Command& c);
   nlohmann::json state(const Command& c);

@@ -176,6 +176,9 @@ TEST_F(ControlTest, MalformedCommandsAreRefusedAndChangeNothing) {
                          "drag 10 10",
                          "drag 5 10 10",
                          "drag Canvas/Squares/Red 10 nan",
+                         "where",
+                         "where Canvas/Nowhere",
+                         "where Canvas//PutBack",
                          "key",
                          "key jump",
                          "key BACK",
@@ -221,6 +224,28 @@ TEST_F(ControlTest, ATapOnTheButtonPutsADraggedSquareBack) {
   const Json* board = component_in(*object_in(state, "Canvas"), "DemoBoard");
   ASSERT_NE(board, nullptr);
   EXPECT_EQ((*board)["fields"]["presses"], 1);
+}
+
+TEST_F(ControlTest, WhereGivesTheScreenPointThatATouchThereHitsWithoutRunningAFrame) {
+  ok("drag Canvas/Squares/Red -600 -250");
+  const long long frame = engine.world().time().frame;
+  Json w = ok("where Canvas/PutBack");
+  EXPECT_EQ(w["frame"], frame);
+  EXPECT_EQ(w["at"], Json::array({0.0, -330.0}));
+  EXPECT_EQ(w["active"], true);
+  // A finger put down at that pixel, as a browser's touch would be; the
+  // engine's screen points count up from the bottom.
+  const float height = engine.input().screen_size.y;
+  const Vec2 screen{w["screen"][0].get<float>(), height - w["screen"][1].get<float>()};
+  EXPECT_GT(w["screen"][1].get<float>(), height / 2);  // the button is low on the screen
+  engine.queue_input([screen](Input& in) {
+    in.set_pointer(screen);
+    in.press_pointer(0);
+  });
+  engine.step();
+  engine.queue_input([](Input& in) { in.release_pointer(0); });
+  engine.step();
+  EXPECT_EQ(ok("prefs")["prefs"], (Json{{kDemoPressesPref, 1}}));
 }
 
 TEST_F(ControlTest, PressMoveAndReleaseDragASquareFrameByFrame) {

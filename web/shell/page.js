@@ -52,6 +52,7 @@
     index = await (await fetch('packs.json')).json();
     const bytes = await fetchBytes(index.packs.core.file, (f) => { $('bar').style.width = Math.round(f * 100) + '%'; });
     packsFetched.set('core', bytes);
+    $('progress').classList.add('hidden');
   })();
 
   // Browsers start sound only after a gesture: where this one does, the

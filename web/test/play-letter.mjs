@@ -1,0 +1,180 @@
+// The browser build in headless Chromium, played by touch:
+//   node play-letter.mjs <site dir> [screenshot dir]
+// Serves the site, taps the start screen's play button, plays letter 1
+// through its four puzzles with touch events at the points the control mode
+// names, reloads and checks the progress survived in IndexedDB, checks the
+// back key and that the canvas follows a resize, then plays offline from the
+// service worker's cache. Screenshots of every scene at a phone and a tablet
+// size go to the screenshot folder (build/web-shots by default).
+import { spawn } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+import { LetterPlay } from './letter-play.mjs';
+import { launchOptions } from './browser.mjs';
+
+const site = process.argv[2] || 'build/web';
+const shots = process.argv[3] || 'build/web-shots';
+mkdirSync(shots, { recursive: true });
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
+const TABLET = { width: 1180, height: 820, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
+
+function fail(message) {
+  console.error('web test: ' + message);
+  process.exitCode = 1;
+  throw new Error(message);
+}
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn(process.execPath, [new URL('../tools/serve.mjs', import.meta.url).pathname, site, '0'],
+      { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.stdout.on('data', (d) => {
+      const m = String(d).match(/serving (\S+)/);
+      if (m) resolve({ server, url: m[1] });
+    });
+    server.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
+  });
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Moves by touch at the screen pixels the control mode gives for a path.
+function touchDriver(page, log) {
+  async function control(line) {
+    return JSON.parse(await page.evaluate((l) => self.ldgControl(l), line));
+  }
+  async function cssPoint(path) {
+    const w = await control('where ' + path);
+    if (!w.ok) fail('where ' + path + ': ' + w.error);
+    return page.evaluate(([x, y]) => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return { x: r.left + (x * r.width) / c.width, y: r.top + (y * r.height) / c.height };
+    }, w.screen);
+  }
+  return {
+    control,
+    pause: sleep,
+    async tap(path) {
+      const p = await cssPoint(path);
+      await page.touchscreen.touchStart(p.x, p.y);
+      await sleep(60);
+      await page.touchscreen.touchEnd();
+    },
+    async drag(path, to) {
+      const a = await cssPoint(path), b = await cssPoint(to);
+      await page.touchscreen.touchStart(a.x, a.y);
+      await sleep(50);
+      for (let i = 1; i <= 10; ++i) {
+        await page.touchscreen.touchMove(a.x + ((b.x - a.x) * i) / 10, a.y + ((b.y - a.y) * i) / 10);
+        await sleep(30);
+      }
+      await sleep(80);
+      await page.touchscreen.touchEnd();
+    },
+  };
+}
+
+async function startGame(page) {
+  await page.waitForSelector('#play:not([disabled]), #start.hidden', { timeout: 60000 });
+  if (await page.$('#start:not(.hidden)')) {
+    const play = await page.$('#play');
+    await play.tap();  // the gesture that lets the page play sound
+  }
+  await page.waitForSelector('#start.hidden', { timeout: 30000 });
+}
+
+async function shot(page, name) {
+  await sleep(400);
+  const file = join(shots, name + '.png');
+  await page.screenshot({ path: file });
+  console.log('web test: screenshot ' + file);
+}
+
+const { server, url } = await serve();
+const browser = await puppeteer.launch(launchOptions());
+const problems = [];
+let shape = 'phone';
+try {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  page.on('console', (m) => {
+    const t = m.text();
+    if (/^\[(error|warning)\]/.test(t) && !/NotoColorEmoji/.test(t)) problems.push('game log: ' + t);
+  });
+  await page.setViewport(PHONE);
+  await page.goto(url, { waitUntil: 'load' });
+  await sleep(300);
+  await shot(page, 'phone-start');
+  await startGame(page);
+
+  const driver = touchDriver(page);
+  const player = new LetterPlay(driver, { log: (l) => console.log('web test: ' + l) });
+  // Screenshots as the scenes come.
+  const scene = player.scene.bind(player);
+  player.scene = async (name) => {
+    await scene(name);
+    await shot(page, shape + '-' + name);
+  };
+  await player.play(1);
+  await shot(page, 'phone-LetterDone');
+
+  const expected = { AlphabetProgress11: 1, AlphabetProgress21: 2, AlphabetProgress31: 3, AlphabetProgress41: 4 };
+  const progress = (prefs) => Object.fromEntries(Object.entries(prefs).filter(([k]) => k.startsWith('AlphabetProgress')));
+  const before = progress((await driver.control('prefs')).prefs);
+  if (JSON.stringify(before) !== JSON.stringify(expected)) fail('progress after the letter: ' + JSON.stringify(before));
+  await page.waitForFunction(() => (Module.ldgPage.saves || 0) > 0, { timeout: 10000 });
+  await sleep(500);
+
+  // A reload keeps the progress: it came back from IndexedDB.
+  await page.reload({ waitUntil: 'load' });
+  await startGame(page);
+  await player.scene('MainMenu');
+  const after = progress((await driver.control('prefs')).prefs);
+  if (JSON.stringify(after) !== JSON.stringify(expected)) fail('progress after a reload: ' + JSON.stringify(after));
+  console.log('web test: progress kept across a reload ' + JSON.stringify(after));
+
+  // The tablet shape: the canvas follows the page's new size.
+  await page.setViewport(TABLET);
+  shape = 'tablet';
+  await sleep(500);
+  const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  if (size[0] !== TABLET.width * 2 || size[1] !== TABLET.height * 2) fail('canvas after a resize: ' + size.join('x'));
+  await shot(page, 'tablet-MainMenu-resized');
+  // Escape is the back key: on the menu the game asks to quit, which a
+  // page saves for and otherwise leaves alone.
+  await page.keyboard.press('Escape');
+  await player.until('the quit request after Escape', (s) => s.quit_requested === true, 10000);
+  const frame = (await driver.control('state')).frame;
+  await sleep(500);
+  if ((await driver.control('state')).frame <= frame) fail('the page stopped running after the quit request');
+  console.log('web test: Escape reached the game as the back key');
+  await player.tapWhenShown('Canvas/Play');
+  await player.scene('LetterSelection');
+
+  // Offline: the service worker's cache serves everything played before.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  await startGame(page);
+  await player.scene('MainMenu');
+  await player.tapWhenShown('Canvas/Play');
+  await player.scene('LetterSelection');
+  await player.pressLetter(1);
+  shape = 'tablet-offline';
+  await player.scene('LetterPuzzles');
+  await page.setOfflineMode(false);
+  console.log('web test: letter 1 starts offline');
+
+  if (problems.length) fail('problems in the page:\n  ' + problems.join('\n  '));
+  console.log('web test: passed');
+} catch (e) {
+  if (!process.exitCode) console.error('web test: ' + (e.stack || e));
+  if (problems.length) console.error('  ' + problems.join('\n  '));
+  process.exitCode = 1;
+} finally {
+  await browser.close();
+  server.kill();
+}
