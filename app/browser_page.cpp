@@ -25,7 +25,7 @@ EM_JS(void*, page_take_pack, (const char* name, int* size), {
 });
 // clang-format on
 
-namespace engine {
+namespace app {
 
 PageSize page_size() { return {page_css_width(), page_css_height()}; }
 void sync_saved_files() { page_sync_saved_files(); }
@@ -40,7 +40,7 @@ std::optional<std::string> take_fetched_pack(const std::string& name) {
   return bytes;
 }
 
-}  // namespace engine
+}  // namespace app
 
 // A pack the page fetched later (a letter's pictures and voices); 1 when it
 // was whole and its files were added.

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace engine {
+namespace app {
 
 struct PageSize {
   int width = 0, height = 0;  // CSS pixels
@@ -20,4 +20,4 @@ void page_ready();
 // nothing when the page has no such pack.
 std::optional<std::string> take_fetched_pack(const std::string& name);
 
-}  // namespace engine
+}  // namespace app

@@ -24,7 +24,7 @@
 #include "engine/sdl/sdl_link_opener.h"
 #include "engine/sdl/sdl_window.h"
 
-namespace engine {
+namespace app {
 
 namespace {
 
@@ -33,8 +33,8 @@ namespace {
 constexpr double kLongestStepSeconds = 0.1;
 
 struct BrowserRun {
-  std::unique_ptr<SdlWindow> window;
-  std::unique_ptr<Engine> engine;
+  std::unique_ptr<engine::SdlWindow> window;
+  std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<ControlSession> control;
   Uint64 last_counter = 0;
   std::uint64_t saves_seen = 0;
@@ -65,10 +65,10 @@ void browser_frame(void* arg) {
   if (run.background != run.paused) {
     run.paused = run.background;
     run.engine->audio().pause_all(run.paused);
-    log().info(run.paused ? "page: hidden, paused" : "page: shown, playing");
+    engine::log().info(run.paused ? "page: hidden, paused" : "page: shown, playing");
   }
   // The frame's saves reach the browser's storage at its end.
-  const std::uint64_t saves = durable_write_count();
+  const std::uint64_t saves = engine::durable_write_count();
   if (saves != run.saves_seen) {
     run.saves_seen = saves;
     sync_saved_files();
@@ -79,7 +79,7 @@ void browser_frame(void* arg) {
     run.quit_seen = true;
     run.engine->prefs().flush();
     sync_saved_files();
-    log().info("page: the game asked to quit; saved, and the page stays open");
+    engine::log().info("page: the game asked to quit; saved, and the page stays open");
   }
 }
 
@@ -89,19 +89,19 @@ int run_browser(const Options& options) {
   // The page fetched the core pack (start-up, menus, fonts) before main.
   if (std::optional<std::string> core = take_fetched_pack("core")) {
     std::string error;
-    if (!add_memory_pack(*core, "/", &error)) log().warning("content: the core pack is damaged: " + error);
+    if (!engine::add_memory_pack(*core, "/", &error)) engine::log().warning("content: the core pack is damaged: " + error);
   } else {
-    log().warning("content: the page fetched no core pack; reading files one by one");
+    engine::log().warning("content: the page fetched no core pack; reading files one by one");
   }
-  WindowOptions wo;
+  engine::WindowOptions wo;
   const PageSize page = page_size();
   wo.width = page.width > 0 ? page.width : static_cast<int>(options.size->x);
   wo.height = page.height > 0 ? page.height : static_cast<int>(options.size->y);
-  std::unique_ptr<SdlWindow> window = SdlWindow::create(wo);
+  std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::create(wo);
   if (!window) return kNoWindow;
 
-  GameSetup setup = start_game(options, window->output_size(), std::make_unique<MixerAudio>(),
-                               std::make_unique<SdlLinkOpener>(log()));
+  GameSetup setup = start_game(options, window->output_size(), std::make_unique<engine::MixerAudio>(),
+                               std::make_unique<engine::SdlLinkOpener>(engine::log()));
   if (!setup.engine) {
     std::cerr << "lemon-drop-garden: " << setup.error << "\n";
     return kExitBadFlags;
@@ -112,12 +112,12 @@ int run_browser(const Options& options) {
   run->engine = std::move(setup.engine);
   run->css_width = wo.width;
   run->css_height = wo.height;
-  Engine& engine = *run->engine;
-  prepare_sprites(engine.world(), engine.scenes(), run->window->renderer().sprites());
-  engine.set_event_source([run](Input& in) { run->window->poll_events(in, run->quit, run->background); });
-  engine.set_renderer(&run->window->renderer());
-  run->control = std::make_unique<ControlSession>(engine);
-  run->saves_seen = durable_write_count();
+  engine::Engine& game = *run->engine;
+  prepare_sprites(game.world(), game.scenes(), run->window->renderer().sprites());
+  game.set_event_source([run](engine::Input& in) { run->window->poll_events(in, run->quit, run->background); });
+  game.set_renderer(&run->window->renderer());
+  run->control = std::make_unique<ControlSession>(game);
+  run->saves_seen = engine::durable_write_count();
   run->last_counter = SDL_GetPerformanceCounter();
   g_run = run;
   page_ready();
@@ -126,17 +126,17 @@ int run_browser(const Options& options) {
   return 0;
 }
 
-}  // namespace engine
+}  // namespace app
 
 // The page's control hook: one command line in, its JSON answer line out
 // (the same verbs and answers as --control). The answer stays valid until
 // the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ldg_control(const char* line) {
   static std::string answer;
-  if (!engine::g_run) {
+  if (!app::g_run) {
     answer = R"({"ok": false, "error": "the game has not started yet"})";
   } else {
-    answer = engine::json_line(engine::g_run->control->handle(line ? line : ""));
+    answer = app::json_line(app::g_run->control->handle(line ? line : ""));
   }
   return answer.c_str();
 }

@@ -108,7 +108,7 @@ void tidy_floats(Json& j) {
   const double d = j.get<double>();
   const float f = static_cast<float>(d);
   if (!std::isfinite(f) || static_cast<double>(f) != d) return;
-  const std::string text = shortest_float_text(f);
+  const std::string text = engine::shortest_float_text(f);
   if (text.empty()) return;
   j = std::strtod(text.c_str(), nullptr);
 }

@@ -236,14 +236,14 @@ TEST_F(ControlTest, WhereGivesTheScreenPointThatATouchThereHitsWithoutRunningAFr
   // A finger put down at that pixel, as a browser's touch would be; the
   // engine's screen points count up from the bottom.
   const float height = engine.input().screen_size.y;
-  const Vec2 screen{w["screen"][0].get<float>(), height - w["screen"][1].get<float>()};
+  const engine::Vec2 screen{w["screen"][0].get<float>(), height - w["screen"][1].get<float>()};
   EXPECT_GT(w["screen"][1].get<float>(), height / 2);  // the button is low on the screen
-  engine.queue_input([screen](Input& in) {
+  engine.queue_input([screen](engine::Input& in) {
     in.set_pointer(screen);
     in.press_pointer(0);
   });
   engine.step();
-  engine.queue_input([](Input& in) { in.release_pointer(0); });
+  engine.queue_input([](engine::Input& in) { in.release_pointer(0); });
   engine.step();
   EXPECT_EQ(ok("prefs")["prefs"], (Json{{kDemoPressesPref, 1}}));
 }
