@@ -5,8 +5,6 @@
 
 #include <cstdlib>
 
-#include "engine/platform/log.h"
-#include "engine/platform/memory_files.h"
 
 // clang-format off
 EM_JS(int, page_css_width, (), { return Math.round(window.innerWidth) | 0; });
@@ -41,13 +39,4 @@ std::optional<std::string> take_fetched_pack(const std::string& name) {
 }
 
 }  // namespace app
-
-// A pack the page fetched later (a letter's pictures and voices); 1 when it
-// was whole and its files were added.
-extern "C" EMSCRIPTEN_KEEPALIVE int ldg_add_pack(const char* data, int size) {
-  std::string error;
-  if (engine::add_memory_pack(std::string_view(data, static_cast<std::size_t>(size)), "/", &error)) return 1;
-  engine::log().warning("content: a fetched pack is damaged: " + error);
-  return 0;
-}
 #endif

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/browser_page.h"
+#include "app/browser_packs.h"
 #include "app/control.h"
 #include "app/first_frame.h"
 #include "app/game_setup.h"
@@ -93,6 +94,7 @@ int run_browser(const Options& options) {
   } else {
     engine::log().warning("content: the page fetched no core pack; reading files one by one");
   }
+  fetch_missing_files_from_page();
   engine::WindowOptions wo;
   const PageSize page = page_size();
   wo.width = page.width > 0 ? page.width : static_cast<int>(options.size->x);

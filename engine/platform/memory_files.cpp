@@ -14,6 +14,8 @@ struct Store {
   std::shared_mutex mutex;
   // Node-based with the bytes on the heap: views stay valid as files are added.
   std::map<std::string, std::unique_ptr<const std::string>, std::less<>> files;
+  // Read under the shared lock, called without it: the source adds files.
+  std::shared_ptr<const MissingFileSource> missing;
 };
 
 Store& store() {
@@ -44,10 +46,25 @@ void add_memory_file(const std::string& path, std::string bytes) {
 
 std::optional<std::string_view> find_memory_file(const std::string& path) {
   Store& s = store();
+  std::shared_ptr<const MissingFileSource> missing;
+  {
+    std::shared_lock lock(s.mutex);
+    auto it = s.files.find(path);
+    if (it != s.files.end()) return std::string_view(*it->second);
+    missing = s.missing;
+  }
+  if (!missing) return std::nullopt;
+  (*missing)(path);
   std::shared_lock lock(s.mutex);
   auto it = s.files.find(path);
   if (it == s.files.end()) return std::nullopt;
   return std::string_view(*it->second);
+}
+
+void set_missing_file_source(MissingFileSource source) {
+  Store& s = store();
+  std::unique_lock lock(s.mutex);
+  s.missing = source ? std::make_shared<const MissingFileSource>(std::move(source)) : nullptr;
 }
 
 std::size_t memory_file_count() {

@@ -5,6 +5,7 @@
 // files looks here first. A file added stays, unchanged, for the program's
 // life: a view of it never dangles.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,8 @@ namespace engine {
 
 // Adds (or, when the path is new, keeps) one file. Safe from any thread.
 void add_memory_file(const std::string& path, std::string bytes);
-// The file's bytes, or nothing when no pack held it.
+// The file's bytes, or nothing when no pack holds it, not even after asking
+// the source of missing files.
 std::optional<std::string_view> find_memory_file(const std::string& path);
 std::size_t memory_file_count();
 
@@ -22,5 +24,12 @@ std::size_t memory_file_count();
 // ("/content" + "/" + path). False (and nothing added) when the pack is cut
 // short or malformed; `error` says where.
 bool add_memory_pack(std::string_view pack, const std::string& root, std::string* error = nullptr);
+
+// Where a file no pack holds yet can come from: the browser fetches the pack
+// that holds it when a letter is first played. Called with the path from the
+// thread that wants the file; returns once the file is held or cannot be.
+// An empty source (the default) means every file that is held was added.
+using MissingFileSource = std::function<void(const std::string& path)>;
+void set_missing_file_source(MissingFileSource source);
 
 }  // namespace engine

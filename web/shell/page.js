@@ -50,6 +50,7 @@
 
   const corePack = (async () => {
     index = await (await fetch('packs.json')).json();
+    packIds = Object.keys(index.packs).sort();
     const bytes = await fetchBytes(index.packs.core.file, (f) => { $('bar').style.width = Math.round(f * 100) + '%'; });
     packsFetched.set('core', bytes);
     $('progress').classList.add('hidden');
@@ -97,7 +98,42 @@
       startGame();
     },
     saved() { page.saves = (page.saves || 0) + 1; },
+    // The game wants a file that is in no pack it holds; the number of the
+    // pack that has it (fetched unless held or on its way), -1 for none.
+    // Runs inside the game's call: the answers come later, from the fetch.
+    fetchPackFor(path) {
+      const name = index && index.files[path];
+      if (!name) return -1;
+      const id = packIds.indexOf(name);
+      if (packState.get(name) === 'held' || packState.get(name) === 'fetching') return id;
+      packState.set(name, 'fetching');
+      Module['_ldg_pack_fetching'](id);
+      fetchBytes(index.packs[name].file).then((bytes) => {
+        const whole = Module.ldgDeliverPack(id, bytes);
+        packState.set(name, whole ? 'held' : 'damaged');
+      }, (e) => {
+        console.warn('content: ' + name + ' could not be fetched (' + e.message + ')');
+        packState.delete(name);  // a later try, back online, fetches it again
+        Module.ldgPackFailed(id);
+        needsInternet();
+      });
+      return id;
+    },
   };
+  const packState = new Map();  // name -> 'fetching', 'held' or 'damaged'
+  let packIds = [];
+
+  // A letter never played before, without a connection: say so kindly, and
+  // go back to the letters when the grown-up or child taps OK.
+  function needsInternet() {
+    $('offline').classList.remove('hidden');
+    page.offlineShown = (page.offlineShown || 0) + 1;
+  }
+  $('offline-ok').addEventListener('click', () => {
+    $('offline').classList.add('hidden');
+    self.ldgControl('key back');
+    $('canvas').focus();
+  });
 
   $('fullscreen').addEventListener('click', () => {
     if (document.fullscreenElement) document.exitFullscreen();

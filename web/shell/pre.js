@@ -51,3 +51,13 @@ Module.ldgTakePack = function (name) {
 Module.ldgReady = function () {
   if (Module.ldgPage) Module.ldgPage.gameStarted();
 };
+// A pack fetched later (a letter's pictures and voices) handed to the program.
+Module.ldgDeliverPack = function (id, bytes) {
+  const p = _malloc(bytes.length);
+  if (!p) { Module['_ldg_pack_failed'](id); return 0; }
+  HEAPU8.set(bytes, p);
+  const whole = Module['_ldg_pack_arrived'](id, p, bytes.length);
+  _free(p);
+  return whole;
+};
+Module.ldgPackFailed = function (id) { Module['_ldg_pack_failed'](id); };

@@ -39,6 +39,7 @@ function walk(dir) {
 // Which pack a content file goes in: what one letter alone uses waits until
 // that letter is first played; the rest is needed before the menu.
 export function packFor(path) {
+  if (/^sprites\/letters\/\d+\/button\.png$/.test(path)) return 'core';  // the letters' buttons on the menus
   const m = path.match(/^sprites\/(?:pictures|letters|animals)\/(\d+)\//) ||
             path.match(/^voice\/[a-z]+\/(?:letter|animal|complete)_(\d+)\.ogg$/);
   return m ? `letter-${m[1]}` : 'core';

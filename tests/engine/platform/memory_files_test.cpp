@@ -84,5 +84,24 @@ TEST(MemoryFiles, ViewsStayValidWhileOtherThreadsAddFiles) {
   EXPECT_EQ(find_memory_file("/mem-test-3/first")->size(), 1000u);
 }
 
+// The browser's case: a letter's files arrive in a pack fetched when one of
+// them is first wanted; a fetch that fails leaves the file missing.
+TEST(MemoryFiles, AMissingFileIsAskedOfTheSourceOnceAndThenFoundHeld) {
+  std::vector<std::string> asked;
+  set_missing_file_source([&asked](const std::string& path) {
+    asked.push_back(path);
+    if (path.rfind("/mem-test-4/letter-1/", 0) == 0)
+      add_memory_pack(pack_of({{"a.png", "A"}, {"b.ogg", "B"}}), "/mem-test-4/letter-1");
+  });
+  EXPECT_EQ(read_asset_file("/mem-test-4/letter-1/b.ogg"), "B");
+  EXPECT_EQ(read_asset_file("/mem-test-4/letter-1/a.png"), "A");  // came in the same pack
+  EXPECT_FALSE(read_asset_file("/mem-test-4/letter-2/a.png"));     // the fetch failed
+  EXPECT_FALSE(asset_file_exists("/mem-test-4/letter-2/a.png"));
+  set_missing_file_source(nullptr);
+  EXPECT_FALSE(read_asset_file("/mem-test-4/letter-3/a.png"));
+  EXPECT_EQ(asked, (std::vector<std::string>{"/mem-test-4/letter-1/b.ogg", "/mem-test-4/letter-2/a.png",
+                                             "/mem-test-4/letter-2/a.png"}));
+}
+
 }  // namespace
 }  // namespace engine
