@@ -12,6 +12,7 @@
 #include "engine/core/float_text.h"
 #include "engine/engine.h"
 #include "engine/platform/links.h"
+#include "engine/scene/scene_list.h"
 #include "engine/sdl/offscreen_target.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/input.h"
@@ -120,7 +121,7 @@ const ControlSession::Verb ControlSession::kVerbs[] = {
     {"key", &ControlSession::key},
     {"screenshot", &ControlSession::screenshot_command},
     {"state", &ControlSession::state},     {"prefs", &ControlSession::prefs},
-    {"quit", &ControlSession::quit},
+    {"loads", &ControlSession::loads},     {"quit", &ControlSession::quit},
 };
 
 std::string ControlSession::verb_list() {
@@ -267,6 +268,15 @@ Json ControlSession::state(const Command& c) {
 Json ControlSession::prefs(const Command& c) {
   if (c.args() != 0) return c.usage("prefs");
   return {{"ok", true}, {"prefs", dump_prefs(engine_.prefs())}};
+}
+
+// The background loads, for benches that compare platforms.
+Json ControlSession::loads(const Command& c) {
+  if (c.args() != 0) return c.usage("loads");
+  Json loads = Json::array();
+  for (const engine::SceneList::FinishedLoad& l : engine_.scenes().finished_loads())
+    loads.push_back({{"scene", l.scene}, {"read_ms", l.read_seconds * 1000}});
+  return {{"ok", true}, {"loads", loads}};
 }
 
 Json ControlSession::quit(const Command& c) {

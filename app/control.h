@@ -60,6 +60,7 @@ class ControlSession {
   nlohmann::json screenshot_command(const Command& c);
   nlohmann::json state(const Command& c);
   nlohmann::json prefs(const Command& c);
+  nlohmann::json loads(const Command& c);
   nlohmann::json quit(const Command& c);
 
   nlohmann::json done();

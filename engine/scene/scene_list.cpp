@@ -43,6 +43,7 @@ struct SceneList::State {
   std::function<bool()> gate;
   std::function<void(const std::vector<std::string>&)> activated;
   std::vector<ContentError> last_errors;
+  std::vector<SceneList::FinishedLoad> finished;
 
   PreloadHook combined_hook() const {
     if (hooks.empty()) return nullptr;
@@ -120,6 +121,9 @@ struct SceneList::State {
     pending.reset();
     activate(load->index(), load->take_document(), load->take_errors());
     load->mark_done();
+    constexpr std::size_t kKept = 32;
+    if (finished.size() == kKept) finished.erase(finished.begin());
+    finished.push_back({load->scene_name(), load->read_seconds()});
     if (activated) activated(load->take_asset_ids());
   }
 };
@@ -213,6 +217,8 @@ std::shared_ptr<SceneLoad> SceneList::load_async(int index) {
 
 std::shared_ptr<SceneLoad> SceneList::pending() const { return state_->pending; }
 std::shared_ptr<SceneLoad> SceneList::prefetched() const { return state_->prefetched; }
+
+const std::vector<SceneList::FinishedLoad>& SceneList::finished_loads() const { return state_->finished; }
 
 const std::vector<ContentError>& SceneList::last_errors() const { return state_->last_errors; }
 

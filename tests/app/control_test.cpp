@@ -186,6 +186,7 @@ TEST_F(ControlTest, MalformedCommandsAreRefusedAndChangeNothing) {
                          "screenshot",
                          "state now",
                          "prefs all",
+                         "loads 1",
                          "quit now",
                          "\xff\xfe",
                          "tap \xff\xfe",
@@ -246,6 +247,17 @@ TEST_F(ControlTest, WhereGivesTheScreenPointThatATouchThereHitsWithoutRunningAFr
   engine.queue_input([](engine::Input& in) { in.release_pointer(0); });
   engine.step();
   EXPECT_EQ(ok("prefs")["prefs"], (Json{{kDemoPressesPref, 1}}));
+}
+
+TEST_F(ControlTest, LoadsListsTheScenesLoadedInTheBackgroundOnceActive) {
+  EXPECT_EQ(ok("loads")["loads"], Json::array());  // the fixture's load was not in the background
+  engine.scenes().load_async(0);
+  EXPECT_EQ(ok("loads")["loads"], Json::array());
+  ok("frames 1");
+  const Json after = ok("loads")["loads"];
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0]["scene"], engine.scenes().name_of(0));
+  EXPECT_GE(after[0]["read_ms"].get<double>(), 0.0);
 }
 
 TEST_F(ControlTest, PressMoveAndReleaseDragASquareFrameByFrame) {
