@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "app/browser_page.h"
 #include "app/browser_packs.h"
@@ -41,7 +42,11 @@ struct BrowserRun {
   std::uint64_t saves_seen = 0;
   bool quit = false, background = false, paused = false, quit_seen = false;
   int css_width = 0, css_height = 0;
+  // Each frame's own time on the main thread, in ms, for the web bench.
+  std::vector<float> frame_ms;
 };
+
+constexpr std::size_t kFramesKept = 1 << 16;
 
 BrowserRun* g_run = nullptr;
 
@@ -63,6 +68,11 @@ void browser_frame(void* arg) {
   const double real = static_cast<double>(now - run.last_counter) / static_cast<double>(SDL_GetPerformanceFrequency());
   run.last_counter = now;
   run.engine->step(static_cast<float>(std::clamp(real, 0.0, kLongestStepSeconds)));
+  if (run.frame_ms.size() < kFramesKept) {
+    const Uint64 end = SDL_GetPerformanceCounter();
+    run.frame_ms.push_back(static_cast<float>(static_cast<double>(end - now) * 1000.0 /
+                                              static_cast<double>(SDL_GetPerformanceFrequency())));
+  }
   if (run.background != run.paused) {
     run.paused = run.background;
     run.engine->audio().pause_all(run.paused);
@@ -139,6 +149,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ldg_control(const char* line) {
     answer = R"({"ok": false, "error": "the game has not started yet"})";
   } else {
     answer = app::json_line(app::g_run->control->handle(line ? line : ""));
+  }
+  return answer.c_str();
+}
+
+// The frames' own times since the last call, as a JSON array of ms (the web
+// bench's frame figures), and starts a new count.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ldg_take_frame_times() {
+  static std::string answer;
+  answer = "[]";
+  if (app::g_run) {
+    const nlohmann::json times = app::g_run->frame_ms;
+    answer = times.dump();
+    app::g_run->frame_ms.clear();
   }
   return answer.c_str();
 }
