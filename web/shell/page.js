@@ -129,10 +129,18 @@
     $('offline').classList.remove('hidden');
     page.offlineShown = (page.offlineShown || 0) + 1;
   }
-  $('offline-ok').addEventListener('click', () => {
+  $('offline-ok').addEventListener('click', async () => {
     $('offline').classList.add('hidden');
-    self.ldgControl('key back');
     $('canvas').focus();
+    // The letter's own back button, once its scene has come (a few seconds at most).
+    for (let i = 0; i < 100; ++i) {
+      const w = JSON.parse(await self.ldgControl('where Canvas/Back'));
+      if (w.ok && w.active) {
+        await self.ldgControl('tap Canvas/Back');
+        return;
+      }
+      await new Promise((r) => setTimeout(r, 100));
+    }
   });
 
   $('fullscreen').addEventListener('click', () => {

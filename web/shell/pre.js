@@ -61,3 +61,8 @@ Module.ldgDeliverPack = function (id, bytes) {
   return whole;
 };
 Module.ldgPackFailed = function (id) { Module['_ldg_pack_failed'](id); };
+// The game asks for a file no pack it holds has (app/browser_packs.cpp).
+Module.ldgFetchPackFor = function (path) {
+  const page = Module.ldgPage;
+  return page ? page.fetchPackFor(path) : -1;
+};

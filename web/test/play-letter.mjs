@@ -6,13 +6,13 @@
 // back key and that the canvas follows a resize, then plays offline from the
 // service worker's cache. Screenshots of every scene at a phone and a tablet
 // size go to the screenshot folder (build/web-shots by default).
-import { spawn } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import { LetterPlay } from './letter-play.mjs';
 import { launchOptions } from './browser.mjs';
+import { serve, sleep, startGame, touchDriver } from './page-driver.mjs';
 
 const site = process.argv[2] || 'build/web';
 const shots = process.argv[3] || 'build/web-shots';
@@ -26,66 +26,6 @@ function fail(message) {
   throw new Error(message);
 }
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [new URL('../tools/serve.mjs', import.meta.url).pathname, site, '0'],
-      { stdio: ['ignore', 'pipe', 'inherit'] });
-    server.stdout.on('data', (d) => {
-      const m = String(d).match(/serving (\S+)/);
-      if (m) resolve({ server, url: m[1] });
-    });
-    server.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
-  });
-}
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// Moves by touch at the screen pixels the control mode gives for a path.
-function touchDriver(page, log) {
-  async function control(line) {
-    return JSON.parse(await page.evaluate((l) => self.ldgControl(l), line));
-  }
-  async function cssPoint(path) {
-    const w = await control('where ' + path);
-    if (!w.ok) fail('where ' + path + ': ' + w.error);
-    return page.evaluate(([x, y]) => {
-      const c = document.getElementById('canvas');
-      const r = c.getBoundingClientRect();
-      return { x: r.left + (x * r.width) / c.width, y: r.top + (y * r.height) / c.height };
-    }, w.screen);
-  }
-  return {
-    control,
-    pause: sleep,
-    async tap(path) {
-      const p = await cssPoint(path);
-      await page.touchscreen.touchStart(p.x, p.y);
-      await sleep(60);
-      await page.touchscreen.touchEnd();
-    },
-    async drag(path, to) {
-      const a = await cssPoint(path), b = await cssPoint(to);
-      await page.touchscreen.touchStart(a.x, a.y);
-      await sleep(50);
-      for (let i = 1; i <= 10; ++i) {
-        await page.touchscreen.touchMove(a.x + ((b.x - a.x) * i) / 10, a.y + ((b.y - a.y) * i) / 10);
-        await sleep(30);
-      }
-      await sleep(80);
-      await page.touchscreen.touchEnd();
-    },
-  };
-}
-
-async function startGame(page) {
-  await page.waitForSelector('#play:not([disabled]), #start.hidden', { timeout: 60000 });
-  if (await page.$('#start:not(.hidden)')) {
-    const play = await page.$('#play');
-    await play.tap();  // the gesture that lets the page play sound
-  }
-  await page.waitForSelector('#start.hidden', { timeout: 30000 });
-}
-
 async function shot(page, name) {
   await sleep(400);
   const file = join(shots, name + '.png');
@@ -93,7 +33,7 @@ async function shot(page, name) {
   console.log('web test: screenshot ' + file);
 }
 
-const { server, url } = await serve();
+const { server, url } = await serve(site);
 const browser = await puppeteer.launch(launchOptions());
 const problems = [];
 let shape = 'phone';
@@ -102,7 +42,10 @@ try {
   page.on('pageerror', (e) => problems.push('page error: ' + e.message));
   page.on('console', (m) => {
     const t = m.text();
-    if (/^\[(error|warning)\]/.test(t) && !/NotoColorEmoji/.test(t)) problems.push('game log: ' + t);
+    if (/^\[(error|warning)\]/.test(t) && !/NotoColorEmoji/.test(t)) {
+      problems.push('game log: ' + t);
+      console.log('web test: game log: ' + t);
+    }
   });
   await page.setViewport(PHONE);
   await page.goto(url, { waitUntil: 'load' });
@@ -156,7 +99,10 @@ try {
 
   // Offline: the service worker's cache serves everything played before.
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
-  await page.setOfflineMode(true);
+  // The server goes away: the page's own offline switch would not reach
+  // the service worker's fetches.
+  server.kill();
+  await new Promise((r) => server.once('exit', r));
   await page.reload({ waitUntil: 'load' });
   await startGame(page);
   await player.scene('MainMenu');
@@ -165,8 +111,20 @@ try {
   await player.pressLetter(1);
   shape = 'tablet-offline';
   await player.scene('LetterPuzzles');
-  await page.setOfflineMode(false);
   console.log('web test: letter 1 starts offline');
+
+  // A letter never played, offline: the kind screen, and OK goes back to the letters.
+  await player.tapWhenShown('Canvas/Back');
+  await player.scene('LetterSelection');
+  const before2 = problems.length;
+  await player.pressLetter(2);
+  await page.waitForSelector('#offline:not(.hidden)', { timeout: 30000 });
+  await shot(page, 'tablet-offline-letter-2');
+  await (await page.$('#offline-ok')).tap();
+  await player.scene('LetterSelection');
+  if (await page.$('#offline:not(.hidden)')) fail('the needs-the-internet screen stayed after OK');
+  problems.splice(before2);  // the missing pictures of letter 2 were expected to be logged
+  console.log('web test: a letter never fetched says it needs the internet once, and OK goes back to the letters');
 
   if (problems.length) fail('problems in the page:\n  ' + problems.join('\n  '));
   console.log('web test: passed');

@@ -37,11 +37,19 @@ function walk(dir) {
 }
 
 // Which pack a content file goes in: what one letter alone uses waits until
-// that letter is first played; the rest is needed before the menu.
+// that letter is first played, what all letters' puzzles share until the
+// first one is; the rest is needed before the menu.
 export function packFor(path) {
   if (/^sprites\/letters\/\d+\/button\.png$/.test(path)) return 'core';  // the letters' buttons on the menus
+  // What every letter's puzzles use of the other letters: their names, their
+  // animals' names, and the letters to choose among.
+  if (/^voice\/[a-z]+\/(?:letter|animal)_\d+\.ogg$/.test(path) || /^sprites\/letters\/\d+\/choice\.png$/.test(path)) {
+    return 'alphabet';
+  }
   const m = path.match(/^sprites\/(?:pictures|letters|animals)\/(\d+)\//) ||
-            path.match(/^voice\/[a-z]+\/(?:letter|animal|complete)_(\d+)\.ogg$/);
+            path.match(/^voice\/[a-z]+\/complete_(\d+)\.ogg$/) ||
+            path.match(/^voice\/[a-z]+\/p\d+_(\d+)_\d+\.ogg$/) ||  // the names of a letter's pictures
+            path.match(/^templates\/AnimalPrefabs2?\/AlphabetPiecepanal(\d+)\.json$/);
   return m ? `letter-${m[1]}` : 'core';
 }
 
