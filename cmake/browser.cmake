@@ -14,9 +14,9 @@ add_compile_options(-pthread -fwasm-exceptions -mtail-call -Wno-deprecated-exper
 add_link_options(-pthread -fwasm-exceptions -mtail-call -Wno-pthreads-mem-growth)
 
 find_package(Threads REQUIRED)
-# Given by path: the toolchain looks for packages inside its own sysroot only.
-set(nlohmann_json_DIR ${P}/share/cmake/nlohmann_json)
-find_package(nlohmann_json 3.10 REQUIRED)
+# Headers only, from the prefix (the host's /usr/include would bring glibc's headers in).
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${P}/include)
 
 add_library(ldg_web_sdl INTERFACE)
 target_include_directories(ldg_web_sdl INTERFACE ${P}/include/SDL2 ${P}/include)

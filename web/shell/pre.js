@@ -18,16 +18,38 @@ Module.preRun.push(function () {
     savesWork = false;
     console.warn('saves: the browser keeps no saves here (' + why + '); playing on with progress in memory only');
   }
+  // A write the browser gives up on (a full disk) aborts its transaction,
+  // which the copy's own callback never hears of: the abort reaches the
+  // database object, and ends the copy in flight here.
+  let abandoned = null;
+  const getDB = IDBFS.getDB;
+  IDBFS.getDB = function (name, callback) {
+    getDB(name, function (err, db) {
+      if (db && !db.ldgWatched) {
+        db.ldgWatched = true;
+        db.addEventListener('abort', function (e) {
+          if (abandoned) abandoned((e.target && e.target.error) || 'the write was abandoned');
+        });
+      }
+      callback(err, db);
+    });
+  };
   Module.ldgSyncSaves = function () {
     if (!savesWork) return;
     if (syncing) { again = true; return; }
     syncing = true;
-    FS.syncfs(false, function (err) {
+    let over = false;
+    function finished(err) {
+      if (over) return;
+      over = true;
+      abandoned = null;
       syncing = false;
-      if (err) { noSaves(err.message || err); return; }
+      if (err) { noSaves(err.message || err.name || err); return; }
       if (page) page.saved();
       if (again) { again = false; Module.ldgSyncSaves(); }
-    });
+    }
+    abandoned = finished;
+    FS.syncfs(false, finished);
   };
   addRunDependency('ldg-saves');
   if (!savesWork) {

@@ -1,21 +1,26 @@
 // The browser build in headless Chromium, played by touch:
-//   node play-letter.mjs <site dir> [screenshot dir]
+//   node play-letter.mjs <site dir> <screenshot dir> <cooked content dir> <desktop program>
 // Serves the site, taps the start screen's play button, plays letter 1
 // through its four puzzles with touch events at the points the control mode
 // names, reloads and checks the progress survived in IndexedDB, checks the
 // back key and that the canvas follows a resize, then plays offline from the
 // service worker's cache. Screenshots of every scene at a phone and a tablet
-// size go to the screenshot folder (build/web-shots by default).
+// size go to the screenshot folder (build/web-shots by default). Last, the
+// faults: saves the browser refuses, and a letter's content damaged, which
+// must log what the desktop program logs for the same damage.
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
+import { damagedContent, savesRefused } from './faults.mjs';
 import { LetterPlay } from './letter-play.mjs';
 import { launchOptions } from './browser.mjs';
 import { serve, sleep, startGame, touchDriver } from './page-driver.mjs';
 
 const site = process.argv[2] || 'build/web';
 const shots = process.argv[3] || 'build/web-shots';
+const cooked = process.argv[4] || 'build/release/content';
+const desktop = process.argv[5] || 'build/release/app/lemon-drop-garden';
 mkdirSync(shots, { recursive: true });
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
 const TABLET = { width: 1180, height: 820, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
@@ -127,6 +132,19 @@ try {
   console.log('web test: a letter never fetched says it needs the internet once, and OK goes back to the letters');
 
   if (problems.length) fail('problems in the page:\n  ' + problems.join('\n  '));
+
+  // The faults, each in a fresh browser context, from a server again.
+  const again = await serve(site);
+  try {
+    for (const how of ['blocked', 'full']) {
+      const line = await savesRefused(browser, again.url, how, PHONE);
+      console.log('web test: saves ' + how + ': the game plays on and says once: ' + line);
+    }
+    const damage = await damagedContent(browser, again.url, site, cooked, desktop, 3, PHONE);
+    console.log('web test: ' + damage.file + ' cut short logs what the desktop logs: ' + damage.lines.join(' | '));
+  } finally {
+    again.server.kill();
+  }
   console.log('web test: passed');
 } catch (e) {
   if (!process.exitCode) console.error('web test: ' + (e.stack || e));
