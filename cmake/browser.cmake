@@ -7,11 +7,13 @@ if(NOT LDG_WASM_PREFIX)
 endif()
 set(P ${LDG_WASM_PREFIX})
 
-# Threads for the loading and decoding threads; exceptions as wasm
-# instructions (content errors are reported through them); tail calls for
-# the coroutines' symmetric transfer.
-add_compile_options(-pthread -fwasm-exceptions -mtail-call -Wno-deprecated-experimental-coroutine)
-add_link_options(-pthread -fwasm-exceptions -mtail-call -Wno-pthreads-mem-growth)
+# Threads for the loading and decoding threads; exceptions, which report
+# damaged content; tail calls for the coroutines' symmetric transfer.
+# Exceptions are emscripten's JavaScript kind: with threads on, its wasm
+# exceptions (-fwasm-exceptions) are never caught in this toolchain, so a
+# damaged content file ended its loading thread instead of being reported.
+add_compile_options(-pthread -fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+add_link_options(-pthread -fexceptions -mtail-call -Wno-pthreads-mem-growth)
 
 find_package(Threads REQUIRED)
 # Headers only, from the prefix (the host's /usr/include would bring glibc's headers in).
