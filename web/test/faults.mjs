@@ -166,7 +166,8 @@ export async function damagedContent(browser, url, site, cooked, program, letter
       desktop.child.stdin.end();
       await new Promise((r) => desktop.child.once('exit', r));
     }
-    desktopLines = contentLines(desktop.stderr);
+    // The same file under another root: the desktop's copy here, the browser's /content.
+    desktopLines = contentLines(desktop.stderr.map((l) => l.split(content + '/').join('<content>/')));
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
@@ -185,7 +186,7 @@ export async function damagedContent(browser, url, site, cooked, program, letter
     await page.goto(url, { waitUntil: 'load' });
     await startGame(page);
     await openAndLeave(new LetterPlay(touchDriver(page)), letter);
-    const browserLines = contentLines(log);
+    const browserLines = contentLines(log.map((l) => l.split(' /content/').join(' <content>/')));
     if (JSON.stringify(browserLines) !== JSON.stringify(desktopLines)) {
       throw new Error('content errors differ:\n  browser ' + JSON.stringify(browserLines) +
                       '\n  desktop ' + JSON.stringify(desktopLines));

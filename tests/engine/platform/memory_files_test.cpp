@@ -18,7 +18,7 @@ std::string u32(std::uint32_t n) {
 
 std::string pack_of(const std::vector<std::pair<std::string, std::string>>& files) {
   std::string p = "LDGP" + u32(static_cast<std::uint32_t>(files.size()));
-  for (const auto& [name, bytes] : files) p += u32(name.size()) + name + u32(bytes.size()) + bytes;
+  for (const auto& [name, bytes] : files) p += u32(static_cast<std::uint32_t>(name.size())) + name + u32(static_cast<std::uint32_t>(bytes.size())) + bytes;
   return p;
 }
 
