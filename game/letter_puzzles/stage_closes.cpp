@@ -8,11 +8,13 @@
 #include "game/audio/spoken_language.h"
 #include "game/audio/sound_manager.h"
 #include "game/characters/crab_expressions.h"
+#include "game/grown_ups/goodbye.h"
 #include "game/letter_puzzles/letter_board.h"
 #include "game/letter_puzzles/letter_piece_drag.h"
 #include "game/letter_puzzles/letter_puzzle_scene.h"
 #include "game/letter_puzzles/letter_board_actions.h"
 #include "game/state/game_state.h"
+#include "game/state/play_diary.h"
 #include "game/state/progress.h"
 
 namespace game {
@@ -50,6 +52,7 @@ void LetterBoard::save_progress(int puzzle, int value) {
   engine::Engine* e = engine::Engine::current();
   if (!state || !e) return;
   e->prefs().set_int(progress_key(puzzle, state->selected_letter), value);
+  note_letter_begun(e->prefs(), state->selected_letter);
 }
 
 // ---- stage 1 ----
@@ -151,6 +154,7 @@ engine::Sequence LetterBoard::close_letter_choice(Crab carrier, Clip name_clip) 
   if (!letter_board::show(controller->particle_2, false)) co_return;
   controller->letter_piece_put_count = 0;
   save_progress(1, 1);
+  if (Goodbye::at_puzzle_end()) co_return;
   if (state->is_second_puzzle_cross) controller->show_next_stage_buttons();
   else next_animal_caller();
 }
@@ -215,6 +219,7 @@ engine::Sequence LetterBoard::close_animal(Crab carrier) {
   controller = puzzle_scene.get();
   if (!controller) co_return;
   if (!letter_board::show(controller->particle_3, false)) co_return;
+  if (Goodbye::at_puzzle_end()) co_return;
   controller->show_next_stage_buttons();
 }
 

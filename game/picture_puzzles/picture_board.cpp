@@ -22,6 +22,8 @@
 #include "game/picture_puzzles/picture_puzzle_scene.h"
 #include "game/rewards/reward_card.h"
 #include "game/state/game_state.h"
+#include "game/grown_ups/goodbye.h"
+#include "game/state/play_diary.h"
 #include "game/state/progress.h"
 #include "game/state/utilities.h"
 
@@ -241,6 +243,7 @@ void PictureBoard::next_animal_caller() {
 }
 
 void PictureBoard::show_reward(int ordinal) {
+  note_letter_finished(ordinal);
   if (RewardCard* card = RewardCard::instance.get()) card->show(ordinal);
 }
 
@@ -391,6 +394,7 @@ engine::Sequence PictureBoard::close_puzzle_3(Clip celebration) {
   controller->letter_piece_put_count = 0;
   save_progress(3);
   next_animal_caller_1();
+  Goodbye::at_puzzle_end();
 }
 
 engine::Sequence PictureBoard::close_puzzle_4() {
@@ -434,6 +438,7 @@ engine::Sequence PictureBoard::close_puzzle_4() {
   controller->particle_2.get()->set_active(false);
   save_progress(4);
   next_animal_caller();
+  Goodbye::at_puzzle_end();
 }
 
 void PictureBoard::save_progress(int puzzle) {
@@ -441,6 +446,7 @@ void PictureBoard::save_progress(int puzzle) {
   engine::Engine* e = engine::Engine::current();
   if (!state || !e) return;
   e->prefs().set_int(progress_key(puzzle, state->selected_letter), puzzle);
+  note_letter_begun(e->prefs(), state->selected_letter);
 }
 
 }  // namespace game

@@ -16,8 +16,10 @@ namespace {
 constexpr float kWetSeconds = 0.45f;    // stray paint fades in this long
 constexpr float kPulseSeconds = 0.6f;   // a refused move makes the arrow pulse this long
 constexpr float kHandSeconds = 2.2f;    // the hand's trip along the stroke
+constexpr float kSparkleSeconds = 0.7f; // a done stroke's sparkle shows this long
 constexpr float kBackwards = 0.45f;     // of the tolerance: a move this far back along the stroke is backwards
 constexpr float kPaintSpacing = 0.3f;   // of the paint's size between two dots
+constexpr float kDabInset = 0.45f;      // of the paint's size: how far inside a stroke's ends the paint stops
 constexpr float kTakeUp = 0.6f;         // of the tolerance: how near the paint's end a finger must land
 
 engine::Object* resolve(const engine::ObjectRef& ref) { return ref.get(); }
@@ -147,7 +149,7 @@ void LetterTrace::advance_to(float s) {
   const float step = std::max(4.0f, paint_size * kPaintSpacing);
   while (painted_to_ + step <= progress) {
     painted_to_ += step;
-    paint_dot(path.at(painted_to_), false);
+    paint_dot(dab_point(path, painted_to_), false);
   }
   if (progress >= path.length() - end_reach) finish_stroke();
   else place_guides();
@@ -155,11 +157,12 @@ void LetterTrace::advance_to(float s) {
 
 void LetterTrace::finish_stroke() {
   const StrokePath& path = paths_[current_stroke];
-  paint_dot(path.at(path.length()), false);
+  paint_dot(dab_point(path, path.length()), false);
   if (engine::Object* burst = resolve(sparkle)) {
     burst->set_active(false);
     place_at(*burst, path.at(path.length()));
     burst->set_active(true);
+    sparkle_until_ = world().time().time + kSparkleSeconds;
   }
   const int done = current_stroke;
   ++current_stroke;
@@ -178,6 +181,12 @@ void LetterTrace::finish_stroke() {
   }
   if (on_stroke_done) on_stroke_done(done);
   if (complete && on_complete) on_complete();
+}
+
+engine::Vec2 LetterTrace::dab_point(const StrokePath& path, float s) const {
+  // A stroke's ends lie at the tips of the letter: a dab centred there would stick out of the outline.
+  const float inset = std::min(paint_size * kDabInset, path.length() / 2);
+  return path.at(std::clamp(s, inset, path.length() - inset));
 }
 
 void LetterTrace::refuse() {
@@ -231,6 +240,10 @@ void LetterTrace::update() {
     }
     if (auto* image = dot->get_component<engine::Image>()) image->color.a = paint_color.a * (1 - age / kWetSeconds);
     ++it;
+  }
+  if (now >= sparkle_until_ && sparkle_until_ > 0) {
+    show(sparkle, false);
+    sparkle_until_ = 0;
   }
   animate_guides();
 }

@@ -75,6 +75,7 @@ class LetterTrace : public engine::Component {
   void refuse();
   void stray(engine::Vec2 p);
   void paint_dot(engine::Vec2 canvas_point, bool wet);
+  engine::Vec2 dab_point(const StrokePath& path, float s) const;
   void place_guides();
   void animate_guides();
   void touched();
@@ -86,6 +87,7 @@ class LetterTrace : public engine::Component {
   double last_touch_ = 0;
   double pulse_until_ = 0;
   double hand_started_ = -1;
+  double sparkle_until_ = 0;
   struct WetDot {
     engine::ObjectRef dot;
     double born = 0;

@@ -6,7 +6,6 @@
 #include "engine/core/type_registry.h"
 #include "engine/engine.h"
 #include "engine/platform/preferences.h"
-#include "engine/scene/resources.h"
 #include "engine/ui/image.h"
 #include "game/tracing/trace_progress.h"
 
@@ -21,7 +20,7 @@ TracedForms traced_forms(const engine::Preferences& prefs, int ordinal) {
   t.forms = 0;
   for (const std::string& form : trace_forms()) {
     // A form the letter does not take has no template, and its key is never written.
-    if (!engine::Resources::load_template(trace_template_path(ordinal, form))) continue;
+    if (!can_trace(ordinal, form)) continue;
     ++t.forms;
     if (prefs.get_int(trace_key(form, ordinal)) == 1) ++t.traced;
   }

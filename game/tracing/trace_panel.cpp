@@ -28,7 +28,7 @@ void TracePanel::describe(engine::TypeBuilder<TracePanel>& t) {
 }
 
 bool TracePanel::has_tracing(int ordinal) {
-  return ordinal > 0 && engine::Resources::load_template(trace_template_path(ordinal, "isolated")) != nullptr;
+  return ordinal > 0 && can_trace(ordinal, "isolated");
 }
 
 void TracePanel::open() {
@@ -42,7 +42,7 @@ void TracePanel::open_letter(int ordinal) {
   close();
   letter = ordinal;
   for (const std::string& f : trace_forms())
-    if (engine::Resources::load_template(trace_template_path(ordinal, f))) forms.push_back(f);
+    if (can_trace(ordinal, f)) forms.push_back(f);
   object().set_active(true);
   show_form(0);
 }

@@ -35,7 +35,7 @@ class TracePanel : public engine::Component {
   std::string form;
   std::vector<std::string> forms;
 
-  // Whether a letter has tracing content (its isolated form's template).
+  // Whether a letter has tracing content (its isolated form can be traced).
   static bool has_tracing(int ordinal);
 
   void open();                 // the selected letter

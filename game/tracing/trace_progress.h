@@ -16,5 +16,9 @@ inline const std::vector<std::string>& trace_forms() {
 std::string trace_key(const std::string& form, int ordinal);
 // "Tracing/7/isolated": the template of a letter form.
 std::string trace_template_path(int ordinal, const std::string& form);
+// Whether the form can be traced: its template is there and its tracing has
+// strokes, each of two points or more. A form that cannot is left out, and a
+// letter whose isolated form cannot shows no "trace it".
+bool can_trace(int ordinal, const std::string& form);
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/scene/scene_list.h"
 #include "game/rewards/stickers.h"
 #include "game/state/game_state.h"
+#include "game/state/play_diary.h"
 #include "game/state/preference_keys.h"
 
 namespace game::soak {
@@ -58,6 +59,20 @@ std::optional<std::string> preference_problem(const std::string& key, int value)
     const std::optional<int> ordinal = ordinal_of(std::string_view(key).substr(sticker.size()));
     if (ordinal && *ordinal >= 1 && *ordinal <= kLetters) return one_of({1});
   }
+  // The device's diary of days played, the order letters were begun in and the gentle stop.
+  auto numbered = [&](std::string_view prefix, int last) -> std::optional<int> {
+    if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    const std::optional<int> n = ordinal_of(std::string_view(key).substr(prefix.size()));
+    return n && *n >= 1 && *n <= last ? n : std::nullopt;
+  };
+  const auto range = [&](int low, int high) -> std::optional<std::string> {
+    if (value >= low && value <= high) return std::nullopt;
+    return shown(key, value) + ": not a value this key takes";
+  };
+  if (numbered(PreferenceKeys::kPlayedDayLetters, kDiaryDays)) return range(0, (1 << kLetters) - 1);
+  if (numbered(PreferenceKeys::kPlayedDay, kDiaryDays)) return range(0, 2147483647);
+  if (numbered(PreferenceKeys::kLetterBegun, kLetters)) return range(1, kLetters);
+  if (key == PreferenceKeys::kGentleStopMinutes) return one_of({0, 10, 20, 30});
   return shown(key, value) + ": not a key the game saves";
 }
 

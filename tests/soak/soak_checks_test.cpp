@@ -59,6 +59,18 @@ TEST(PreferenceTable, AllowsExactlyWhatTheGameWrites) {
       {"Sticker29", 1, false},
       {"Sticker05", 1, false},
       {"Sticker", 1, false},
+      // The diary: days 1..30, the letters' bits, the order of the letters begun, the gentle stop.
+      {"PlayedDay1", 20812, true},
+      {"PlayedDay30", 0, true},
+      {"PlayedDay31", 20812, false},
+      {"PlayedDay3", -1, false},
+      {"PlayedDayLetters2", (1 << 28) - 1, true},
+      {"PlayedDayLetters2", 1 << 28, false},
+      {"LetterBegun28", 28, true},
+      {"LetterBegun5", 0, false},
+      {"LetterBegun29", 1, false},
+      {"GentleStopMinutes", 20, true},
+      {"GentleStopMinutes", 15, false},
       {"", 0, false},
   };
   for (const PrefCase& c : cases)

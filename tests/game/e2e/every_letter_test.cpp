@@ -1,22 +1,32 @@
 // Every letter played from its button on the selection screen through all
-// four puzzles on the real cooked boards, to the four marks on its button.
+// four puzzles on the real cooked boards, to the four marks on its button,
+// its sticker and the day in the device's diary.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/platform/calendar.h"
 #include "game/state/game_state.h"
 #include "game/rewards/reward_card.h"
 #include "game/rewards/stickers.h"
+#include "game/state/play_diary.h"
 #include "tests/game/e2e/letter_player.h"
 
 namespace game::testing {
 namespace {
 
-class EveryLetter : public LetterPlayer, public ::testing::WithParamInterface<int> {};
+class EveryLetter : public LetterPlayer, public ::testing::WithParamInterface<int> {
+ protected:
+  void TearDown() override {
+    engine::calendar().follow_device();
+    LetterPlayer::TearDown();
+  }
+};
 
 TEST_P(EveryLetter, PlaysAllFourPuzzlesAndLightsItsFourMarks) {
   const int n = GetParam();
+  engine::calendar().fix_today(20812);
   open(kSelection);
   EXPECT_EQ(marks_of(n), std::vector<bool>(4, false));
   ASSERT_TRUE(press_letter(n));
@@ -37,6 +47,12 @@ TEST_P(EveryLetter, PlaysAllFourPuzzlesAndLightsItsFourMarks) {
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->shown_letter(), n);
   EXPECT_TRUE(has_sticker(eng().prefs(), n));
+  // The device's diary: today played, with this letter finished and begun first.
+  const std::vector<PlayedDay> days = played_days(eng().prefs());
+  ASSERT_EQ(days.size(), 1u);
+  EXPECT_EQ(days.back().day, 20812);
+  EXPECT_EQ(days.back().letters, std::vector<int>{n});
+  EXPECT_EQ(letter_begun(eng().prefs(), n), 1);
   ASSERT_TRUE(h().tap("Canvas/Reward/Card/Close"));
   EXPECT_FALSE(card->shown());
 

@@ -180,13 +180,16 @@ TEST_F(GatedControls, NothingGuardedHappensWithoutTheRightAnswer) {
        [this] { return find("Canvas/EraseCheck")->active_in_hierarchy(); }},
       {"Canvas/SettingsButton", "Canvas/Settings/Puzzles/Puzzle1", nullptr,
        [this] { return crossed_first(); }},
+      {nullptr, "Canvas/CornerButton", nullptr, [this] { return find("Canvas/Corner")->active_in_hierarchy(); }},
   };
   for (const GatedControl& c : controls) {
     SCOPED_TRACE(c.control);
     open(kMenu);
     gate = component<Gate>("Canvas/Gate");
     ASSERT_NE(gate, nullptr);
-    ASSERT_TRUE(h().tap(c.screen_button));
+    if (c.screen_button) {
+      ASSERT_TRUE(h().tap(c.screen_button));
+    }
     if (c.prepare) c.prepare();
     // A child's taps: the control, then anything on the keypad but the answer.
     ASSERT_TRUE(h().tap(c.control));
@@ -210,7 +213,8 @@ TEST_F(GatedControls, NoButtonCallsAGuardedOperationDirectly) {
   const std::set<std::string> guarded = {
       "MainManu.OpenUrlLink",         "MainManu.FollowUs",           "MainManu.eraseGameProgress",
       "MainManu.IsFirstPuzzleCross",  "MainManu.IsSecondPuzzleCross", "MainManu.IsthirdPuzzleCross",
-      "MainManu.IsFourthPuzzleCross", "RateScript.btnRate",          "RateScript.SendEmail"};
+      "MainManu.IsFourthPuzzleCross", "RateScript.btnRate",          "RateScript.SendEmail",
+      "GentleStopChoice.Choose"};
   // Panels that only a gated action shows (erasing's second look): a guarded
   // operation may sit on a button inside one.
   std::set<std::string> behind_gate;

@@ -443,7 +443,9 @@ TEST(LetterBoardProgress, KeysCarryTheOrdinalAndPuzzleTwoCrossedOutEndsAfterTheC
     rig.play_choice_stage();
     const std::string first = "AlphabetProgress1" + std::to_string(c.ordinal);
     const std::string second = "AlphabetProgress2" + std::to_string(c.ordinal);
-    EXPECT_EQ(rig.engine().prefs().snapshot(), (std::map<std::string, int>{{first, 1}}));
+    // Beside the progress, the order the letter was begun in (the grown-ups' practice list).
+    const std::string begun = "LetterBegun" + std::to_string(c.ordinal);
+    EXPECT_EQ(rig.engine().prefs().snapshot(), (std::map<std::string, int>{{first, 1}, {begun, 1}}));
     if (c.puzzle2_crossed) {
       EXPECT_TRUE(LetterBoardRig::active(rig.next_button2));
       EXPECT_TRUE(LetterBoardRig::active(rig.anim_play_button));
@@ -451,12 +453,12 @@ TEST(LetterBoardProgress, KeysCarryTheOrdinalAndPuzzleTwoCrossedOutEndsAfterTheC
       EXPECT_FALSE(LetterBoardRig::active(rig.crab_animal_hold));
       EXPECT_FALSE(LetterBoardRig::active(rig.animal_outline));
       EXPECT_EQ(rig.plays_of(kVoice, kInstructions2Id), 0);
-      EXPECT_EQ(rig.engine().prefs().snapshot(), (std::map<std::string, int>{{first, 1}}));
+      EXPECT_EQ(rig.engine().prefs().snapshot(), (std::map<std::string, int>{{first, 1}, {begun, 1}}));
       continue;
     }
     EXPECT_FALSE(LetterBoardRig::active(rig.next_button2)) << "the animal comes first";
     rig.play_animal_stage();
-    EXPECT_EQ(rig.engine().prefs().snapshot(), (std::map<std::string, int>{{first, 1}, {second, 2}}));
+    EXPECT_EQ(rig.engine().prefs().snapshot(), (std::map<std::string, int>{{first, 1}, {second, 2}, {begun, 1}}));
   }
 }
 

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/asset.h"
 #include "engine/core/object.h"
+#include "engine/scene/template.h"
+#include "engine/ui/image.h"
 #include "game/state/game_state.h"
 #include "game/tracing/letter_trace.h"
 #include "game/tracing/trace_panel.h"
@@ -66,6 +69,16 @@ class TracePanelTest : public CookedGame {
   void trace_all() {
     for (int k = trace()->current_stroke; k < trace()->stroke_count(); ++k) trace_stroke(k);
   }
+  // The arrow's largest scale over the next frames (1 when it does not pulse).
+  float arrow_pulse(int frames) {
+    engine::Object* arrow = h().find("Canvas/Trace/Form/Trace/Arrow");
+    float most = 0;
+    for (int i = 0; i < frames; ++i) {
+      h().frames(1);
+      most = std::max(most, arrow->local_scale().x);
+    }
+    return most;
+  }
   int strays() {
     engine::Object* paint = h().find("Canvas/Trace/Form/Trace/Letter/Paint");
     int n = 0;
@@ -105,13 +118,19 @@ INSTANTIATE_TEST_SUITE_P(SampledForms, TraceEveryStroke,
                          ::testing::Values(FormCase{1, "final"}, FormCase{2, "isolated"}, FormCase{3, "initial"},
                                            FormCase{5, "medial"}, FormCase{8, "final"}, FormCase{13, "isolated"},
                                            FormCase{18, "medial"}, FormCase{22, "initial"}, FormCase{24, "final"},
-                                           FormCase{26, "medial"}, FormCase{28, "isolated"}),
+                                           FormCase{26, "medial"}, FormCase{28, "isolated"}, FormCase{18, "final"},
+                                           FormCase{19, "initial"}),
                          [](const auto& test) { return std::to_string(test.param.ordinal) + "_" + test.param.form; });
 
 TEST_F(TracePanelTest, EveryLettersIsolatedFormCanBeTracedToItsEnd) {
   for (int n = 1; n <= 28; ++n) {
     LetterTrace* t = open_on(n);
     ASSERT_NE(t, nullptr) << n;
+    for (const char* part : {"Letter/Fill", "Letter/Outline"}) {
+      engine::Object* o = h().find(std::string("Canvas/Trace/Form/Trace/") + part);
+      ASSERT_NE(o, nullptr) << n << " " << part;
+      EXPECT_NE(o->get_component<engine::Image>()->sprite.get(), nullptr) << n << " " << part << " has no picture";
+    }
     trace_all();
     EXPECT_TRUE(t->complete) << "letter " << n << " stopped at stroke " << t->current_stroke;
     EXPECT_EQ(h().pref(trace_key("isolated", n)), 1) << n;
@@ -126,17 +145,26 @@ TEST_F(TracePanelTest, BackwardsSkippingAndOffPathSwipesAreRefusedAndTheStrokeWa
   const std::vector<Vec2> stroke = along(t->strokes[0]);
   ASSERT_GT(stroke.size(), 8u);
 
-  // From the end back to the start: nothing but a finger's width near the start is taken.
-  trace_points({stroke.rbegin(), stroke.rend()});
+  EXPECT_FLOAT_EQ(arrow_pulse(10), 1.0f);  // still while nothing is refused
+
+  // From the end back to the start: refused at once, the arrow pulses, and nothing but a
+  // finger's width near the start is taken.
+  h().press(stroke.back());
+  EXPECT_EQ(t->refusals, 1);
+  EXPECT_GT(arrow_pulse(12), 1.2f);
+  for (std::size_t i = stroke.size() - 1; i-- > 0;) h().move(stroke[i]);
+  h().release();
   EXPECT_EQ(t->current_stroke, 0);
   EXPECT_LT(t->progress, t->tolerance);
   EXPECT_EQ(t->refusals, 1);
+  EXPECT_FLOAT_EQ(arrow_pulse(1), 1.0f);  // the pulse is short
 
-  // One jump from the start to the end.
+  // One jump from the start to the end, a swipe too fast to pass over the middle.
   trace_points({stroke.front(), stroke.back()});
   EXPECT_EQ(t->current_stroke, 0);
   EXPECT_LT(t->progress, t->max_step);
   EXPECT_EQ(t->refusals, 2);
+  EXPECT_GT(arrow_pulse(12), 1.2f);
 
   // Half way, then back towards the start: refused, the paint stays where it got to.
   const std::size_t half = stroke.size() / 2;
@@ -149,6 +177,7 @@ TEST_F(TracePanelTest, BackwardsSkippingAndOffPathSwipesAreRefusedAndTheStrokeWa
   EXPECT_EQ(t->refusals, 3);
   EXPECT_FLOAT_EQ(t->progress, reached);
   EXPECT_EQ(t->current_stroke, 0);
+  h().seconds(1);
 
   // Off the letter: the stray paint fades, nothing moves on, nothing is refused.
   h().press(stroke[half]);
@@ -157,7 +186,7 @@ TEST_F(TracePanelTest, BackwardsSkippingAndOffPathSwipesAreRefusedAndTheStrokeWa
   EXPECT_GT(strays(), 0);
   EXPECT_FLOAT_EQ(t->progress, reached);
   h().release();
-  h().seconds(0.6f);
+  EXPECT_FLOAT_EQ(arrow_pulse(36), 1.0f);
   EXPECT_EQ(strays(), 0);
   EXPECT_EQ(t->refusals, 3);
   EXPECT_EQ(h().pref(trace_key("isolated", 2)), 0);
@@ -180,6 +209,31 @@ TEST_F(TracePanelTest, ALiftedFingerGoesOnFromTheLastGoodPoint) {
   EXPECT_EQ(t->current_stroke, 1);
   trace_all();
   EXPECT_TRUE(t->complete);
+}
+
+TEST_F(TracePanelTest, EachStrokeSparklesWhereItEndsAndTheDoneLetterIsCelebratedAndNamed) {
+  h().seconds(10);  // the crabs bring the pieces in, saying the stage's letter
+  LetterTrace* t = open_on(3);  // ta: a body and two dots
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->stroke_count(), 3);
+  engine::Object* sparkle = h().find("Canvas/Trace/Form/Trace/Sparkle");
+  engine::Object* celebration = h().find("Canvas/Trace/Celebration");
+  ASSERT_NE(sparkle, nullptr);
+  EXPECT_FALSE(sparkle->active_self());
+  for (int k = 0; k < 3; ++k) {
+    const Vec2 end = t->strokes[k].back();
+    trace_stroke(k);
+    EXPECT_TRUE(sparkle->active_self()) << k;
+    const Vec2 at = sparkle->position().xy();
+    EXPECT_LT(std::hypot(at.x - end.x, at.y - end.y), 1.0f) << "stroke " << k << " sparkled elsewhere";
+    // The form is celebrated and the letter named only once its last stroke is done.
+    EXPECT_EQ(celebration->active_self(), k == 2) << k;
+    const auto name = h().channel("SoundManager/LatterName");
+    ASSERT_TRUE(name.has_value());
+    EXPECT_EQ(name->playing && name->clip == "voice/ar/letter_3", k == 2) << k << ": " << name->clip;
+    h().seconds(1);
+    EXPECT_FALSE(sparkle->active_self()) << "the sparkle of stroke " << k << " stayed";
+  }
 }
 
 TEST_F(TracePanelTest, LeavingMidLetterSavesNothing) {
@@ -248,6 +302,41 @@ TEST_F(TracePanelTest, ALetterWithNothingToTraceOpensNothingAndHidesItsButton) {
   h().tap("Canvas/LetterName/TraceIt");
   h().frames(1);
   EXPECT_EQ(panel()->letter, 4);
+}
+
+// A template as a damaged cook might leave it, under a form's own id.
+void replace_template(int ordinal, const std::string& form, nlohmann::json strokes) {
+  nlohmann::json doc = {{"objects",
+                         {{{"name", "Trace"},
+                           {"components", {{{"type", "LetterTrace"}, {"fields", {{"glyphStrokes", strokes}}}}}}}}}};
+  auto t = std::make_unique<engine::Template>("damaged.json", std::move(doc));
+  t->set_id(trace_template_path(ordinal, form));
+  engine::AssetStore::instance().add(std::move(t));
+}
+
+TEST_F(TracePanelTest, AFormWithMalformedStrokesIsLeftOutAndALetterWithoutItsIsolatedFormHasNoTraceIt) {
+  using nlohmann::json;
+  const json bad[] = {json::array(), json::array({json::array({json::array({10, 10})})}),
+                      json::array({json::array({json::array({10, 10}), "20,20"})}), json::object()};
+  for (const json& strokes : bad) {
+    SCOPED_TRACE(strokes.dump());
+    replace_template(6, "isolated", strokes);
+    EXPECT_FALSE(TracePanel::has_tracing(6));
+    panel()->open_letter(6);
+    h().frames(1);
+    EXPECT_EQ(panel()->letter, 0);
+    engine::Object* letter_name = h().find("Canvas/LetterName");
+    GameState::instance.get()->selected_letter = 6;
+    h().find("Canvas/LetterName/TraceIt")->set_active(true);
+    letter_name->set_active(true);
+    h().frames(1);
+    EXPECT_FALSE(h().find("Canvas/LetterName/TraceIt")->active_self());
+    letter_name->set_active(false);
+  }
+  // Ba's medial form damaged: its other three forms are still traced, one after another.
+  replace_template(2, "medial", bad[1]);
+  open_on(2);
+  EXPECT_EQ(panel()->forms, (std::vector<std::string>{"isolated", "initial", "final"}));
 }
 
 }  // namespace

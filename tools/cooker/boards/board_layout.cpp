@@ -111,7 +111,7 @@ class Reader {
     const std::string key = join(pk, name);
     const Json& w = at(parent, pk, name);
     return {text(w, key, "sprite"), size(w, key, "size"), number(w, key, "y"), number(w, key, "sway"),
-            number(w, key, "sway_seconds", true)};
+            number(w, key, "sway_seconds", true), number(w, key, "tile_width", true)};
   }
 
  private:

@@ -57,6 +57,9 @@ struct WaterLayer {
   double y = 0;             // local height where the template leaves it
   double sway = 0;          // sideways swing of its pre-authored animation
   double sway_seconds = 0;  // one way
+  // Width of the art at the layer's height: a layer wider than that repeats
+  // the art sideways (its waves join) instead of stretching it.
+  double tile_width = 0;
 };
 
 struct PictureBoardLayout {

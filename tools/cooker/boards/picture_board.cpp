@@ -116,7 +116,11 @@ class PictureBoardBuilder {
   }
 
   Obj water_layer(const std::string& name, const WaterLayer& w, Obj children) const {
-    return object(name, centred_rect({0, w.y}, w.size), Obj::array({image(w.sprite), sway(w)}), std::move(children));
+    ImageLook look;
+    look.has_uv = true;
+    look.uv_scale = {w.size.x / w.tile_width, 1};
+    return object(name, centred_rect({0, w.y}, w.size), Obj::array({image(w.sprite, look), sway(w)}),
+                  std::move(children));
   }
 
   Obj puzzle4() const {

@@ -6,6 +6,7 @@
 // slot where the art's layout sidecar says its piece lies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -443,6 +444,35 @@ TEST_P(BoardPicture, FourPlacesWaitUnderTheWaterForThePicturesFloatingInIt) {
     expect_same_anchors(*pictures[k], place, "picture and place");
     EXPECT_GT(std::fabs(drawn(*pictures[k]).centre().x - drawn(*place).centre().x), 100)
         << "a picture does not float right under its own place";
+  }
+}
+
+// The two water layers of puzzle 4 reach past both sides of the widest screen
+// (21:9, 2520 units across) wherever their sway has taken them, and show
+// their art at its own aspect: a layer wider than its art repeats it.
+TEST_P(BoardPicture, TheWaterReachesBothEdgesOfTheWidestScreenUnstretched) {
+  constexpr float kWidestHalf = 2520.0f / 2;
+  Object* front = board->drag_piece_hold_water_layer.get();
+  Object* back = board->water_anim_bottom.get();
+  ASSERT_TRUE(front && back);
+  const float middle = drawn(*root).centre().x;
+  for (Object* layer : {front, back}) {
+    SCOPED_TRACE(layer->name());
+    auto* sway = layer->get_component<engine::AuthoredTween>();
+    ASSERT_NE(sway, nullptr);
+    const float to = sway->to.x;  // relative: the layer swings between 0 and `to`
+    const DrawnRect r = drawn(*layer);
+    EXPECT_LE(r.min.x - middle + std::max(0.0f, to), -kWidestHalf);
+    EXPECT_GE(r.min.x + r.size.x - middle + std::min(0.0f, to), kWidestHalf);
+
+    const auto* image = layer->get_component<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    const engine::AssetEntry* art = engine::AssetStore::instance().entry(image->sprite.id());
+    ASSERT_NE(art, nullptr) << image->sprite.id();
+    // Canvas units per art pixel, across and down.
+    const double across = r.size.x / (static_cast<double>(image->uv_scale.x) * art->width);
+    const double down = r.size.y / (static_cast<double>(image->uv_scale.y) * art->height);
+    EXPECT_NEAR(across, down, 0.01 * down);
   }
 }
 
