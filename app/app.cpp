@@ -7,6 +7,10 @@ namespace app {
 
 int run_app(const Options& parsed, const MachineProbe& probe) {
   Options options = resolve_options(parsed, probe);
+#ifdef __EMSCRIPTEN__
+  // A page always has its canvas; the control mode is the page's ldgControl.
+  return run_browser(options);
+#endif
   switch (options.mode) {
     case RunMode::Control:
       return run_control_mode(options, std::cin, std::cout);

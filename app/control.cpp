@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "app/state_dump.h"
+#include "engine/core/float_text.h"
 #include "engine/engine.h"
 #include "engine/platform/links.h"
+#include "engine/scene/scene_list.h"
 #include "engine/sdl/offscreen_target.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/input.h"
 
 namespace app {
@@ -60,8 +63,7 @@ std::optional<int> parse_count(std::string_view t) {
 
 std::optional<float> parse_number(std::string_view t) {
   float v = 0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc{} || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+  if (!engine::parse_float(t, v) || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
@@ -115,10 +117,11 @@ const ControlSession::Verb ControlSession::kVerbs[] = {
     {"frames", &ControlSession::frames},   {"seconds", &ControlSession::seconds},
     {"press", &ControlSession::point},     {"move", &ControlSession::point},
     {"release", &ControlSession::release}, {"tap", &ControlSession::tap},
-    {"drag", &ControlSession::drag},       {"key", &ControlSession::key},
+    {"drag", &ControlSession::drag},       {"where", &ControlSession::where},
+    {"key", &ControlSession::key},
     {"screenshot", &ControlSession::screenshot_command},
     {"state", &ControlSession::state},     {"prefs", &ControlSession::prefs},
-    {"quit", &ControlSession::quit},
+    {"loads", &ControlSession::loads},     {"quit", &ControlSession::quit},
 };
 
 std::string ControlSession::verb_list() {
@@ -220,6 +223,22 @@ Json ControlSession::drag(const Command& c) {
   return j;
 }
 
+// Where a finger would touch the object: for drivers that send real input
+// (a browser's touch events) instead of the verbs above. Runs no frame.
+Json ControlSession::where(const Command& c) {
+  if (c.rest.empty()) return c.usage("where PATH");
+  engine::Object* o = find_exact(harness_, c.rest);
+  if (!o) return error("where: no object at " + in_quotes(c.rest));
+  const engine::Vec2 at = engine::Harness::centre_of(*o);
+  // The engine's screen points count up from the bottom; a window's pixels down from the top.
+  const engine::Vec2 screen = engine::canvas_to_screen(engine_.world(), at);
+  Json j = done();
+  j["at"] = {at.x, at.y};
+  j["screen"] = {screen.x, engine_.input().screen_size.y - screen.y};
+  j["active"] = o->active_in_hierarchy();
+  return j;
+}
+
 Json ControlSession::key(const Command& c) {
   if (c.args() != 1) return c.usage("key NAME");
   if (!known_key(c.words[1])) {
@@ -249,6 +268,15 @@ Json ControlSession::state(const Command& c) {
 Json ControlSession::prefs(const Command& c) {
   if (c.args() != 0) return c.usage("prefs");
   return {{"ok", true}, {"prefs", dump_prefs(engine_.prefs())}};
+}
+
+// The background loads, for benches that compare platforms.
+Json ControlSession::loads(const Command& c) {
+  if (c.args() != 0) return c.usage("loads");
+  Json loads = Json::array();
+  for (const engine::SceneList::FinishedLoad& l : engine_.scenes().finished_loads())
+    loads.push_back({{"scene", l.scene}, {"read_ms", l.read_seconds * 1000}});
+  return {{"ok", true}, {"loads", loads}};
 }
 
 Json ControlSession::quit(const Command& c) {

@@ -55,10 +55,12 @@ class ControlSession {
   nlohmann::json release(const Command& c);
   nlohmann::json tap(const Command& c);
   nlohmann::json drag(const Command& c);
+  nlohmann::json where(const Command& c);
   nlohmann::json key(const Command& c);
   nlohmann::json screenshot_command(const Command& c);
   nlohmann::json state(const Command& c);
   nlohmann::json prefs(const Command& c);
+  nlohmann::json loads(const Command& c);
   nlohmann::json quit(const Command& c);
 
   nlohmann::json done();

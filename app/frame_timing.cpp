@@ -94,6 +94,14 @@ void FrameTiming::end_frame(engine::Engine& engine, const DrawCounts& counts, st
   engine::SceneList& scenes = engine.scenes();
   if (drawn_scene_ != last_drawn_scene_) {
     milestone(frame_ == 1 ? "first_frame" : "scene", scenes.name_of(drawn_scene_));
+    // The loading thread's part, the figure the browser build reports too.
+    const auto& loads = scenes.finished_loads();
+    if (frame_ > 1 && loads.size() > reported_loads_) {
+      char ms[32];
+      std::snprintf(ms, sizeof ms, "%.3f", loads.back().read_seconds * 1000);
+      milestone("load_read", loads.back().scene + " " + ms);
+    }
+    reported_loads_ = loads.size();
     last_drawn_scene_ = drawn_scene_;
   }
   if (!log_.is_open()) return;

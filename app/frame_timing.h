@@ -72,6 +72,7 @@ class FrameTiming {
   long long frame_ = 0;
   int drawn_scene_ = -1;
   int last_drawn_scene_ = -2;
+  std::size_t reported_loads_ = 0;
   double wall_ = 0, thread_ = 0, process_ = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include "app/demo_scene.h"
 #include "engine/platform/app_identity.h"
+#include "engine/platform/asset_files.h"
 #include "engine/platform/random.h"
 #include "engine/scene/scene_list.h"
 #include "engine/sdl/sdl_asset_reader.h"
@@ -20,8 +21,7 @@ GameSetup start_game(const Options& options, engine::Vec2 screen_size, std::uniq
   // The game's files are read through SDL, which also reaches into a phone's app package.
   engine::install_sdl_asset_reader();
   const std::string catalogue = options.catalogue.value_or("");
-  std::error_code ec;
-  if (!catalogue.empty() && !std::filesystem::is_regular_file(catalogue, ec)) {
+  if (!catalogue.empty() && !engine::asset_file_exists(catalogue)) {
     out.error = "--catalogue: no such file '" + catalogue + "'";
     return out;
   }
@@ -41,7 +41,8 @@ GameSetup start_game(const Options& options, engine::Vec2 screen_size, std::uniq
   // them the game falls back to the source tree's settings.
   if (!catalogue.empty()) {
     const std::filesystem::path settings = std::filesystem::path(catalogue).parent_path() / "settings.json";
-    if (std::filesystem::is_regular_file(settings, ec)) game::set_app_settings(engine::load_app_settings(settings, engine::log()));
+    if (engine::asset_file_exists(settings.string()))
+      game::set_app_settings(engine::load_app_settings(settings, engine::log()));
   }
 
   engine::SceneList& scenes = engine->scenes();

@@ -1,10 +1,12 @@
 #include "app/state_dump.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <system_error>
 
+#include "engine/core/float_text.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
@@ -106,12 +108,9 @@ void tidy_floats(Json& j) {
   const double d = j.get<double>();
   const float f = static_cast<float>(d);
   if (!std::isfinite(f) || static_cast<double>(f) != d) return;
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  if (ec != std::errc{}) return;
-  double shortest = 0;
-  std::from_chars(buf, end, shortest);
-  j = shortest;
+  const std::string text = engine::shortest_float_text(f);
+  if (text.empty()) return;
+  j = std::strtod(text.c_str(), nullptr);
 }
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/platform/memory_files.h"
+
 namespace engine {
 
 namespace {
@@ -33,6 +35,14 @@ AssetFileReader& reader() {
 
 void set_asset_file_reader(AssetFileReader r) { reader() = r ? std::move(r) : AssetFileReader(read_plain_file); }
 
-std::optional<std::string> read_asset_file(const std::string& path) { return reader()(path); }
+std::optional<std::string> read_asset_file(const std::string& path) {
+  if (std::optional<std::string_view> held = find_memory_file(path)) return std::string(*held);
+  return reader()(path);
+}
+
+bool asset_file_exists(const std::string& path) {
+  std::error_code ec;
+  return find_memory_file(path) || std::filesystem::is_regular_file(path, ec);
+}
 
 }  // namespace engine

@@ -14,6 +14,9 @@ using AssetFileReader = std::function<std::optional<std::string>(const std::stri
 // Installs the reader (once, at start-up, before any loading starts).
 void set_asset_file_reader(AssetFileReader reader);
 // The whole file, or nothing when it cannot be read.
+// Files held in memory (memory_files.h) are found first.
 std::optional<std::string> read_asset_file(const std::string& path);
+// Held in memory or a regular file on disk.
+bool asset_file_exists(const std::string& path);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/platform/durable_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,6 +52,13 @@ std::filesystem::path durable_temp_path(const std::filesystem::path& file) {
   return temp;
 }
 
+namespace {
+std::atomic<std::uint64_t>& replaced_count() {
+  static std::atomic<std::uint64_t> count{0};
+  return count;
+}
+}  // namespace
+
 bool replace_file_durably(const std::filesystem::path& file, std::string_view contents,
                           std::string& error) {
   const std::filesystem::path temp = durable_temp_path(file);
@@ -77,8 +85,11 @@ bool replace_file_durably(const std::filesystem::path& file, std::string_view co
     return false;
   }
   sync_folder(file.parent_path());
+  replaced_count().fetch_add(1, std::memory_order_relaxed);
   return true;
 }
+
+std::uint64_t durable_write_count() { return replaced_count().load(std::memory_order_relaxed); }
 
 ReadStatus read_whole_file(const std::filesystem::path& file, std::string& contents,
                            std::string& error, std::size_t max_bytes) {

@@ -15,6 +15,10 @@ namespace engine {
 bool replace_file_durably(const std::filesystem::path& file, std::string_view contents,
                           std::string& error);
 
+// How many replacements have succeeded in this process: the browser build
+// copies the saves to the browser's storage after a frame that made one.
+std::uint64_t durable_write_count();
+
 // The temporary that replace_file_durably() writes beside `file`; a process
 // killed mid-write may leave it behind.
 std::filesystem::path durable_temp_path(const std::filesystem::path& file);

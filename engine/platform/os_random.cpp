@@ -3,7 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#if __has_include(<sys/random.h>)
+// The browser build's C library declares getrandom but does not have it.
+#if __has_include(<sys/random.h>) && !defined(__EMSCRIPTEN__)
 #include <sys/random.h>
 #define ENGINE_HAVE_GETRANDOM 1
 #endif

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <optional>
-#include <thread>
 
 #include "engine/core/asset.h"
+#include "engine/core/stoppable_thread.h"
 #include "engine/platform/log.h"
 #include "engine/scene/content_json.h"
 #include "engine/scene/content_loader.h"
@@ -20,7 +20,7 @@ struct SceneListEntry {
 
 struct SceneListJob {
   std::shared_ptr<SceneLoad> load;
-  std::jthread thread;
+  StoppableThread thread;
 };
 
 struct SceneList::State {
@@ -43,6 +43,7 @@ struct SceneList::State {
   std::function<bool()> gate;
   std::function<void(const std::vector<std::string>&)> activated;
   std::vector<ContentError> last_errors;
+  std::vector<SceneList::FinishedLoad> finished;
 
   PreloadHook combined_hook() const {
     if (hooks.empty()) return nullptr;
@@ -78,7 +79,7 @@ struct SceneList::State {
     std::string path = path_of(scenes[index]);
     PreloadHook hook = combined_hook();
     std::vector<std::string> extra = extra_needs ? extra_needs(index) : std::vector<std::string>{};
-    jobs.push_back({load, std::jthread([load, path, hook, extra](std::stop_token stop) {
+    jobs.push_back({load, StoppableThread([load, path, hook, extra](StopToken stop) {
                       read_scene(*load, path, hook, stop, extra);
                     })});
   }
@@ -120,6 +121,9 @@ struct SceneList::State {
     pending.reset();
     activate(load->index(), load->take_document(), load->take_errors());
     load->mark_done();
+    constexpr std::size_t kKept = 32;
+    if (finished.size() == kKept) finished.erase(finished.begin());
+    finished.push_back({load->scene_name(), load->read_seconds()});
     if (activated) activated(load->take_asset_ids());
   }
 };
@@ -132,7 +136,7 @@ SceneList::SceneList(World& world) : state_(std::make_shared<State>(world)) {
 }
 
 SceneList::~SceneList() {
-  // Stop the loading threads before the state goes; jthread joins them.
+  // Stop the loading threads before the state goes; each thread joins.
   if (state_->pending) state_->pending->mark_superseded();
   if (state_->prefetched) state_->prefetched->mark_superseded();
   for (SceneListJob& j : state_->jobs) j.thread.request_stop();
@@ -213,6 +217,8 @@ std::shared_ptr<SceneLoad> SceneList::load_async(int index) {
 
 std::shared_ptr<SceneLoad> SceneList::pending() const { return state_->pending; }
 std::shared_ptr<SceneLoad> SceneList::prefetched() const { return state_->prefetched; }
+
+const std::vector<SceneList::FinishedLoad>& SceneList::finished_loads() const { return state_->finished; }
 
 const std::vector<ContentError>& SceneList::last_errors() const { return state_->last_errors; }
 

@@ -57,6 +57,13 @@ class SceneList {
   // The asynchronous load waiting to be activated, if any.
   std::shared_ptr<SceneLoad> pending() const;
 
+  // The latest asynchronous loads that activated, oldest first (a few dozen at most).
+  struct FinishedLoad {
+    std::string scene;
+    double read_seconds = 0;  // SceneLoad::read_seconds()
+  };
+  const std::vector<FinishedLoad>& finished_loads() const;
+
   // Content errors of the last activated scene.
   const std::vector<ContentError>& last_errors() const;
 

@@ -28,8 +28,14 @@ void SceneLoad::finish_reading(std::optional<nlohmann::json> document, std::vect
     document_ = std::move(document);
     errors_ = std::move(errors);
     read_finished_ = true;
+    read_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - requested_).count();
   }
   read_cv_.notify_all();
+}
+
+double SceneLoad::read_seconds() const {
+  std::lock_guard lock(mutex_);
+  return read_seconds_;
 }
 
 void SceneLoad::mark_done() {

@@ -3,6 +3,7 @@
 // once per frame and a done flag. The loading thread reads the scene file and
 // decodes its assets; the main thread then activates the scene between frames.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -46,6 +47,9 @@ class SceneLoad {
   // Main thread, once read_finished(): what the loading thread produced.
   std::optional<nlohmann::json> take_document();
   std::vector<ContentError> take_errors();
+  // How long the loading thread took, from the request to the end of its
+  // reading (0 until then): the same figure on every platform.
+  double read_seconds() const;
   // The asset ids the loading thread decoded ahead for the scene.
   void set_asset_ids(std::vector<std::string> ids);
   std::vector<std::string> take_asset_ids();
@@ -53,6 +57,8 @@ class SceneLoad {
  private:
   const int index_;
   const std::string name_;
+  const std::chrono::steady_clock::time_point requested_ = std::chrono::steady_clock::now();
+  double read_seconds_ = 0;
   std::atomic<float> progress_{0};
   std::atomic<bool> done_{false};
   std::atomic<bool> superseded_{false};

@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kParsedProgress = 0.1f;
 
-bool stopping(const SceneLoad& load, const std::stop_token& stop) { return stop.stop_requested() || load.cancelled(); }
+bool stopping(const SceneLoad& load, const StopToken& stop) { return stop.stop_requested() || load.cancelled(); }
 
 void call_hook(const PreloadHook& hook, const std::string& id, ContentErrors& errors, const std::string& file) {
   if (!hook) return;
@@ -29,7 +29,7 @@ void report(SceneLoad& load, std::size_t done, std::size_t total) {
 
 }  // namespace
 
-void read_scene(SceneLoad& load, const std::string& file, const PreloadHook& hook, std::stop_token stop,
+void read_scene(SceneLoad& load, const std::string& file, const PreloadHook& hook, StopToken stop,
                 const std::vector<std::string>& extra) {
   ContentErrors errors;
   std::optional<nlohmann::json> doc;

@@ -3,10 +3,10 @@
 // decode the templates and assets it refers to, reporting progress. It uses
 // only JSON, the log and the (locked) asset store: never the world or its objects.
 #include <functional>
-#include <stop_token>
 #include <string>
 #include <vector>
 
+#include "engine/core/stoppable_thread.h"
 #include "engine/scene/scene_load.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ using PreloadHook = std::function<void(const std::string& asset_id)>;
 // Ends with load.finish_reading(), also when stopped early or when the file
 // is broken. `extra` are ids (templates or assets) the scene's code will use
 // though its file does not name them.
-void read_scene(SceneLoad& load, const std::string& file, const PreloadHook& hook, std::stop_token stop,
+void read_scene(SceneLoad& load, const std::string& file, const PreloadHook& hook, StopToken stop,
                 const std::vector<std::string>& extra = {});
 
 }  // namespace engine

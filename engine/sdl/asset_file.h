@@ -13,5 +13,8 @@ std::string asset_file_path(std::string_view file);
 
 // nullptr (and SDL's error set) when the file cannot be opened.
 SDL_RWops* open_asset_file(std::string_view file);
+// The file at exactly this path: held in memory (memory_files.h) or read
+// through SDL. nullptr (and SDL's error set) when it is in neither.
+SDL_RWops* open_read_only(const std::string& path);
 
 }  // namespace engine

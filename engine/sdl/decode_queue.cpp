@@ -2,10 +2,14 @@
 
 namespace engine {
 
-DecodeQueue::DecodeQueue(Job job) : job_(std::move(job)), thread_([this](std::stop_token stop) { run(stop); }) {}
+DecodeQueue::DecodeQueue(Job job) : job_(std::move(job)), thread_([this](StopToken stop) { run(stop); }) {}
 
 DecodeQueue::~DecodeQueue() {
-  thread_.request_stop();
+  {
+    // Under the lock: the worker sees the request either before it waits or when woken.
+    std::lock_guard lock(mutex_);
+    thread_.request_stop();
+  }
   changed_.notify_all();
 }
 
@@ -28,10 +32,10 @@ void DecodeQueue::wait_idle() const {
   changed_.wait(lock, [&] { return queue_.empty() && running_ == 0; });
 }
 
-void DecodeQueue::run(std::stop_token stop) {
+void DecodeQueue::run(StopToken stop) {
   std::unique_lock lock(mutex_);
   while (true) {
-    changed_.wait(lock, stop, [&] { return !queue_.empty(); });
+    changed_.wait(lock, [&] { return stop.stop_requested() || !queue_.empty(); });
     if (stop.stop_requested()) return;
     std::string id = std::move(queue_.front());
     queue_.pop_front();

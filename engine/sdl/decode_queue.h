@@ -9,7 +9,8 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
+
+#include "engine/core/stoppable_thread.h"
 
 namespace engine {
 
@@ -29,7 +30,7 @@ class DecodeQueue {
   void wait_idle() const;
 
  private:
-  void run(std::stop_token stop);
+  void run(StopToken stop);
 
   Job job_;
   mutable std::mutex mutex_;
@@ -37,7 +38,7 @@ class DecodeQueue {
   std::deque<std::string> queue_;
   std::set<std::string, std::less<>> queued_;
   std::size_t running_ = 0;
-  std::jthread thread_;  // last: started once the rest exists, joined first
+  StoppableThread thread_;  // last: started once the rest exists, joined first
 };
 
 }  // namespace engine

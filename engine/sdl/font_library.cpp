@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/log.h"
+#include "engine/sdl/asset_file.h"
 
 namespace engine {
 
@@ -86,7 +87,7 @@ TTF_Font* FontLibrary::open(const FontFace& face, int pixel_size) {
   if (missing_files_.count(face.file)) return nullptr;
   std::string path = root_.empty() ? face.file : root_ + "/" + face.file;
   TTF_Font* font = nullptr;
-  if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) font = TTF_OpenFontRW(rw, 1, size);
+  if (SDL_RWops* rw = open_read_only(path)) font = TTF_OpenFontRW(rw, 1, size);
   if (!font) {
     missing_files_.insert(face.file);
     log().warning("fonts: cannot open " + path + ": " + SDL_GetError());

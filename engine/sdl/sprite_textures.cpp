@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include "engine/core/asset.h"
+#include "engine/core/stoppable_thread.h"
 #include "engine/platform/log.h"
 #include "engine/sdl/asset_file.h"
 #include "engine/sdl/pixel_shape.h"
@@ -267,7 +268,7 @@ void SpriteTextures::decode_now(const std::vector<std::string>& sprite_ids) {
   const std::size_t threads =
       std::min<std::size_t>(sprite_ids.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   std::atomic<std::size_t> next{0};
-  std::vector<std::jthread> workers;
+  std::vector<StoppableThread> workers;
   for (std::size_t t = 0; t < threads; ++t) {
     workers.emplace_back([&] {
       for (std::size_t i = next++; i < sprite_ids.size(); i = next++) decoded_->decode(sprite_ids[i]);

@@ -11,7 +11,7 @@
 //
 // The first step runs at once, inside the caller. A sequence ends when its
 // owner is destroyed; after every wait it resumes only if the owner lives.
-#include <coroutine>
+#include "engine/core/coroutine.h"
 #include <exception>
 #include <utility>
 

@@ -176,6 +176,9 @@ TEST_F(ControlTest, MalformedCommandsAreRefusedAndChangeNothing) {
                          "drag 10 10",
                          "drag 5 10 10",
                          "drag Canvas/Squares/Red 10 nan",
+                         "where",
+                         "where Canvas/Nowhere",
+                         "where Canvas//PutBack",
                          "key",
                          "key jump",
                          "key BACK",
@@ -183,6 +186,7 @@ TEST_F(ControlTest, MalformedCommandsAreRefusedAndChangeNothing) {
                          "screenshot",
                          "state now",
                          "prefs all",
+                         "loads 1",
                          "quit now",
                          "\xff\xfe",
                          "tap \xff\xfe",
@@ -221,6 +225,39 @@ TEST_F(ControlTest, ATapOnTheButtonPutsADraggedSquareBack) {
   const Json* board = component_in(*object_in(state, "Canvas"), "DemoBoard");
   ASSERT_NE(board, nullptr);
   EXPECT_EQ((*board)["fields"]["presses"], 1);
+}
+
+TEST_F(ControlTest, WhereGivesTheScreenPointThatATouchThereHitsWithoutRunningAFrame) {
+  ok("drag Canvas/Squares/Red -600 -250");
+  const long long frame = engine.world().time().frame;
+  Json w = ok("where Canvas/PutBack");
+  EXPECT_EQ(w["frame"], frame);
+  EXPECT_EQ(w["at"], Json::array({0.0, -330.0}));
+  EXPECT_EQ(w["active"], true);
+  // A finger put down at that pixel, as a browser's touch would be; the
+  // engine's screen points count up from the bottom.
+  const float height = engine.input().screen_size.y;
+  const engine::Vec2 screen{w["screen"][0].get<float>(), height - w["screen"][1].get<float>()};
+  EXPECT_GT(w["screen"][1].get<float>(), height / 2);  // the button is low on the screen
+  engine.queue_input([screen](engine::Input& in) {
+    in.set_pointer(screen);
+    in.press_pointer(0);
+  });
+  engine.step();
+  engine.queue_input([](engine::Input& in) { in.release_pointer(0); });
+  engine.step();
+  EXPECT_EQ(ok("prefs")["prefs"], (Json{{kDemoPressesPref, 1}}));
+}
+
+TEST_F(ControlTest, LoadsListsTheScenesLoadedInTheBackgroundOnceActive) {
+  EXPECT_EQ(ok("loads")["loads"], Json::array());  // the fixture's load was not in the background
+  engine.scenes().load_async(0);
+  EXPECT_EQ(ok("loads")["loads"], Json::array());
+  ok("frames 1");
+  const Json after = ok("loads")["loads"];
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0]["scene"], engine.scenes().name_of(0));
+  EXPECT_GE(after[0]["read_ms"].get<double>(), 0.0);
 }
 
 TEST_F(ControlTest, PressMoveAndReleaseDragASquareFrameByFrame) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "engine/core/world.h"
@@ -167,6 +168,32 @@ TEST_F(SceneLoading, AsynchronousLoadReportsProgressOffTheMainThreadAndActivates
   EXPECT_EQ(scene_testing::blob_decodes(), 3);
   w.step(kFrame);
   EXPECT_TRUE(drawn_with_new_scene);
+}
+
+// What benches compare across platforms: the loading thread's own time, from
+// the request to the end of its reading, of the loads that activated.
+TEST_F(SceneLoading, FinishedLoadsKeepTheirReadTimeAndSupersededOnesAreLeftOut) {
+  World w;
+  SceneList scenes(w);
+  add_scenes(scenes);
+  scenes.load(0);
+  scenes.set_preload_hook([](const std::string&) { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+  std::shared_ptr<SceneLoad> dropped = scenes.load_async(1);
+  std::shared_ptr<SceneLoad> kept = scenes.load_async(1);
+  kept->wait_until_read();
+  dropped->wait_until_read();
+  EXPECT_TRUE(scenes.finished_loads().empty());  // nothing has activated yet
+  w.step(kFrame);
+  ASSERT_TRUE(kept->done());
+  ASSERT_EQ(scenes.finished_loads().size(), 1u);
+  EXPECT_EQ(scenes.finished_loads()[0].scene, "Play");
+  // One template and three assets, each held up 10 ms.
+  EXPECT_GE(scenes.finished_loads()[0].read_seconds, 0.040);
+  EXPECT_DOUBLE_EQ(scenes.finished_loads()[0].read_seconds, kept->read_seconds());
+  scenes.load_async(2);
+  w.step(kFrame);
+  ASSERT_EQ(scenes.finished_loads().size(), 2u);
+  EXPECT_EQ(scenes.finished_loads()[1].scene, "Code");
 }
 
 TEST_F(SceneLoading, LaterRequestWinsOverOneStillLoading) {

@@ -1,0 +1,187 @@
+// The web targets, measured in headless Chromium beside the desktop build:
+//   node targets.mjs <site dir> <desktop game> <catalogue>
+// Prints a table of figures with met / not met:
+//   - what the first visit downloads before the menu answers (gzip, as the
+//     server sends it), and the wasm's size;
+//   - navigation to the menu answering, less the splash's fixed wait;
+//   - each scene load's reading time (the control mode's `loads`, the
+//     desktop's `load_read` timing line) against the desktop's, on an idle
+//     machine and with every core the bench runs on kept busy;
+//   - the frames while a letter is played by touch: the game's own time per
+//     frame and the time between the browser's frames.
+// LDG_BENCH_CORES=N runs everything on the first N cores (default 4), so
+// "busy" means those cores, not the whole machine.
+import { execFileSync, spawn } from 'node:child_process';
+import { readFileSync, readdirSync, statSync } from 'node:fs';
+import { cpus } from 'node:os';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+import { launchOptions } from '../test/browser.mjs';
+import { LetterPlay } from '../test/letter-play.mjs';
+import { serve, sleep, touchDriver } from '../test/page-driver.mjs';
+
+const [site, game, catalogue] = process.argv.slice(2);
+if (!catalogue) {
+  console.error('usage: targets.mjs <site dir> <desktop game> <catalogue>');
+  process.exit(2);
+}
+const MB = 1e6;
+const TABLET = { width: 1180, height: 820, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
+const log = (l) => console.error('web bench: ' + l);
+
+function gzipSize(file) {
+  return gzipSync(readFileSync(file), { level: 6 }).length;  // what web/tools/serve.mjs sends
+}
+
+// Keeps `n` cores busy until stopped.
+function burners(n) {
+  const procs = [];
+  for (let i = 0; i < n; ++i) procs.push(spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' }));
+  return { stop: () => procs.forEach((p) => p.kill()) };
+}
+
+// The desktop build's timing lines for a letter played by itself.
+function desktopRun() {
+  const out = execFileSync(game, ['--window', '--catalogue', catalogue, '--play', 'letter:1', '--timing', '--dwell', '30'], {
+    env: { ...process.env, SDL_VIDEODRIVER: process.env.SDL_VIDEODRIVER || 'offscreen', SDL_AUDIODRIVER: 'dummy' },
+    stdio: ['ignore', 'ignore', 'pipe'], maxBuffer: 64 << 20, timeout: 300000,
+  }).toString();
+  const lines = out.split('\n').filter((l) => l.startsWith('timing ')).map((l) => l.split(' '));
+  const at = (name, detail) => {
+    const l = lines.find((x) => x[1] === name && (detail === undefined || x[3] === detail));
+    return l ? Number(l[2]) : NaN;
+  };
+  const splash = lines.find((x) => x[1] === 'delay' && x[3] === 'startup_splash');
+  const loads = {};
+  for (const l of lines.filter((x) => x[1] === 'load_read')) loads[l[3]] = Number(l[4]);
+  return { menuMs: at('scene', 'MainMenu') - at('main'), splashMs: splash ? Number(splash[4]) : 0, loads };
+}
+
+function percentile(values, p) {
+  if (!values.length) return NaN;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
+}
+
+// One visit with a fresh profile. `full` plays the whole letter (frames,
+// every puzzle scene's load); otherwise it stops at the letter's first scene.
+async function browserRun(url, { full }) {
+  const browser = await puppeteer.launch(launchOptions(['--autoplay-policy=no-user-gesture-required']));
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(TABLET);
+    const fetched = new Set();
+    let counting = true;
+    page.on('request', (r) => {
+      if (counting && r.url().startsWith(url)) fetched.add(new URL(r.url()).pathname);
+    });
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    // The menu answers once its Play button is shown (the menu is built at once).
+    await page.waitForFunction(() => typeof self.ldgControl === 'function');
+    let menuMs = NaN;
+    for (;;) {
+      const answer = await page.evaluate(async () => {
+        if (!document.getElementById('start').classList.contains('hidden')) return null;
+        const w = JSON.parse(await self.ldgControl('where Canvas/Play'));
+        return w.ok && w.active ? performance.now() : null;
+      });
+      if (answer !== null) { menuMs = answer; break; }
+      await sleep(20);
+    }
+    counting = false;
+    const driver = touchDriver(page);
+    const player = new LetterPlay(driver, { log: () => {} });
+    await driver.control('state');
+    const frames = { own: [], between: [] };
+    if (full) {
+      await page.evaluate(() => {
+        self.ldgBetween = [];
+        let last = performance.now();
+        const tick = (t) => { self.ldgBetween.push(t - last); last = t; requestAnimationFrame(tick); };
+        requestAnimationFrame(tick);
+      });
+      await page.evaluate(() => Module.ccall('ldg_take_frame_times', 'string', [], []));
+      await player.play(1);
+      frames.own = JSON.parse(await page.evaluate(() => Module.ccall('ldg_take_frame_times', 'string', [], [])));
+      frames.between = await page.evaluate(() => self.ldgBetween.slice(10));
+    } else {
+      await player.scene('MainMenu');
+      await player.tapWhenShown('Canvas/Play');
+      await player.scene('LetterSelection');
+      await player.pressLetter(1);
+      await player.scene('LetterPuzzles');
+    }
+    const loads = {};
+    for (const l of (await driver.control('loads')).loads) loads[l.scene] = l.read_ms;
+    return { fetched: [...fetched], menuMs, loads, frames };
+  } finally {
+    await browser.close();
+  }
+}
+
+const cores = Math.min(Number(process.env.LDG_BENCH_CORES || 4), cpus().length);
+const { server, url } = await serve(site);
+const rows = [];
+const row = (what, figure, target, met, note = '') => rows.push({ what, figure, target, met, note });
+try {
+  log('desktop, idle');
+  const desk = desktopRun();
+  log('browser, idle, whole letter');
+  const web = await browserRun(url, { full: true });
+  log('busy: ' + cores + ' cores kept busy');
+  const burn = burners(cores);
+  let deskBusy, webBusy;
+  try {
+    deskBusy = desktopRun();
+    webBusy = await browserRun(url, { full: false });
+  } finally {
+    burn.stop();
+  }
+
+  // Downloads before the menu answers.
+  let raw = 0, gz = 0;
+  for (const path of web.fetched) {
+    const file = join(site, path.endsWith('/') ? path + 'index.html' : path);
+    try {
+      if (!statSync(file).isFile()) continue;
+    } catch {
+      continue;
+    }
+    raw += statSync(file).size;
+    gz += gzipSize(file);
+  }
+  row('download before the menu (gzip)', (gz / MB).toFixed(2) + ' MB', '<= 6 MB', gz <= 6 * MB,
+    `${web.fetched.length} files, ${(raw / MB).toFixed(1)} MB unpacked`);
+  const wasm = statSync(join(site, 'lemon-drop-garden.wasm')).size;
+  row('wasm', (wasm / MB).toFixed(2) + ' MB', '<= 4 MB', wasm <= 4 * MB,
+    `${(gzipSize(join(site, 'lemon-drop-garden.wasm')) / MB).toFixed(2)} MB gzip`);
+  const site_total = readdirSync(join(site, 'packs')).reduce((n, f) => n + statSync(join(site, 'packs', f)).size, 0);
+  const menu = web.menuMs - desk.splashMs;
+  row('navigation -> menu, less the splash', (menu / 1000).toFixed(2) + ' s', '<= 2.5 s', menu <= 2500,
+    `splash ${desk.splashMs / 1000} s; desktop start -> menu less the splash ${((desk.menuMs - desk.splashMs) / 1000).toFixed(2)} s; all packs ${(site_total / MB).toFixed(1)} MB`);
+  for (const [label, w, d] of [['idle', web.loads, desk.loads], ['busy', webBusy.loads, deskBusy.loads]]) {
+    for (const scene of Object.keys(w)) {
+      if (!(scene in d)) continue;
+      const ratio = w[scene] / d[scene];
+      row(`load ${scene} (${label})`, `${w[scene].toFixed(0)} ms`, '<= 1.5x desktop', ratio <= 1.5,
+        `desktop ${d[scene].toFixed(0)} ms, ${ratio.toFixed(2)}x`);
+    }
+  }
+  const own = web.frames.own, between = web.frames.between;
+  row('frame, the game\'s own time (play)', `max ${Math.max(...own).toFixed(1)} ms`, '<= 33 ms',
+    Math.max(...own) <= 33, `${own.length} frames, p99 ${percentile(own, 99).toFixed(1)} ms, ${own.filter((t) => t > 33).length} over 33 ms`);
+  row('frame, between the browser\'s frames (play)', `max ${Math.max(...between).toFixed(1)} ms`, '<= 33 ms',
+    Math.max(...between) <= 33,
+    `${between.length} frames, p50 ${percentile(between, 50).toFixed(1)} ms, p99 ${percentile(between, 99).toFixed(1)} ms, ${between.filter((t) => t > 33).length} over 33 ms (SwiftShader, the control mode's polling between frames)`);
+} finally {
+  server.kill();
+}
+
+const width = (k) => Math.max(k.length, ...rows.map((r) => String(r[k]).length));
+const cols = ['what', 'figure', 'target'];
+const line = (r) => cols.map((k) => String(r[k]).padEnd(width(k))).join(' | ');
+console.log(line({ what: 'target', figure: 'figure', target: 'goal' }) + ' | met     | notes');
+console.log(cols.map((k) => '-'.repeat(width(k))).join('-|-') + '-|---------|------');
+for (const r of rows) console.log(line(r) + ' | ' + (r.met ? 'met    ' : 'NOT MET') + ' | ' + r.note);
