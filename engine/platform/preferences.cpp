@@ -4,9 +4,11 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/coalescing_writer.h"
 #include "engine/platform/durable_file.h"
 #include "engine/platform/log.h"
 
@@ -74,7 +76,16 @@ std::string serialize(const std::map<std::string, int>& values) {
   return doc.dump(2) + "\n";
 }
 
+bool write_store(const std::filesystem::path& file, std::string_view contents, std::string& error) {
+  // The folder may have been missing at open or removed since.
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  return replace_file_durably(file, contents, error);
+}
+
 }  // namespace
+
+Preferences::Preferences(Log& log) : log_(&log) {}
 
 Preferences Preferences::in_memory(Log& log) { return Preferences(log); }
 
@@ -82,13 +93,16 @@ Preferences::Preferences(Preferences&& other) noexcept
     : log_(other.log_),
       file_(std::move(other.file_)),
       values_(std::move(other.values_)),
+      writes_(other.writes_),
+      writer_(std::move(other.writer_)),
       may_write_(other.may_write_),
       failing_(other.failing_),
-      unsaved_(other.unsaved_),
-      changed_(other.changed_) {
+      changed_(other.changed_),
+      version_(other.version_),
+      on_disk_(other.on_disk_) {
   // The moved-from store must not write anything when it goes.
   other.may_write_ = false;
-  other.unsaved_ = other.changed_ = false;
+  other.changed_ = false;
 }
 
 Preferences& Preferences::operator=(Preferences&& other) noexcept {
@@ -97,20 +111,24 @@ Preferences& Preferences::operator=(Preferences&& other) noexcept {
   log_ = other.log_;
   file_ = std::move(other.file_);
   values_ = std::move(other.values_);
+  writes_ = other.writes_;
+  writer_ = std::move(other.writer_);
   may_write_ = other.may_write_;
   failing_ = other.failing_;
-  unsaved_ = other.unsaved_;
   changed_ = other.changed_;
+  version_ = other.version_;
+  on_disk_ = other.on_disk_;
   other.may_write_ = false;
-  other.unsaved_ = other.changed_ = false;
+  other.changed_ = false;
   return *this;
 }
 
 Preferences::~Preferences() { flush(); }
 
-Preferences Preferences::open(const std::filesystem::path& folder, Log& log) {
+Preferences Preferences::open(const std::filesystem::path& folder, Log& log, PreferenceWrites writes) {
   Preferences prefs(log);
   prefs.file_ = folder / file_name;
+  prefs.writes_ = writes;
   prefs.may_write_ = true;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -159,7 +177,8 @@ void Preferences::set_aside_damaged(const std::string& problem, std::size_t kept
                          : "set aside as " + aside.filename().string();
   log_->warning("preferences: " + file_.string() + " is damaged (" + problem + "); " + where +
                 "; kept " + std::to_string(kept) + " readable value(s)");
-  write_now();
+  changed_ = true;
+  flush();
 }
 
 int Preferences::get_int(const std::string& key, int fallback) const {
@@ -186,41 +205,56 @@ void Preferences::delete_all() {
 }
 
 void Preferences::changed() {
-  if (!may_write_) return;
-  unsaved_ = true;
-  changed_ = true;
+  if (may_write_) changed_ = true;
 }
 
 void Preferences::flush() {
-  if (unsaved_) write_now();
+  if (!may_write_) return;
+  wait_for_writes();
+  // A change not handed over yet, or a write that failed: write again.
+  if (!changed_ && on_disk_ == version_) return;
+  hand_over();
+  wait_for_writes();
 }
 
 void Preferences::end_frame() {
-  if (changed_) write_now();
+  if (changed_) hand_over();
+  if (writer_) take_outcome();
+}
+
+void Preferences::wait_for_writes() {
+  if (!writer_) return;
+  writer_->wait_until_idle();
+  take_outcome();
 }
 
 bool Preferences::durable() const { return may_write_ && !failing_; }
 
-void Preferences::write_now() {
+std::uint64_t Preferences::version_on_disk() const { return writer_ ? writer_->version_on_disk() : on_disk_; }
+
+void Preferences::hand_over() {
   if (!may_write_) return;
   changed_ = false;
-  if (failing_) {
-    // The folder may have been missing at open or removed since.
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
+  if (!writer_) {
+    writer_ = std::make_unique<CoalescingWriter>(file_, write_store, writes_ == PreferenceWrites::behind_the_frame);
   }
-  std::string error;
-  if (replace_file_durably(file_, serialize(values_), error)) {
-    if (failing_) log_->info("preferences: writing " + file_.string() + " works again");
+  ++version_;
+  // The state at this moment, copied: the writer's thread reads only its own copy.
+  writer_->hand(version_, [values = values_] { return serialize(values); });
+}
+
+void Preferences::take_outcome() {
+  const CoalescingWriter::Report report = writer_->take_report();
+  on_disk_ = writer_->version_on_disk();
+  if (report.attempts == 0) return;
+  const bool failed = !report.first_failure.empty();
+  if (failed && !failing_) log_->warning("preferences: " + report.first_failure + "; keeping changes in memory only");
+  if (report.last_ok) {
+    if (failing_ || failed) log_->info("preferences: writing " + file_.string() + " works again");
     failing_ = false;
-    unsaved_ = false;
-    return;
+  } else {
+    failing_ = true;
   }
-  if (!failing_) {
-    log_->warning("preferences: " + error + "; keeping changes in memory only");
-  }
-  failing_ = true;
-  unsaved_ = true;
 }
 
 }  // namespace engine

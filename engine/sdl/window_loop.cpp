@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform/log.h"
+#include "engine/platform/preferences.h"
 #include "engine/media/audio_system.h"
 #include "engine/sdl/sdl_window.h"
 
@@ -49,6 +50,9 @@ bool WindowLoop::frame() {
   if (background_ != paused_) {
     paused_ = background_;
     engine_.audio().pause_all(paused_);
+    // The system may end an app in the background without a word: what the
+    // game changed must be on disk before it goes there.
+    if (paused_) engine_.prefs().flush();
     log().info(paused_ ? "window: in the background, paused" : "window: back, playing");
   }
   if (paused_) {

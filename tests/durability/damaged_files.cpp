@@ -86,6 +86,7 @@ void run_damaged_files(std::uint32_t seed, Checks& checks) {
 
       game.prefs().set_int("bgSoundOff", 1);
       game.step();
+      game.prefs().wait_for_writes();  // the frame's write runs behind it
       Values expected = c.kept;
       expected["bgSoundOff"] = 1;
       checks.expect(values_on_disk(folder.path()) == expected, where + "the next frame did not write a good file");

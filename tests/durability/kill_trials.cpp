@@ -1,8 +1,12 @@
 // A child plays frames on the real engine, each frame a run of preference
-// changes the way the game makes them, and tells its parent what it changed
-// and when each frame's write starts and ends. The parent kills it with
-// SIGKILL at a random moment and reopens the store: the file must hold the
-// values after the last finished frame, or after the frame being written.
+// changes the way the game makes them, and tells its parent what it changed,
+// when each frame ends (its state is handed to the writer) and which frame's
+// state the file is known to hold. The writes run behind the frames, so
+// several frames may be waiting, and a frame whose state a newer one
+// replaced before its write began is never written. The parent kills the
+// child with SIGKILL at a random moment and reopens the store: the file must
+// hold the values after the last frame known written or after a later one,
+// never a mix of two and never an older one.
 #include <sys/wait.h>
 
 #include <climits>
@@ -63,6 +67,8 @@ std::vector<Change> make_frame(std::mt19937& rng, int frame) {
   engine::Engine engine(std::move(options));
   engine::Preferences& prefs = engine.prefs();
   const std::vector<std::string>& keys = game_keys();
+  // The frame whose state each handed version is; those before frame 1 are the file at the start.
+  std::vector<int> frame_of_version(static_cast<std::size_t>(prefs.version()) + 1, 0);
   for (int frame = 1;; ++frame) {
     std::string report;
     for (const Change& c : make_frame(rng, frame)) {
@@ -76,16 +82,18 @@ std::vector<Change> make_frame(std::mt19937& rng, int frame) {
     }
     report += "flush " + std::to_string(frame) + "\n";
     if (!write_all(out, report)) ::_exit(4);
-    engine.step();  // the frame ends with its one write
-    if (!write_all(out, "done " + std::to_string(frame) + "\n")) ::_exit(4);
+    engine.step();  // the frame ends handing its state to the writer
+    frame_of_version.resize(static_cast<std::size_t>(prefs.version()) + 1, frame);
+    const int written = frame_of_version[static_cast<std::size_t>(prefs.version_on_disk())];
+    if (!write_all(out, "done " + std::to_string(written) + "\n")) ::_exit(4);
   }
 }
 
 // The files the child's report says could be on disk: states[k] after frame k.
 struct Replay {
   std::vector<Values> states;
-  int flushing = 0;  // the last frame whose write had started
-  int done = 0;      // the last frame whose write had finished
+  int flushing = 0;  // the last frame that had begun to end
+  int done = 0;      // the last frame the file was known to hold
   bool well_formed = true;
 };
 
@@ -112,8 +120,9 @@ Replay replay(const Values& start, const std::string& report) {
       r.states.push_back(current);
       if (r.flushing != static_cast<int>(r.states.size()) - 1) r.well_formed = false;
     } else if (verb == "done") {
+      const int before = r.done;
       in >> r.done;
-      if (r.done != r.flushing) r.well_formed = false;
+      if (r.done < before || r.done > r.flushing) r.well_formed = false;
     } else {
       r.well_formed = false;
     }
@@ -137,13 +146,15 @@ bool each_key_before_or_after(const Values& disk, const Values& before, const Va
   return true;
 }
 
-enum class Verdict { kept_before, kept_after, torn, loss, garbage };
+enum class Verdict { kept_before, kept_after, kept_between, torn, loss, garbage };
 
 Verdict judge(const Replay& r, const Values& disk) {
   const Values& before = r.states[static_cast<std::size_t>(r.done)];
   const Values& after = r.states[static_cast<std::size_t>(r.flushing)];
   if (disk == before) return Verdict::kept_before;
-  if (disk == after) return Verdict::kept_after;  // `after` is `before` unless a write was under way
+  if (disk == after) return Verdict::kept_after;  // `after` is `before` unless writes were waiting
+  for (int k = r.done + 1; k < r.flushing; ++k)
+    if (disk == r.states[static_cast<std::size_t>(k)]) return Verdict::kept_between;
   if (each_key_before_or_after(disk, before, after)) return Verdict::torn;
   for (int k = 0; k < r.done; ++k)
     if (disk == r.states[static_cast<std::size_t>(k)]) return Verdict::loss;
@@ -167,7 +178,7 @@ bool reopen(const fs::path& folder, Values& disk, std::string& problem) {
 }
 
 struct Figures {
-  int trials = 0, frames = 0, mid_write = 0, kept_before = 0, kept_after = 0;
+  int trials = 0, frames = 0, mid_write = 0, kept_before = 0, kept_after = 0, kept_between = 0;
   int losses = 0, garbage = 0, torn = 0, damaged = 0, temporaries = 0;
 };
 
@@ -216,6 +227,9 @@ void run_kill_trials(int trials, std::uint32_t seed, int max_delay_us, Checks& c
         case Verdict::kept_after:
           ++f.kept_after;
           break;
+        case Verdict::kept_between:
+          ++f.kept_between;
+          break;
         case Verdict::torn:
           ++f.torn;
           checks.expect(false, where + ": the file mixes two frames");
@@ -233,8 +247,9 @@ void run_kill_trials(int trials, std::uint32_t seed, int max_delay_us, Checks& c
     start = disk;
   }
   std::cout << "kill trials: trials " << f.trials << ", frames written " << f.frames << ", killed during a write "
-            << f.mid_write << " (kept the frame before " << f.kept_before << ", the frame after " << f.kept_after
-            << "), killed between writes " << f.trials - f.mid_write << ", temporaries left " << f.temporaries
+            << f.mid_write << " (kept the frame before " << f.kept_before << ", the newest frame " << f.kept_after
+            << ", a frame between " << f.kept_between << "), killed between writes " << f.trials - f.mid_write
+            << ", temporaries left " << f.temporaries
             << " (removed on reopening); losses " << f.losses << ", garbage " << f.garbage << ", torn " << f.torn
             << ", damaged " << f.damaged << "\n";
   // Kills that never land in a write would prove nothing.

@@ -95,6 +95,7 @@ void play_and_report(const fs::path& folder, int out) {
   take_store_lines();
   std::unique_ptr<engine::Engine> game = start_game(folder);
   const bool reads = play_frames(*game);
+  game->prefs().wait_for_writes();  // the frames' writes run behind them
   report(out, "reads", reads ? "1" : "0");
   report(out, "durable", game->prefs().durable() ? "1" : "0");
   game.reset();  // quitting tries once more; that must not say it again
@@ -190,6 +191,7 @@ void full_disk(Checks& checks) {
     take_store_lines();
     std::unique_ptr<engine::Engine> game = start_game(folder);
     const bool reads = play_frames(*game);
+    game->prefs().wait_for_writes();
     report(out, "reads", reads ? "1" : "0");
     report(out, "durable", game->prefs().durable() ? "1" : "0");
     std::vector<std::string> lines = take_store_lines();
@@ -202,6 +204,7 @@ void full_disk(Checks& checks) {
     ::setrlimit(RLIMIT_FSIZE, &limit);  // space again
     game->prefs().set_int("rated", 1);
     game->step();
+    game->prefs().wait_for_writes();
     report(out, "recovered", game->prefs().durable() ? "1" : "0");
     lines = take_store_lines();
     report(out, "after", lines.size() == 1 ? lines[0] : std::to_string(lines.size()) + " lines");

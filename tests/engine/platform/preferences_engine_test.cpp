@@ -1,5 +1,7 @@
 // How the engine drives the preferences store: one write at the end of each
 // frame that changed something, and a last one when the engine shuts down.
+// The writes run behind the frame; a check of the disk first waits for those
+// handed over so far.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +27,7 @@ class EnginePrefs : public ::testing::Test {
   }
 
   Values on_disk() const {
+    if (engine) engine->prefs().wait_for_writes();
     const fs::path file = dir.path() / Preferences::file_name;
     if (!fs::exists(file)) return {};
     nlohmann::json doc = nlohmann::json::parse(read_text(file), nullptr, false);
@@ -84,6 +87,22 @@ TEST_F(EnginePrefs, ShuttingDownSavesWhatTheLastFrameDidNotReach) {
   EXPECT_EQ(on_disk(), Values{});
   engine.reset();
   EXPECT_EQ(on_disk(), (Values{{"last scene", 3}, {"rated", 1}}));
+}
+
+// Quitting right after frames that changed something, without waiting for
+// their writes: the last frame's state is on disk once the engine is gone.
+TEST_F(EnginePrefs, QuittingWaitsForTheWritesOfTheLastFrames) {
+  int frame = 0;
+  engine->world().add_hook(FramePhase::Update, [&] {
+    ++frame;
+    engine->prefs().set_int("frame", frame);
+    engine->prefs().set_int("AlphabetProgress1" + std::to_string(frame % 28), frame % 4);
+  });
+  for (int i = 0; i < 40; ++i) engine->step();
+  const Values last = engine->prefs().snapshot();
+  engine.reset();
+  EXPECT_EQ(on_disk(), last);
+  EXPECT_EQ(on_disk()["frame"], 40);
 }
 
 }  // namespace

@@ -33,15 +33,22 @@ Values values_on_disk(const fs::path& file) {
   return doc.get<Values>();
 }
 
-class PrefsTest : public ::testing::Test {
+// Every behaviour holds whether the writes run behind the frame or in it.
+class PrefsTest : public ::testing::TestWithParam<PreferenceWrites> {
  protected:
   fs::path file() const { return dir.path() / Preferences::file_name; }
+  Preferences open(const fs::path& folder, Log& to) const { return Preferences::open(folder, to, GetParam()); }
+  // A frame's end, and then its write finished (behind the frame, it runs on).
+  static void end_frame_and_settle(Preferences& prefs) {
+    prefs.end_frame();
+    prefs.wait_for_writes();
+  }
 
   TempFolder dir;
   Log log{false};
 };
 
-TEST_F(PrefsTest, ValuesSurviveReopening) {
+TEST_P(PrefsTest, ValuesSurviveReopening) {
   const Values written = {
       {"Language", 1},
       {"AlphabetProgress128", 1},
@@ -52,17 +59,17 @@ TEST_F(PrefsTest, ValuesSurviveReopening) {
       {std::string("\x01 control", 9), INT_MIN},
   };
   {
-    Preferences prefs = Preferences::open(dir.path(), log);
+    Preferences prefs = open(dir.path(), log);
     for (const auto& [key, value] : written) prefs.set_int(key, value);
   }
-  Preferences reopened = Preferences::open(dir.path(), log);
+  Preferences reopened = open(dir.path(), log);
   EXPECT_EQ(reopened.snapshot(), written);
   EXPECT_EQ(reopened.get_int("تقدم الحرف"), -5);
   EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(PrefsTest, AbsentKeyReadsZeroAndAStoredZeroIsPresent) {
-  Preferences on_disk = Preferences::open(dir.path(), log);
+TEST_P(PrefsTest, AbsentKeyReadsZeroAndAStoredZeroIsPresent) {
+  Preferences on_disk = open(dir.path(), log);
   Preferences in_memory = Preferences::in_memory(log);
   for (Preferences* prefs : {&on_disk, &in_memory}) {
     EXPECT_EQ(prefs->get_int("rated"), 0);
@@ -77,25 +84,25 @@ TEST_F(PrefsTest, AbsentKeyReadsZeroAndAStoredZeroIsPresent) {
   EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(PrefsTest, FileAfterEveryFrameHoldsEveryKeyAndNoTemporary) {
-  Preferences prefs = Preferences::open(dir.path(), log);
+TEST_P(PrefsTest, FileAfterEveryFrameHoldsEveryKeyAndNoTemporary) {
+  Preferences prefs = open(dir.path(), log);
   for (int i = 0; i < 30; ++i) {
     prefs.set_int("AlphabetProgress1" + std::to_string(i % 10), i);
-    prefs.end_frame();
+    end_frame_and_settle(prefs);
     ASSERT_EQ(values_on_disk(file()), prefs.snapshot()) << "after frame " << i;
     ASSERT_EQ(entries(dir.path()), std::set<std::string>{Preferences::file_name});
   }
   prefs.delete_all();
-  prefs.end_frame();
+  end_frame_and_settle(prefs);
   EXPECT_EQ(values_on_disk(file()), Values{});
-  EXPECT_TRUE(Preferences::open(dir.path(), log).snapshot().empty());
+  EXPECT_TRUE(open(dir.path(), log).snapshot().empty());
 }
 
 // Erasing all progress: 120 changes in one frame reach the file together, at the frame's end.
-TEST_F(PrefsTest, AFramesChangesAreReadAtOnceAndWrittenTogetherAtItsEnd) {
-  Preferences prefs = Preferences::open(dir.path(), log);
+TEST_P(PrefsTest, AFramesChangesAreReadAtOnceAndWrittenTogetherAtItsEnd) {
+  Preferences prefs = open(dir.path(), log);
   for (int i = 0; i < 120; ++i) prefs.set_int("AlphabetProgress" + std::to_string(i), 1 + i % 4);
-  prefs.end_frame();
+  end_frame_and_settle(prefs);
   const Values before = prefs.snapshot();
 
   for (int i = 0; i < 120; ++i) {
@@ -107,27 +114,27 @@ TEST_F(PrefsTest, AFramesChangesAreReadAtOnceAndWrittenTogetherAtItsEnd) {
     }
   }
   EXPECT_EQ(values_on_disk(file()), before);
-  prefs.end_frame();
+  end_frame_and_settle(prefs);
   EXPECT_EQ(values_on_disk(file()), prefs.snapshot());
   EXPECT_EQ(prefs.get_int("AlphabetProgress0", 7), 0);
   EXPECT_TRUE(log.lines().empty());
 }
 
 // A frame that changed nothing must not touch the file (here: someone else's copy stays).
-TEST_F(PrefsTest, AFrameWithoutChangesDoesNotWrite) {
-  Preferences prefs = Preferences::open(dir.path(), log);
+TEST_P(PrefsTest, AFrameWithoutChangesDoesNotWrite) {
+  Preferences prefs = open(dir.path(), log);
   prefs.set_int("Language", 1);
-  prefs.end_frame();
+  end_frame_and_settle(prefs);
   write_text(file(), R"({"marker": 5})");
   prefs.set_int("Language", 1);  // the same value is no change
-  prefs.end_frame();
+  end_frame_and_settle(prefs);
   prefs.flush();
   EXPECT_EQ(read_text(file()), R"({"marker": 5})");
 }
 
-TEST_F(PrefsTest, FlushWritesAtOnceAndDestroyingTheStoreSavesWhatIsLeft) {
+TEST_P(PrefsTest, FlushWritesAtOnceAndDestroyingTheStoreSavesWhatIsLeft) {
   {
-    Preferences prefs = Preferences::open(dir.path(), log);
+    Preferences prefs = open(dir.path(), log);
     prefs.set_int("Language", 2);
     prefs.flush();
     EXPECT_EQ(values_on_disk(file()), (Values{{"Language", 2}}));
@@ -139,7 +146,7 @@ TEST_F(PrefsTest, FlushWritesAtOnceAndDestroyingTheStoreSavesWhatIsLeft) {
   // Moved stores: only the one holding the values writes them, once.
   Preferences outer = Preferences::in_memory(log);
   {
-    Preferences first = Preferences::open(dir.path(), log);
+    Preferences first = open(dir.path(), log);
     first.set_int("SoundOff", 1);
     outer = std::move(first);
     write_text(file(), R"({"marker": 5})");
@@ -150,10 +157,10 @@ TEST_F(PrefsTest, FlushWritesAtOnceAndDestroyingTheStoreSavesWhatIsLeft) {
   EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(PrefsTest, TemporaryLeftByAKilledProcessIsIgnoredAndRemoved) {
+TEST_P(PrefsTest, TemporaryLeftByAKilledProcessIsIgnoredAndRemoved) {
   write_text(file(), R"({"Language": 2})");
   write_text(dir.path() / "preferences.json.tmp", R"({"Language": 1, "SoundO)");
-  Preferences prefs = Preferences::open(dir.path(), log);
+  Preferences prefs = open(dir.path(), log);
   EXPECT_EQ(prefs.snapshot(), (Values{{"Language", 2}}));
   EXPECT_EQ(entries(dir.path()), std::set<std::string>{Preferences::file_name});
   EXPECT_TRUE(log.lines().empty());
@@ -165,7 +172,7 @@ struct DamageCase {
   Values kept;
 };
 
-TEST_F(PrefsTest, DamagedFileIsSetAsideWithOneWarningAndTheNextWriteIsGood) {
+TEST_P(PrefsTest, DamagedFileIsSetAsideWithOneWarningAndTheNextWriteIsGood) {
   const DamageCase cases[] = {
       {"empty", "", {}},
       {"cut short", R"({"Language": 1, "bgSoundOff": )", {}},
@@ -189,7 +196,7 @@ TEST_F(PrefsTest, DamagedFileIsSetAsideWithOneWarningAndTheNextWriteIsGood) {
     const fs::path aside = folder.path() / "preferences.json.damaged-1";
     write_text(store, c.contents);
 
-    Preferences prefs = Preferences::open(folder.path(), fresh);
+    Preferences prefs = open(folder.path(), fresh);
     EXPECT_EQ(prefs.snapshot(), c.kept);
     EXPECT_EQ(fresh.count(LogLevel::warning), 1u);
     EXPECT_TRUE(fresh.contains("damaged"));
@@ -197,7 +204,7 @@ TEST_F(PrefsTest, DamagedFileIsSetAsideWithOneWarningAndTheNextWriteIsGood) {
     EXPECT_EQ(values_on_disk(store), c.kept);
 
     prefs.set_int("SoundOff", 1);
-    prefs.end_frame();
+    end_frame_and_settle(prefs);
     Values expected = c.kept;
     expected["SoundOff"] = 1;
     EXPECT_EQ(values_on_disk(store), expected);
@@ -206,11 +213,11 @@ TEST_F(PrefsTest, DamagedFileIsSetAsideWithOneWarningAndTheNextWriteIsGood) {
   }
 }
 
-TEST_F(PrefsTest, ASecondDamagedFileDoesNotReplaceTheFirst) {
+TEST_P(PrefsTest, ASecondDamagedFileDoesNotReplaceTheFirst) {
   write_text(file(), "first damage");
-  (void)Preferences::open(dir.path(), log);
+  (void)open(dir.path(), log);
   write_text(file(), "second damage");
-  (void)Preferences::open(dir.path(), log);
+  (void)open(dir.path(), log);
   EXPECT_EQ(read_text(dir.path() / "preferences.json.damaged-1"), "first damage");
   EXPECT_EQ(read_text(dir.path() / "preferences.json.damaged-2"), "second damage");
 }
@@ -221,7 +228,7 @@ struct BlockedCase {
   bool blocked_before_open;
 };
 
-TEST_F(PrefsTest, UnwritableStoreKeepsValuesInMemoryWithOneWarningUntilItRecovers) {
+TEST_P(PrefsTest, UnwritableStoreKeepsValuesInMemoryWithOneWarningUntilItRecovers) {
   for (const BlockedCase c : {BlockedCase{"folder cannot be created", true},
                               BlockedCase{"folder replaced after opening", false}}) {
     SCOPED_TRACE(c.name);
@@ -234,13 +241,13 @@ TEST_F(PrefsTest, UnwritableStoreKeepsValuesInMemoryWithOneWarningUntilItRecover
       write_text(blocker, "not a folder");
     };
     if (c.blocked_before_open) block();
-    Preferences prefs = Preferences::open(folder, fresh);
+    Preferences prefs = open(folder, fresh);
     if (!c.blocked_before_open) block();
 
     // Fifty frames, each with a change and a failed write.
     for (int i = 0; i < 50; ++i) {
       prefs.set_int("key" + std::to_string(i), i + 1);
-      prefs.end_frame();
+      end_frame_and_settle(prefs);
     }
     EXPECT_EQ(fresh.count(LogLevel::warning), 1u);
     EXPECT_FALSE(prefs.durable());
@@ -250,7 +257,7 @@ TEST_F(PrefsTest, UnwritableStoreKeepsValuesInMemoryWithOneWarningUntilItRecover
     // Once writing works again, the next frame with a change saves everything kept meanwhile.
     fs::remove(blocker);
     prefs.set_int("after", 1);
-    prefs.end_frame();
+    end_frame_and_settle(prefs);
     EXPECT_TRUE(prefs.durable());
     EXPECT_EQ(values_on_disk(folder / Preferences::file_name), prefs.snapshot());
     EXPECT_TRUE(fresh.contains("works again"));
@@ -258,15 +265,15 @@ TEST_F(PrefsTest, UnwritableStoreKeepsValuesInMemoryWithOneWarningUntilItRecover
   }
 }
 
-TEST_F(PrefsTest, DiskFullDuringAWriteLeavesTheOldFileWhole) {
-  Preferences prefs = Preferences::open(dir.path(), log);
+TEST_P(PrefsTest, DiskFullDuringAWriteLeavesTheOldFileWhole) {
+  Preferences prefs = open(dir.path(), log);
   prefs.set_int("Language", 1);
-  prefs.end_frame();
+  end_frame_and_settle(prefs);
   // Every write into the temporary now fails with "no space left on device".
   fs::create_symlink("/dev/full", dir.path() / "preferences.json.tmp");
 
   prefs.set_int("SoundOff", 2);
-  prefs.end_frame();
+  end_frame_and_settle(prefs);
   EXPECT_EQ(values_on_disk(file()), (Values{{"Language", 1}}));
   EXPECT_EQ(prefs.get_int("SoundOff"), 2);
   EXPECT_FALSE(prefs.durable());
@@ -274,27 +281,27 @@ TEST_F(PrefsTest, DiskFullDuringAWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(entries(dir.path()), std::set<std::string>{Preferences::file_name});
 
   prefs.set_int("bgSoundOff", 1);
-  prefs.end_frame();
+  end_frame_and_settle(prefs);
   EXPECT_EQ(values_on_disk(file()), prefs.snapshot());
   EXPECT_TRUE(prefs.durable());
 }
 
 // After a failed write, frames without changes leave the disk alone; flush() tries again.
-TEST_F(PrefsTest, AfterAFailedWriteOnlyANewChangeOrAFlushTriesAgain) {
-  Preferences prefs = Preferences::open(dir.path(), log);
+TEST_P(PrefsTest, AfterAFailedWriteOnlyANewChangeOrAFlushTriesAgain) {
+  Preferences prefs = open(dir.path(), log);
   const fs::path temp = dir.path() / "preferences.json.tmp";
   fs::create_symlink("/dev/full", temp);
   prefs.set_int("Language", 1);
-  prefs.end_frame();
+  end_frame_and_settle(prefs);
   ASSERT_FALSE(prefs.durable());
   // A failed write removes its temporary; put the full disk back to catch any retry.
   fs::create_symlink("/dev/full", temp);
-  for (int frame = 0; frame < 10; ++frame) prefs.end_frame();
+  for (int frame = 0; frame < 10; ++frame) end_frame_and_settle(prefs);
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(temp)));
   EXPECT_FALSE(fs::exists(file()));
 
   fs::remove(temp);
-  for (int frame = 0; frame < 10; ++frame) prefs.end_frame();
+  for (int frame = 0; frame < 10; ++frame) end_frame_and_settle(prefs);
   EXPECT_FALSE(fs::exists(file()));
   prefs.flush();
   EXPECT_TRUE(prefs.durable());
@@ -303,11 +310,11 @@ TEST_F(PrefsTest, AfterAFailedWriteOnlyANewChangeOrAFlushTriesAgain) {
   EXPECT_TRUE(log.contains("works again"));
 }
 
-TEST_F(PrefsTest, AKeyThatIsNotUtf8IsRefusedAndTheStoreStaysGood) {
-  Preferences prefs = Preferences::open(dir.path(), log);
+TEST_P(PrefsTest, AKeyThatIsNotUtf8IsRefusedAndTheStoreStaysGood) {
+  Preferences prefs = open(dir.path(), log);
   prefs.set_int("Language", 1);
   prefs.set_int(std::string("bad \xC3\x28 key"), 5);
-  prefs.end_frame();
+  end_frame_and_settle(prefs);
   EXPECT_EQ(prefs.snapshot(), (Values{{"Language", 1}}));
   EXPECT_EQ(log.count(LogLevel::warning), 1u);
   EXPECT_EQ(values_on_disk(file()), prefs.snapshot());
@@ -315,18 +322,18 @@ TEST_F(PrefsTest, AKeyThatIsNotUtf8IsRefusedAndTheStoreStaysGood) {
 
 // A writer killed at arbitrary moments must leave a file that parses and
 // holds a value it actually wrote.
-TEST_F(PrefsTest, KilledWriterLeavesTheOldFileOrTheNewOne) {
+TEST_P(PrefsTest, KilledWriterLeavesTheOldFileOrTheNewOne) {
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     {
-      Preferences prefs = Preferences::open(dir.path(), log);
+      Preferences prefs = open(dir.path(), log);
       prefs.set_int("counter", 0);
     }
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       Log quiet(false);
-      Preferences prefs = Preferences::open(dir.path(), quiet);
+      Preferences prefs = open(dir.path(), quiet);
       for (int i = 1;; ++i) {
         prefs.set_int("counter", i);
         prefs.set_int("padding " + std::to_string(i % 200), i);
@@ -343,10 +350,61 @@ TEST_F(PrefsTest, KilledWriterLeavesTheOldFileOrTheNewOne) {
     ASSERT_TRUE(on_disk.count("counter"));
     EXPECT_GE(on_disk["counter"], 0);
     Log reader(false);
-    EXPECT_EQ(Preferences::open(dir.path(), reader).snapshot(), on_disk);
+    EXPECT_EQ(open(dir.path(), reader).snapshot(), on_disk);
     EXPECT_TRUE(reader.lines().empty());
   }
 }
+
+// The write is of the state at the frame's end: what the next frame changes
+// while it runs goes in the next write, not this one.
+TEST_P(PrefsTest, AWriteHoldsTheStateAtItsFramesEndAndNothingLater) {
+  Preferences prefs = open(dir.path(), log);
+  prefs.set_int("Language", 1);
+  prefs.end_frame();
+  prefs.set_int("Language", 2);
+  prefs.set_int("SoundOff", 1);
+  prefs.wait_for_writes();
+  EXPECT_EQ(values_on_disk(file()), (Values{{"Language", 1}}));
+  EXPECT_EQ(prefs.version_on_disk(), prefs.version());
+  end_frame_and_settle(prefs);
+  EXPECT_EQ(values_on_disk(file()), (Values{{"Language", 2}, {"SoundOff", 1}}));
+  EXPECT_EQ(prefs.version(), 2u);
+  EXPECT_EQ(prefs.version_on_disk(), 2u);
+}
+
+// Frames faster than the disk, then quitting at once: the newest state is on
+// disk when the store is gone, whichever states in between were written.
+TEST_P(PrefsTest, QuittingRightAfterFastFramesLeavesTheNewestState) {
+  Values last;
+  {
+    Preferences prefs = open(dir.path(), log);
+    for (int frame = 1; frame <= 200; ++frame) {
+      prefs.set_int("counter", frame);
+      prefs.set_int("padding " + std::to_string(frame % 7), frame);
+      if (frame % 50 == 25) prefs.delete_all();
+      prefs.end_frame();
+    }
+    EXPECT_EQ(prefs.version(), 200u);
+    last = prefs.snapshot();
+  }
+  EXPECT_EQ(values_on_disk(file()), last);
+  EXPECT_EQ(entries(dir.path()), std::set<std::string>{Preferences::file_name});
+  EXPECT_TRUE(log.lines().empty());
+
+  // A store replaced by another waits for its own write first.
+  Preferences outer = open(dir.path(), log);
+  outer.set_int("first", 1);
+  outer.end_frame();
+  Preferences other = Preferences::in_memory(log);
+  outer = std::move(other);
+  EXPECT_EQ(values_on_disk(file())["first"], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, PrefsTest,
+                         ::testing::Values(PreferenceWrites::behind_the_frame, PreferenceWrites::in_the_frame),
+                         [](const ::testing::TestParamInfo<PreferenceWrites>& param) {
+                           return param.param == PreferenceWrites::behind_the_frame ? "BehindTheFrame" : "InTheFrame";
+                         });
 
 }  // namespace
 }  // namespace engine
