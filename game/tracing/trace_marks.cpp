@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/asset.h"
 #include "engine/core/object.h"
 #include "engine/core/type_registry.h"
 #include "engine/engine.h"
@@ -14,7 +13,13 @@ namespace game {
 
 namespace {
 constexpr int kLetters = 28;
+
+bool any_form_traced(const engine::Preferences& prefs, int ordinal) {
+  for (const std::string& form : trace_forms())
+    if (prefs.get_int(trace_key(form, ordinal)) == 1) return true;
+  return false;
 }
+}  // namespace
 
 TracedForms traced_forms(const engine::Preferences& prefs, int ordinal) {
   TracedForms t;
@@ -38,6 +43,12 @@ void TraceMarks::Refresh() {
     if (!star) continue;
     auto* image = star->get_component<engine::Image>();
     if (!image) continue;
+    // A letter with no form traced shows no star. Asking first spares the
+    // frame that shows the map reading the templates of every letter.
+    if (!any_form_traced(e->prefs(), n)) {
+      image->color.a = 0.0f;
+      continue;
+    }
     const TracedForms t = traced_forms(e->prefs(), n);
     image->color.a = t.traced == 0 ? 0.0f : t.traced < t.forms ? kSomeAlpha : 1.0f;
   }
