@@ -16,6 +16,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/audio/spoken_language.h"
 #include "game/characters/crab_expressions.h"
+#include "game/letter_puzzles/decoy_draw.h"
 #include "game/letter_puzzles/letter_piece_drag.h"
 #include "game/letter_puzzles/letter_puzzle_scene.h"
 #include "game/letter_puzzles/letter_board_actions.h"
@@ -235,19 +236,8 @@ void LetterBoard::next_stage_click_function() {
   if (pool < kCandidateCount || selected < 0 || selected >= pool) return;
 
   // Drawn afresh each time, so letters of an earlier set-up never count.
-  random_integer.clear();
-  random_integer.push_back(selected);
+  random_integer = draw_decoys(pool, selected, kCandidateCount - 1, engine::random());
   crab_pos_rect.clear();
-  int appended = 0;
-  while (appended < kCandidateCount - 1) {
-    const int drawn = engine::random().range_int(0, pool);
-    bool seen = false;
-    for (std::int32_t v : random_integer) seen = seen || v == drawn;
-    if (seen) continue;
-    random_integer.push_back(drawn);
-    ++appended;
-  }
-  random_integer.erase(random_integer.begin());
 
   const std::vector<engine::Object*> crabs = holder->children();
   if (static_cast<int>(crabs.size()) < kCandidateCount ||
