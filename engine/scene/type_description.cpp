@@ -38,7 +38,7 @@ const TypeInfo* type_of(const Component& c) {
   return c.type_info();
 }
 
-bool has_type_named(const Component& c, std::string_view name) {
+bool described_as(const Component& c, std::string_view name) {
   for (const TypeInfo* t = type_of(c); t; t = t->base)
     if (t->name == name) return true;
   return false;
@@ -70,7 +70,7 @@ ValueCheck component_check(std::string referred) {
     if (j.is_null()) return true;
     return load_component_ref(j, ctx, error, [&](Object& o) {
       for (Component* c : o.components())
-        if (referred.empty() || has_type_named(*c, referred)) return true;
+        if (referred.empty() || described_as(*c, referred)) return true;
       return false;
     });
   };
