@@ -1,9 +1,10 @@
 // Lemon Drop Garden: a window when there is a display, otherwise headless.
+#include <iostream>
+
+// After a standard header: that is what defines __GLIBC__.
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-
-#include <iostream>
 
 #include "app/frame_timing.h"
 #include "app/machine.h"
