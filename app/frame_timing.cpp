@@ -62,6 +62,7 @@ DrawCounts count_draw_list(const engine::DrawList& list) {
 
 void CountingRenderer::draw(const engine::DrawList& list) {
   last_ = count_draw_list(list);
+  if (seen_) seen_(list);
   if (next_) next_->draw(list);
 }
 

@@ -5,6 +5,7 @@
 // The frame log (app/frame_log.h) has one line per frame: what it cost, what
 // it drew and which scene it showed. Both stay silent unless asked for.
 #include <fstream>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -34,15 +35,18 @@ struct DrawCounts {
 };
 DrawCounts count_draw_list(const engine::DrawList& list);
 
-// Passes every frame on to `next` (may be null) and counts what it draws.
+// Passes every frame on to `next` (may be null) and counts what it draws;
+// `seen` (may be empty) is shown each list first.
 class CountingRenderer : public engine::Renderer {
  public:
-  explicit CountingRenderer(engine::Renderer* next) : next_(next) {}
+  using Observer = std::function<void(const engine::DrawList&)>;
+  explicit CountingRenderer(engine::Renderer* next, Observer seen = {}) : next_(next), seen_(std::move(seen)) {}
   void draw(const engine::DrawList& list) override;
   const DrawCounts& last() const { return last_; }
 
  private:
   engine::Renderer* next_;
+  Observer seen_;
   DrawCounts last_;
 };
 

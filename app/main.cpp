@@ -1,6 +1,10 @@
 // Lemon Drop Garden: a window when there is a display, otherwise headless.
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <iostream>
 
 #include "app/frame_timing.h"
@@ -9,6 +13,13 @@
 
 int main(int argc, char** argv) {
   app::mark_program_start();
+#if defined(__GLIBC__)
+  // Decoded pictures are big and short-lived: with the threshold fixed they
+  // always get pages of their own that go back when freed. Left to itself
+  // glibc raises it past a picture's size after the first free, and the
+  // freed pixels then stay in the heap (some 15 MB at the menu).
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   app::ParseResult parsed = app::parse_options(argc, argv);
   if (!parsed.ok()) {
     std::cerr << "lemon-drop-garden: " << parsed.error << "\n";

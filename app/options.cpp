@@ -157,6 +157,8 @@ constexpr Flag kFlags[] = {
      }},
     {"frame-log", "PATH", "one tab-separated line per frame: its cost and what it drew", true,
      [](Parsing& p, const std::string& f, std::string_view v) { return path(f, v, p.options.frame_log); }},
+    {"draw-log", "PATH", "what a settled frame of each --play step drew, item by item", true,
+     [](Parsing& p, const std::string& f, std::string_view v) { return path(f, v, p.options.draw_log); }},
     {"play", "WHAT",
      "play by itself, then quit: 'menu' (until the main menu) or\n"
      "'letter:N' (all four puzzles of letter N, 1 to 28)",
@@ -256,7 +258,7 @@ ParseResult parse_options(const std::vector<std::string_view>& args) {
     o.play->dwell_frames = *parsing.dwell;
   }
   if (o.mode == RunMode::Control) {
-    if (o.play || o.timing || !o.frame_log.empty() || o.unpaced) {
+    if (o.play || o.timing || !o.frame_log.empty() || !o.draw_log.empty() || o.unpaced) {
       return fail(
           "--control takes its frames and input from stdin: --play, --timing, --frame-log and --unpaced "
           "do not apply");

@@ -35,6 +35,7 @@ struct Options {
   // engine's fixed length of game time.
   bool timing = false;
   std::string frame_log;
+  std::string draw_log;  // what a settled frame of each phase drew (app/draw_log.h)
   std::optional<PlayPlan> play;
   bool unpaced = false;
 };

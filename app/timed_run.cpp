@@ -9,10 +9,13 @@ namespace app {
 
 TimedRun::TimedRun(const Options& options, engine::Engine& engine)
     : engine_(engine),
-      active_(options.timing || !options.frame_log.empty() || options.play),
-      timing_(options.timing ? &std::cerr : nullptr, options.frame_log) {
+      active_(options.timing || !options.frame_log.empty() || !options.draw_log.empty() || options.play),
+      timing_(options.timing ? &std::cerr : nullptr, options.frame_log),
+      draw_log_(options.draw_log) {
   if (!options.frame_log.empty() && !timing_.frame_log_open())
     std::cerr << "lemon-drop-garden: --frame-log: cannot write '" << options.frame_log << "'\n";
+  if (!options.draw_log.empty() && !draw_log_.open())
+    std::cerr << "lemon-drop-garden: --draw-log: cannot write '" << options.draw_log << "'\n";
   if (options.timing) {
     timing_.milestone_at(program_start_ms(), "main");
     timing_.milestone("game_ready");
@@ -29,9 +32,15 @@ TimedRun::TimedRun(const Options& options, engine::Engine& engine)
   }
 }
 
-engine::Renderer* TimedRun::renderer(engine::Renderer* screen) {
+engine::Renderer* TimedRun::renderer(engine::Renderer* screen, std::function<engine::Vec2()> output) {
   if (!active_) return screen;
-  counter_ = std::make_unique<CountingRenderer>(screen);
+  CountingRenderer::Observer seen;
+  if (draw_log_.open()) {
+    seen = [this, output = std::move(output)](const engine::DrawList& list) {
+      draw_log_.frame(play_ ? play_->phase() : "run", list, output ? output() : list.screen_size);
+    };
+  }
+  counter_ = std::make_unique<CountingRenderer>(screen, std::move(seen));
   return counter_.get();
 }
 

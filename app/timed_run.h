@@ -4,6 +4,7 @@
 // milestones on stderr. Without those flags it does nothing and costs nothing.
 #include <memory>
 
+#include "app/draw_log.h"
 #include "app/frame_timing.h"
 #include "app/options.h"
 #include "game/autoplay/scripted_play.h"
@@ -22,8 +23,9 @@ class TimedRun {
 
   bool active() const { return active_; }
   // The renderer to give the engine: counts what each frame draws, then
-  // passes it on to `screen` (may be null).
-  engine::Renderer* renderer(engine::Renderer* screen);
+  // passes it on to `screen` (may be null). `output` is the screen's size in
+  // pixels, for the draw log (the list's own size when empty).
+  engine::Renderer* renderer(engine::Renderer* screen, std::function<engine::Vec2()> output = {});
   void milestone_at(double ms, std::string_view name, std::string_view detail = {}) {
     timing_.milestone_at(ms, name, detail);
   }
@@ -41,6 +43,7 @@ class TimedRun {
   engine::Engine& engine_;
   bool active_;
   FrameTiming timing_;
+  DrawLog draw_log_;
   std::unique_ptr<game::autoplay::ScriptedPlay> play_;
   std::unique_ptr<CountingRenderer> counter_;
   long long frames_ = 0;

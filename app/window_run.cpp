@@ -31,6 +31,8 @@ int run_window(const Options& options) {
   }
   engine::Engine& engine = *setup.engine;
   window->renderer().warm_up();
+  // A panel's labels may come over a few frames; the frame that opens it must not stall.
+  window->renderer().labels().set_new_label_budget_ms(engine::TextTextures::kNewLabelBudgetMs);
   prepare_sprites(engine.world(), engine.scenes(), window->renderer().sprites());
 
   CapturingRenderer renderer(&window->renderer());
@@ -42,7 +44,7 @@ int run_window(const Options& options) {
                        std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + " " +
                            (info.name ? info.name : "?"));
   }
-  engine.set_renderer(timed.renderer(&renderer));
+  engine.set_renderer(timed.renderer(&renderer, [&window] { return window->renderer().output_size(); }));
 
   const std::optional<long long> last = options.frames ? std::optional<long long>(*options.frames) : std::nullopt;
   ScreenshotPlan plan(options.screenshot, options.screenshot_every, last);

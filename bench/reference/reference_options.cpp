@@ -22,16 +22,13 @@ bool parse_size(std::string_view text, int& w, int& h) {
 }  // namespace
 
 std::string reference_usage() {
-  return "Usage: bench_reference --png FILE --font FILE --ogg FILE [flags]\n"
+  return "Usage: bench_reference --draws FILE --phase NAME --font FILE --ogg FILE [flags]\n"
+         "  --draws FILE    the game's --draw-log; each frame draws the items of PHASE\n"
          "  --frames N      frames to draw, then quit (default 300)\n"
-         "  --sprites N     sprites drawn each frame (default 40)\n"
-         "  --labels N      labels drawn each frame (default 4)\n"
-         "  --area PX       screen pixels the sprites cover in all (default: their own size)\n"
          "  --size WxH      window size (default 1280x720)\n"
          "  --timing        milestone lines 'timing NAME MS' on stderr\n"
          "  --frame-log F   one tab-separated line per frame\n"
-         "  --unpaced       no vsync or frame pacing\n"
-         "  --geometry      draw each sprite as two textured triangles (SDL_RenderGeometry)\n";
+         "  --unpaced       no vsync or frame pacing\n";
 }
 
 ReferenceParse parse_reference_options(const std::vector<std::string_view>& args) {
@@ -47,18 +44,16 @@ ReferenceParse parse_reference_options(const std::vector<std::string_view>& args
       o.unpaced = true;
       continue;
     }
-    if (a == "--geometry") {
-      o.geometry = true;
-      continue;
-    }
     if (i + 1 >= args.size()) {
       r.error = "unknown flag or missing value: " + std::string(a);
       return r;
     }
     const std::string_view v = args[++i];
     bool ok = true;
-    if (a == "--png")
-      o.png = v;
+    if (a == "--draws")
+      o.draws = v;
+    else if (a == "--phase")
+      o.phase = v;
     else if (a == "--font")
       o.font = v;
     else if (a == "--ogg")
@@ -67,12 +62,6 @@ ReferenceParse parse_reference_options(const std::vector<std::string_view>& args
       o.frame_log = v;
     else if (a == "--frames")
       ok = parse_number(v, o.frames) && o.frames > 0;
-    else if (a == "--sprites")
-      ok = parse_number(v, o.sprites) && o.sprites >= 0;
-    else if (a == "--labels")
-      ok = parse_number(v, o.labels) && o.labels >= 0;
-    else if (a == "--area")
-      ok = parse_number(v, o.area_px) && o.area_px >= 0;
     else if (a == "--size")
       ok = parse_size(v, o.width, o.height);
     else
@@ -82,7 +71,8 @@ ReferenceParse parse_reference_options(const std::vector<std::string_view>& args
       return r;
     }
   }
-  if (o.png.empty() || o.font.empty() || o.ogg.empty()) r.error = "--png, --font and --ogg are needed";
+  if (o.draws.empty() || o.phase.empty() || o.font.empty() || o.ogg.empty())
+    r.error = "--draws, --phase, --font and --ogg are needed";
   return r;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The reference program's command line. It takes the same timing flags as
-// the game (--timing, --frame-log, --unpaced, --size) and says how much to
-// draw each frame, so it can stand beside any of the game's screens.
+// the game (--timing, --frame-log, --unpaced, --size) and the game's draw log
+// with the phase to draw, so it can stand beside any of the game's screens.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,15 +9,12 @@
 namespace bench {
 
 struct ReferenceOptions {
-  std::string png, font, ogg;  // the one picture, font and sound
+  std::string draws, phase;  // the game's draw log, and which of its frames to draw
+  std::string font, ogg;     // the one font for every label, the one sound (looped)
   int frames = 300;
-  int sprites = 40;
-  int labels = 4;
-  double area_px = 0;  // screen pixels the sprites cover in all; 0: each at its own size
   int width = 1280, height = 720;
   bool timing = false;
   bool unpaced = false;
-  bool geometry = false;  // sprites as two textured triangles each, as the game draws them
   std::string frame_log;
 };
 

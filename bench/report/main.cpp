@@ -1,8 +1,6 @@
 // Reads what bench/run collected and prints the table of figures against
-// their targets; also tells bench/run how much a screen of the game draws,
-// so the reference can be asked to draw as much.
+// their targets, then each target met or NOT MET; exits 1 when one is not.
 //
-//   bench_report counts FRAMES_FILE PHASE SKIP   ->  "IMAGES TEXTS AREA_PX"
 //   bench_report table RESULTS_DIR
 #include <algorithm>
 #include <cmath>
@@ -19,6 +17,7 @@
 #include "bench/report/run_files.h"
 #include "bench/report/stats.h"
 #include "bench/report/table.h"
+#include "bench/report/targets.h"
 
 namespace bench {
 namespace {
@@ -47,26 +46,17 @@ std::string ms(std::optional<double> v, int decimals = 1) { return v ? fixed(*v,
 std::string ratio(std::optional<double> a, std::optional<double> b) {
   return a && b && *b > 0 ? fixed(*a / *b, 2) + "x" : "-";
 }
-std::string verdict(std::optional<bool> met) { return !met ? "no data" : *met ? "met" : "NOT MET"; }
+// Rows that are not among the targets say how they stand without the words of one.
+std::string standing(std::optional<bool> within) { return !within ? "no data" : *within ? "within" : "over"; }
 
-int counts(const std::string& file, const std::string& phase, int skip) {
-  Run run;
-  {
-    // Only the frame log matters here.
-    const std::string base = file.substr(0, file.size() - std::string(".frames").size());
-    run = read_run(base);
-  }
-  const auto frames = steady(run, phase, skip);
-  if (frames.empty()) {
-    std::cerr << "bench_report: no frames of '" << phase << "' in " << file << "\n";
-    return 1;
-  }
-  auto images = median(of(frames, [](const Frame& f) { return f.images; }));
-  auto texts = median(of(frames, [](const Frame& f) { return f.texts; }));
-  auto area = median(of(frames, [](const Frame& f) { return f.area_px; }));
-  std::cout << std::lround(*images) << " " << std::lround(*texts) << " " << std::lround(*area) << "\n";
-  return 0;
-}
+// The targets, as the issue names them.
+const char* const kFirstFrame = "first frame <= 1.2x the reference, both drivers";
+const char* const kInteractive = "menu interactive <= 300 ms after exec plus the splash delay (Xvfb)";
+const char* const kFrameCpu = "frame CPU <= 1.2x the reference on every steady screen, both drivers";
+const char* const kStall = "no main-thread stall over 8 ms in play or during loads";
+const char* const kMemory = "peak resident size <= 2x the reference, both drivers";
+const char* const kPaced = "splash and idle menu at the frame cap with CPU <= 1.2x the reference's";
+const char* const kSize = "release binary + cooked content < 25 MB";
 
 std::uintmax_t tree_bytes(const fs::path& dir) {
   std::uintmax_t total = 0;
@@ -146,7 +136,7 @@ std::optional<double> startup_delay(const Driver& d) {
   return std::nullopt;
 }
 
-void startup_rows(Table& t, const Driver& d) {
+void startup_rows(Table& t, Targets& targets, const Driver& d) {
   Sample game_first, ref_first, menu;
   for (const Run* r : good(d, "game_start")) {
     if (auto v = r->since_exec("first_frame")) game_first.push_back(*v);
@@ -158,13 +148,19 @@ void startup_rows(Table& t, const Driver& d) {
   std::optional<bool> met;
   if (g && ref) met = *g <= 1.2 * *ref;
   t.row({"exec to first frame (start-up scene)", ms(g), ms(ref), ratio(g, ref), "<= 1.2x", verdict(met)});
+  targets.count(kFirstFrame, met, d.name + " " + ratio(g, ref));
   const auto delay = startup_delay(d);
   std::optional<double> interactive;
   if (auto m = median(menu); m && delay) interactive = *m - *delay;
   std::optional<bool> menu_met;
   if (interactive) menu_met = *interactive <= 300;
-  t.row({"exec to menu interactive, less delays", ms(interactive), "", "", "<= 300 ms", verdict(menu_met),
-         d.name == "x11" ? "" : "the target is for Xvfb"});
+  if (d.name == "x11") {
+    t.row({"exec to menu interactive, less delays", ms(interactive), "", "", "<= 300 ms", verdict(menu_met),
+           "an absolute time: the reference takes " + ms(ref) + " to its first frame in these rounds"});
+    targets.count(kInteractive, menu_met, ms(interactive));
+  } else {
+    t.row({"exec to menu interactive, less delays", ms(interactive), "", "", "", "", "the target is for Xvfb"});
+  }
 }
 
 struct Pace {
@@ -181,13 +177,16 @@ std::optional<Pace> pace_of(const std::vector<const Frame*>& frames) {
   return Pace{static_cast<double>(frames.size() - 1) * 1000.0 / span_ms, cpu_us / span_ms};
 }
 
-void splash_rows(Table& t, const Driver& d, int skip) {
+// A paced stretch of the start-up run (the splash, or the idle menu after
+// it) against the reference drawing the same frame on the same clock.
+void paced_rows(Table& t, Targets& targets, const Driver& d, int skip, const std::string& phase,
+                const std::string& ref_run, const std::string& what) {
   Sample game_fps, ref_fps, game_cpu, ref_cpu;
   for (const auto& round : d.rounds) {
     auto g = round.find("game_start");
-    auto r = round.find("ref_start");
+    auto r = round.find(ref_run);
     if (g == round.end() || r == round.end() || !g->second.ok() || !r->second.ok()) continue;
-    const auto gp = pace_of(steady(g->second, "start", skip));
+    const auto gp = pace_of(steady(g->second, phase, skip));
     const auto rp = pace_of(steady(r->second, "ref", skip));
     if (!gp || !rp) continue;
     game_fps.push_back(gp->fps);
@@ -195,15 +194,17 @@ void splash_rows(Table& t, const Driver& d, int skip) {
     game_cpu.push_back(gp->cpu_ms_per_s);
     ref_cpu.push_back(rp->cpu_ms_per_s);
   }
-  if (game_fps.empty()) return;
   const auto gf = median(game_fps), rf = median(ref_fps), gc = median(game_cpu), rc = median(ref_cpu);
   auto per_s = [](std::optional<double> v, const char* unit) { return v ? fixed(*v, 1) + unit : std::string("-"); };
-  t.row({"splash: frames per second", per_s(gf, " fps"), per_s(rf, " fps"), "", "<= 61 fps",
-         verdict(gf ? std::optional<bool>(*gf <= 61) : std::nullopt), "paced to the frame cap on the real clock"});
+  const std::optional<bool> capped = gf ? std::optional<bool>(*gf <= 61) : std::nullopt;
+  t.row({what + ": frames per second", per_s(gf, " fps"), per_s(rf, " fps"), "", "<= 61 fps", verdict(capped),
+         "paced to the frame cap on the real clock"});
+  targets.count(kPaced, capped, d.name + " " + what + " " + per_s(gf, " fps"));
   std::optional<bool> met;
   if (gc && rc) met = *gc <= 1.2 * *rc;
-  t.row({"splash: CPU per second, all threads", per_s(gc, " ms/s"), per_s(rc, " ms/s"), ratio(gc, rc), "<= 1.2x",
+  t.row({what + ": CPU per second, all threads", per_s(gc, " ms/s"), per_s(rc, " ms/s"), ratio(gc, rc), "<= 1.2x",
          verdict(met)});
+  targets.count(kPaced, met, d.name + " " + what + " CPU " + ratio(gc, rc));
 }
 
 // The game's frames of a dwell: from the scripted play when it ran, else
@@ -216,7 +217,7 @@ const Run* game_run_with(const std::map<std::string, Run>& round, const std::str
   return nullptr;
 }
 
-void frame_cost_rows(Table& t, const Driver& d, int skip) {
+void frame_cost_rows(Table& t, Targets& targets, const Driver& d, int skip) {
   for (const std::string& phase : kDwells) {
     Sample game_cpu, ref_cpu, game_main, ref_main, game_wall, ref_wall;
     std::string drawn;
@@ -239,10 +240,16 @@ void frame_cost_rows(Table& t, const Driver& d, int skip) {
                 " Mpx";
       }
     }
+    // The play's screens count only where the play ran.
+    if (game_cpu.empty() && (phase == "menu" || d.rounds.empty() || d.rounds.front().count("game_play"))) {
+      t.row({"  " + phase, "-", "-", "", "<= 1.2x", verdict(std::nullopt)});
+      targets.count(kFrameCpu, std::nullopt, d.name + " " + phase);
+    }
     if (game_cpu.empty()) continue;
     const auto g = median(game_cpu), r = median(ref_cpu);
     std::optional<bool> met;
     if (g && r) met = *g <= 1.2 * *r;
+    targets.count(kFrameCpu, met, d.name + " " + phase + " " + ratio(g, r));
     t.row({"  " + phase, ms(g, 2), ms(r, 2), ratio(g, r), "<= 1.2x", verdict(met),
            drawn + "; main thread " + fixed(median(game_main).value_or(0), 2) + " / " +
                fixed(median(ref_main).value_or(0), 2) + " ms, wall " + fixed(median(game_wall).value_or(0), 2) + " / " +
@@ -254,7 +261,7 @@ constexpr double kStallMs = 8;
 
 // A stall is the main thread's own CPU time in a frame: what the game did,
 // whatever the rasteriser's threads or a loaded machine did to the wall time.
-void stall_row(Table& t, const Driver& d, const std::string& phase, const std::string& label) {
+void stall_row(Table& t, Targets& targets, const Driver& d, const std::string& phase, const std::string& label) {
   Sample longest;
   int stalls = 0, frames = 0, late = 0;
   double worst_wall = 0;
@@ -272,15 +279,17 @@ void stall_row(Table& t, const Driver& d, const std::string& phase, const std::s
     }
     longest.push_back(top);
   }
-  if (frames == 0) return;
   const auto top = maximum(longest);
-  t.row({label, ms(top, 2), "", "", "<= 8 ms", verdict(top ? std::optional<bool>(*top <= kStallMs) : std::nullopt),
+  const std::optional<bool> met = frames && top ? std::optional<bool>(*top <= kStallMs) : std::nullopt;
+  targets.count(kStall, met, d.name + " " + phase + " " + ms(top, 2));
+  if (frames == 0) return;
+  t.row({label, ms(top, 2), "", "", "<= 8 ms", verdict(met),
          std::to_string(stalls) + " of " + std::to_string(frames) + " frames over 8 ms on the main thread; " +
              std::to_string(late) + " over 16.7 ms of wall time (rasteriser and machine included); wall time of the worst frames " +
              ms(worst_wall, 2) + " at most"});
 }
 
-void play_rows(Table& t, const Driver& d) {
+void play_rows(Table& t, Targets& targets, const Driver& d) {
   Sample play, erase, longest;
   int over = 0, main_busy = 0;
   for (const Run* r : good(d, "game_play")) {
@@ -300,21 +309,21 @@ void play_rows(Table& t, const Driver& d) {
   if (play.empty()) return;
   const auto p95 = percentile(play, 95), p99 = percentile(play, 99), top = median(longest);
   t.row({"frame time p95 in play", ms(p95, 2), "", "", "<= 8.3 ms",
-         verdict(p95 ? std::optional<bool>(*p95 <= kFrameBudgetMs / 2) : std::nullopt),
+         standing(p95 ? std::optional<bool>(*p95 <= kFrameBudgetMs / 2) : std::nullopt),
          "well under 16.7 ms, taken as half; p50 " + ms(percentile(play, 50), 2) + ", " + std::to_string(play.size()) +
              " frames"});
   t.row({"frame time p99 in play", ms(p99, 2), "", "", "<= 16.7 ms",
-         verdict(p99 ? std::optional<bool>(*p99 <= kFrameBudgetMs) : std::nullopt)});
+         standing(p99 ? std::optional<bool>(*p99 <= kFrameBudgetMs) : std::nullopt)});
   t.row({"longest frame in play", ms(top, 2), "", "", "<= 16.7 ms",
-         verdict(top ? std::optional<bool>(*top <= kFrameBudgetMs) : std::nullopt),
+         standing(top ? std::optional<bool>(*top <= kFrameBudgetMs) : std::nullopt),
          "median of the rounds' longest; worst " + ms(maximum(longest), 2) + "; " + std::to_string(over) +
              " frames over 16.7 ms, " + std::to_string(main_busy) + " of them with the main thread busy > 8.3 ms"});
-  stall_row(t, d, "play", "longest main-thread time of a frame in play");
-  stall_row(t, d, "load", "longest main-thread time of a frame during loads");
+  stall_row(t, targets, d, "play", "longest main-thread time of a frame in play");
+  stall_row(t, targets, d, "load", "longest main-thread time of a frame during loads");
   if (!erase.empty()) {
     const auto m = median(erase);
     t.row({"erase all progress: its frame", ms(m, 2), "", "", "<= 16.7 ms",
-           verdict(m ? std::optional<bool>(*m <= kFrameBudgetMs) : std::nullopt),
+           standing(m ? std::optional<bool>(*m <= kFrameBudgetMs) : std::nullopt),
            "in the window, preferences on disk"});
   }
 }
@@ -370,13 +379,13 @@ void load_rows(Table& t, const Driver& d) {
     t.row({"  " + scene + ": request to its first frame", ms(median(lf.total)), "", "", "", "",
            "the loader's pause " + ms(median(lf.pause)) + " + loading " + ms(median(lf.loading))});
     t.row({"  " + scene + ": longest frame of the load", ms(top, 2), "", "", "<= 33 ms",
-           verdict(top ? std::optional<bool>(*top <= 2 * kFrameBudgetMs) : std::nullopt),
+           standing(top ? std::optional<bool>(*top <= 2 * kFrameBudgetMs) : std::nullopt),
            "median of the rounds; worst " + ms(maximum(lf.longest), 2) + "; its main thread " +
                ms(median(lf.longest_main), 2)});
   }
 }
 
-void memory_rows(Table& t, const Driver& d) {
+void memory_rows(Table& t, Targets& targets, const Driver& d) {
   Sample game, ref;
   std::string what = "play of a letter";
   for (const auto& round : d.rounds) {
@@ -393,10 +402,11 @@ void memory_rows(Table& t, const Driver& d) {
     game.push_back(static_cast<double>(g->second.launch->maxrss_kb) / 1024.0);
     ref.push_back(static_cast<double>(top_ref) / 1024.0);
   }
-  if (game.empty()) return;
   const auto g = median(game), r = median(ref);
   std::optional<bool> met;
   if (g && r) met = *g <= 2 * *r;
+  targets.count(kMemory, met, d.name + " " + ratio(g, r));
+  if (game.empty()) return;
   t.row({"peak resident size, " + what, g ? fixed(*g, 1) + " MB" : "-", r ? fixed(*r, 1) + " MB" : "-",
          ratio(g, r), "<= 2x", verdict(met), "reference: its largest run of the round"});
 }
@@ -407,12 +417,12 @@ void logic_rows(Table& t, const std::map<std::string, double>& b) {
     auto it = b.find("logic/" + p);
     if (it == b.end()) continue;
     auto dl = b.find("draw_list/" + p);
-    t.row({"  " + p, fixed(it->second, 1) + " us", "", "", "< 50 us", verdict(it->second < 50),
+    t.row({"  " + p, fixed(it->second, 1) + " us", "", "", "< 50 us", standing(it->second < 50),
            dl == b.end() ? "" : "building its draw list: " + fixed(dl->second, 1) + " us more"});
   }
   if (auto e = b.find("erase_all_progress"); e != b.end())
     t.row({"erase all progress: its frame", fixed(e->second / 1000, 2) + " ms", "", "", "<= 16.7 ms",
-           verdict(e->second / 1000 <= kFrameBudgetMs), "headless, preferences on disk, 120 keys that change"});
+           standing(e->second / 1000 <= kFrameBudgetMs), "headless, preferences on disk, 120 keys that change"});
   for (const char* p : {"puzzle1", "puzzle3"}) {
     auto a = b.find(std::string("scene_activation/") + p), s = b.find(std::string("scene_load_sync/") + p);
     if (a != b.end())
@@ -439,9 +449,10 @@ int table(const fs::path& dir) {
   if (config.count("cpu")) std::cout << "  machine: " << config["cpu"] << "\n";
 
   Table t({"figure", "game", "reference", "ratio", "target", "result", "notes"});
+  Targets targets({kFirstFrame, kInteractive, kFrameCpu, kStall, kMemory, kPaced, kSize});
   for (const Driver& d : drivers) {
     t.section("Start-up (" + d.name + ")");
-    startup_rows(t, d);
+    startup_rows(t, targets, d);
     if (auto delay = startup_delay(d)) {
       std::string delays = "  fixed delays the game asks for: start-up splash " + fixed(*delay, 0) + " ms";
       const auto runs = good(d, "game_start");
@@ -452,24 +463,25 @@ int table(const fs::path& dir) {
     }
   }
   for (const Driver& d : drivers) {
-    t.section("Splash, paced (" + d.name + ")");
-    splash_rows(t, d, skip);
+    t.section("Splash and idle menu, paced (" + d.name + ")");
+    paced_rows(t, targets, d, skip, "start", "ref_start", "splash");
+    paced_rows(t, targets, d, skip, "menu", "ref_idle", "idle menu");
   }
   for (const Driver& d : drivers) {
     t.section("Frame cost: CPU time per frame, all threads, steady screens (" + d.name + ")");
-    frame_cost_rows(t, d, skip);
+    frame_cost_rows(t, targets, d, skip);
   }
   for (const Driver& d : drivers) {
     if (good(d, "game_play").empty()) continue;
     t.section("Frame times over the scripted play of letter " + config["letter"] + " (" + d.name +
               "; busy time, pooled over rounds)");
-    play_rows(t, d);
+    play_rows(t, targets, d);
     t.section("Scene loads (" + d.name + ")");
     load_rows(t, d);
   }
   for (const Driver& d : drivers) {
     t.section("Memory (" + d.name + ")");
-    memory_rows(t, d);
+    memory_rows(t, targets, d);
   }
   const auto benchmarks = read_benchmarks(dir / "logic.json");
   if (!benchmarks.empty()) {
@@ -483,9 +495,15 @@ int table(const fs::path& dir) {
     t.section("Size");
     t.row({"release binary + cooked content", fixed(bin + content, 1) + " MB", "", "", "< 25 MB",
            verdict(bin + content < 25), "binary " + fixed(bin, 1) + " MB, content " + fixed(content, 1) + " MB"});
+    targets.count(kSize, bin > 0 && content > 0 ? std::optional<bool>(bin + content < 25) : std::nullopt,
+                  fixed(bin + content, 1) + " MB");
   }
   t.print(std::cout);
-  return 0;
+  std::cout << "\nTargets (every figure that counts for one, in this run):\n";
+  targets.print(std::cout);
+  const bool met = targets.all_met();
+  std::cout << (met ? "every target met\n" : "a target is NOT MET\n");
+  return met ? 0 : 1;
 }
 
 }  // namespace
@@ -493,8 +511,7 @@ int table(const fs::path& dir) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 4 && args[0] == "counts") return bench::counts(args[1], args[2], std::stoi(args[3]));
   if (args.size() == 2 && args[0] == "table") return bench::table(args[1]);
-  std::cerr << "usage: bench_report counts FRAMES_FILE PHASE SKIP | bench_report table RESULTS_DIR\n";
+  std::cerr << "usage: bench_report table RESULTS_DIR\n";
   return 2;
 }

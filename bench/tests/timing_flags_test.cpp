@@ -18,10 +18,12 @@ ParseResult parse(std::initializer_list<const char*> args) {
 TEST(TimingFlags, SetWhatTheySay) {
   ParseResult r =
       parse({"--window", "--timing", "--frame-log", "/tmp/f.tsv", "--play", "letter:28", "--dwell", "7", "--unpaced"});
+  EXPECT_EQ(parse({"--play=menu", "--draw-log", "/tmp/d.tsv"}).options.draw_log, "/tmp/d.tsv");
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_TRUE(r.options.timing);
   EXPECT_TRUE(r.options.unpaced);
   EXPECT_EQ(r.options.frame_log, "/tmp/f.tsv");
+  EXPECT_TRUE(r.options.draw_log.empty());
   ASSERT_TRUE(r.options.play);
   EXPECT_EQ(r.options.play->kind, PlayPlan::Kind::Letter);
   EXPECT_EQ(r.options.play->letter, 28);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/sdl/fill_geometry.h"
-#include "engine/sdl/opaque_pixels.h"
+#include "engine/sdl/pixel_shape.h"
 #include "engine/sdl/screen_mapping.h"
 #include "engine/sdl/tile_geometry.h"
 #include "engine/sdl/upright_rect.h"
@@ -146,6 +146,7 @@ void SdlRenderer::draw_image(const DrawImage& image, const ScreenMapping& map) {
   const bool windowed = tiled && texture_window(texture, image.uv_offset, image.uv_scale, window);
   if (!filled && (!tiled || windowed) && copy_upright(texture, quad, to_sdl(image.tint), windowed ? &window : nullptr))
     return;
+  if (!filled && tiled && copy_tiles(texture, quad, image.uv_offset, image.uv_scale, to_sdl(image.tint))) return;
   FillSpec fill{image.fill, image.fill_origin, image.fill_clockwise, image.fill_amount};
   fill_triangles(quad, fill, tris_);
   // SDL clamps texture coordinates, so a repeating texture is drawn tile by tile.
@@ -163,10 +164,36 @@ bool SdlRenderer::copy_upright(SDL_Texture* texture, const Vec2 quad[4], SDL_Col
     SDL_RenderFillRect(renderer_, &dest);
     return true;
   }
+  SDL_Rect from{}, to = dest;
+  if (source) from = *source;
+  else SDL_QueryTexture(texture, nullptr, nullptr, &from.w, &from.h);
+  // Wholly transparent margins are left out: blending them changes nothing.
+  if (const PixelShape* shape = shape_of(texture);
+      shape && !crop_copy(from, to, shape->visible, rect.flip_x, rect.flip_y))
+    return true;
   set_modulation(texture, color);
   int flip = (rect.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (rect.flip_y ? SDL_FLIP_VERTICAL : 0);
-  if (flip == 0) SDL_RenderCopy(renderer_, texture, source, &dest);
-  else SDL_RenderCopyEx(renderer_, texture, source, &dest, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  if (flip == 0) SDL_RenderCopy(renderer_, texture, &from, &to);
+  else SDL_RenderCopyEx(renderer_, texture, &from, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  return true;
+}
+
+bool SdlRenderer::copy_tiles(SDL_Texture* texture, const Vec2 quad[4], Vec2 uv_offset, Vec2 uv_scale,
+                             SDL_Color color) {
+  UprightRect rect;
+  if (!copy_upright_ || !upright_rect(quad, rect) || rect.flip_x || rect.flip_y) return false;
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  const std::vector<TileCopy> copies = tile_copies(rect.x, rect.y, rect.w, rect.h, tw, th, uv_offset, uv_scale);
+  if (copies.empty()) return false;
+  if (color.a == 0) return true;
+  set_modulation(texture, color);
+  const PixelShape* shape = shape_of(texture);
+  for (const TileCopy& c : copies) {
+    SDL_Rect source{c.sx, c.sy, c.sw, c.sh}, dest{c.dx, c.dy, c.dw, c.dh};
+    if (shape && !crop_copy(source, dest, shape->visible)) continue;
+    SDL_RenderCopy(renderer_, texture, &source, &dest);
+  }
   return true;
 }
 

@@ -5,7 +5,8 @@
 // the texture when an image shows only a window inside one copy of it (a
 // covering image's crop). Rotated, partly filled and repeating images are
 // textured triangles, so turned corners are honoured and textures repeat past
-// their edges as the image's texture coordinates ask. Labels are shaped once
+// their edges as the image's texture coordinates ask; upright repeating
+// images are copied a copy of the texture at a time. Labels are shaped once
 // and kept as textures.
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* sdl_renderer() const { return renderer_; }
   SdlTextRenderer& text() { return text_; }
   SpriteTextures& sprites() { return sprites_; }
+  TextTextures& labels() { return labels_; }
   // Output size in pixels.
   Vec2 output_size() const;
   // Draws each kind of item (plain rectangle, copy, triangles) with and
@@ -47,6 +49,9 @@ class SdlRenderer : public Renderer {
   // Draws `quad` as one copy (of `source`, the whole texture when null) when
   // it is an upright rectangle; false when it is not.
   bool copy_upright(SDL_Texture* texture, const Vec2 quad[4], SDL_Color color, const SDL_Rect* source = nullptr);
+  // Draws an upright repeating image as one copy per copy of the texture it
+  // shows; false when it is turned, mirrored or repeats too often.
+  bool copy_tiles(SDL_Texture* texture, const Vec2 quad[4], Vec2 uv_offset, Vec2 uv_scale, SDL_Color color);
 
   SDL_Renderer* renderer_;
   bool software_ = false;  // SDL's software rasteriser needs small triangles

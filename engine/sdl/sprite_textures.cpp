@@ -10,7 +10,7 @@
 #include "engine/core/stoppable_thread.h"
 #include "engine/platform/log.h"
 #include "engine/sdl/asset_file.h"
-#include "engine/sdl/opaque_pixels.h"
+#include "engine/sdl/pixel_shape.h"
 
 namespace engine {
 
@@ -58,7 +58,7 @@ SurfacePtr DecodedSprites::read(std::string_view sprite_id, std::string* why) {
   if (pixels->format->format != kTextureFormat) {
     if (SurfacePtr converted{SDL_ConvertSurfaceFormat(pixels.get(), kTextureFormat, 0)}) pixels = std::move(converted);
   }
-  mark_if_opaque(pixels.get());
+  mark_shape(pixels.get());
   return pixels;
 }
 
@@ -169,12 +169,13 @@ SDL_Texture* SpriteTextures::keep(const std::string& sprite_id, TexturePtr textu
   if (texture) {
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    if (is_marked_opaque(pixels)) mark_opaque(texture.get());
   } else {
     log().warning("sprite '" + sprite_id + "': cannot make a texture: " + SDL_GetError());
   }
   SDL_Texture* raw = texture.get();
-  textures_.insert_or_assign(sprite_id, Kept{std::move(texture), frame_});
+  auto shape = std::make_unique<PixelShape>(marked_shape(pixels));
+  attach_shape(raw, shape.get());
+  textures_.insert_or_assign(sprite_id, Kept{std::move(texture), frame_, std::move(shape)});
   return raw;
 }
 
@@ -198,7 +199,7 @@ bool SpriteTextures::upload_strip(bool all_of_it) {
 
 void SpriteTextures::remember_failure(std::string_view sprite_id, const std::string& why) {
   log().warning("sprite '" + std::string(sprite_id) + "' " + why);
-  textures_.emplace(std::string(sprite_id), Kept{nullptr, frame_});
+  textures_.emplace(std::string(sprite_id), Kept{nullptr, frame_, nullptr});
 }
 
 void SpriteTextures::end_frame() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/sdl/decode_queue.h"
+#include "engine/sdl/pixel_shape.h"
 #include "engine/sdl/sdl_handles.h"
 
 namespace engine {
@@ -61,10 +62,10 @@ class SpriteTextures {
   // A texture not drawn for this many frames is released, unless the active scene uses it.
   static constexpr long long kKeepFrames = 1800;
   // Uploads of pixels decoded ahead stop for the frame once they took this long.
-  static constexpr double kUploadBudgetMs = 3.0;
+  static constexpr double kUploadBudgetMs = 2.0;
   // Pictures decoded ahead go up in strips of about this many pixels, so
   // one full-screen background does not fill a frame by itself.
-  static constexpr int kStripPixels = 256 * 1024;
+  static constexpr int kStripPixels = 128 * 1024;
 
   explicit SpriteTextures(SDL_Renderer* renderer);
 
@@ -110,6 +111,7 @@ class SpriteTextures {
   struct Kept {
     TexturePtr texture;  // nullptr: failed before, never retried
     long long last_drawn = 0;
+    std::unique_ptr<PixelShape> shape;  // the texture points at it
   };
   // A texture being filled strip by strip; not drawn until it is whole.
   struct Partial {

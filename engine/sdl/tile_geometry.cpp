@@ -78,4 +78,55 @@ std::vector<FillVertex> tile_triangles(const std::vector<FillVertex>& tris, Vec2
   return out;
 }
 
+namespace {
+
+// The pieces of one axis: where each copy of the texture starts and ends,
+// in texture coordinates from `from` to `from + span` (span > 0).
+struct Piece {
+  int cell;
+  float a, b;
+};
+
+std::vector<Piece> pieces(float from, float span) {
+  std::vector<Piece> out;
+  const float to = from + span;
+  for (int i = static_cast<int>(std::floor(from)); static_cast<float>(i) < to; ++i) {
+    const float a = std::max(from, static_cast<float>(i)), b = std::min(to, static_cast<float>(i + 1));
+    if (b > a) out.push_back({i, a, b});
+  }
+  return out;
+}
+
+int round_to_int(float v) { return static_cast<int>(std::lround(v)); }
+
+}  // namespace
+
+std::vector<TileCopy> tile_copies(int x, int y, int w, int h, int tw, int th, Vec2 uv_offset, Vec2 uv_scale,
+                                  int max_pieces) {
+  std::vector<TileCopy> out;
+  if (w <= 0 || h <= 0 || tw <= 0 || th <= 0 || !(uv_scale.x > 0) || !(uv_scale.y > 0) ||
+      uv_scale.x > kMaxTextureRepeats || uv_scale.y > kMaxTextureRepeats)
+    return out;
+  const Vec2 off{finite_or(uv_offset.x - std::floor(uv_offset.x), 0), finite_or(uv_offset.y - std::floor(uv_offset.y), 0)};
+  const std::vector<Piece> across = pieces(off.x, uv_scale.x), up = pieces(off.y, uv_scale.y);
+  if (static_cast<long long>(across.size()) * static_cast<long long>(up.size()) > max_pieces) return out;
+  for (const Piece& v : up) {
+    // v runs up from the bottom edge; screen rows and texture rows run down.
+    const int top = y + h - round_to_int((v.b - off.y) / uv_scale.y * static_cast<float>(h));
+    const int bottom = y + h - round_to_int((v.a - off.y) / uv_scale.y * static_cast<float>(h));
+    const int row0 = round_to_int((1 - (v.b - static_cast<float>(v.cell))) * static_cast<float>(th));
+    const int row1 = round_to_int((1 - (v.a - static_cast<float>(v.cell))) * static_cast<float>(th));
+    if (bottom <= top || row1 <= row0) continue;
+    for (const Piece& u : across) {
+      const int left = x + round_to_int((u.a - off.x) / uv_scale.x * static_cast<float>(w));
+      const int right = x + round_to_int((u.b - off.x) / uv_scale.x * static_cast<float>(w));
+      const int col0 = round_to_int((u.a - static_cast<float>(u.cell)) * static_cast<float>(tw));
+      const int col1 = round_to_int((u.b - static_cast<float>(u.cell)) * static_cast<float>(tw));
+      if (right <= left || col1 <= col0) continue;
+      out.push_back({col0, row0, col1 - col0, row1 - row0, left, top, right - left, bottom - top});
+    }
+  }
+  return out;
+}
+
 }  // namespace engine

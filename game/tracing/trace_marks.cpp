@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/asset.h"
 #include "engine/core/object.h"
 #include "engine/core/type_registry.h"
 #include "engine/engine.h"

@@ -114,5 +114,62 @@ TEST(SdlTiling, PartFilledImagesAndOddInputsStayDrawable) {
   EXPECT_TRUE(tile_triangles({}, {0.5f, 0}, {2, 1}).empty());
 }
 
+
+// Which texture pixel (x, y down) a screen pixel's centre samples, by the copies.
+std::optional<std::pair<float, float>> texel_at(const std::vector<TileCopy>& copies, int px, int py) {
+  for (const TileCopy& c : copies) {
+    if (px < c.dx || px >= c.dx + c.dw || py < c.dy || py >= c.dy + c.dh) continue;
+    const auto f = [](int v) { return static_cast<float>(v); };
+    return std::make_pair(f(c.sx) + (f(px) + 0.5f - f(c.dx)) / f(c.dw) * f(c.sw),
+                          f(c.sy) + (f(py) + 0.5f - f(c.dy)) / f(c.dh) * f(c.sh));
+  }
+  return std::nullopt;
+}
+
+TEST(SdlTileCopies, CoverTheRectangleOnceAndSampleWhatTheTrianglesWould) {
+  struct Case {
+    Vec2 offset, scale;
+    std::size_t pieces;
+  };
+  // A 100 x 60 rectangle at (10, 20) of a 40 x 30 texture.
+  const Case cases[] = {{{0, 0}, {2, 1}, 2}, {{0.25f, 0}, {2, 1}, 3}, {{7.5f, 0.5f}, {1, 1}, 4},
+                        {{-0.1f, 0}, {3, 2}, 8}, {{0, 0}, {0.5f, 0.5f}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "offset " << c.offset.x << "," << c.offset.y << " scale " << c.scale.x << ","
+                                      << c.scale.y);
+    const auto copies = tile_copies(10, 20, 100, 60, 40, 30, c.offset, c.scale);
+    EXPECT_EQ(copies.size(), c.pieces);
+    int covered = 0;
+    for (const TileCopy& t : copies) {
+      covered += t.dw * t.dh;
+      EXPECT_GE(t.sx, 0);
+      EXPECT_GE(t.sy, 0);
+      EXPECT_LE(t.sx + t.sw, 40);
+      EXPECT_LE(t.sy + t.sh, 30);
+    }
+    EXPECT_EQ(covered, 100 * 60);  // no gaps and no overlaps: the pieces share their edges
+    for (int px = 10; px < 110; px += 7) {
+      for (int py = 20; py < 80; py += 5) {
+        const auto texel = texel_at(copies, px, py);
+        ASSERT_TRUE(texel) << px << "," << py;
+        // The texture coordinate there (v up from the bottom edge), as a texel of one copy.
+        const float u = c.offset.x + (static_cast<float>(px) + 0.5f - 10) / 100 * c.scale.x;
+        const float v = c.offset.y + (80 - (static_cast<float>(py) + 0.5f)) / 60 * c.scale.y;
+        const float want_x = frac(u) * 40, want_y = (1 - frac(v)) * 30;
+        EXPECT_LT(std::fabs(texel->first - want_x), 1.0f) << px << "," << py;
+        EXPECT_LT(std::fabs(texel->second - want_y), 1.0f) << px << "," << py;
+      }
+    }
+  }
+}
+
+TEST(SdlTileCopies, MirroredOrTooManyRepeatsAreLeftToTheTriangles) {
+  EXPECT_TRUE(tile_copies(0, 0, 100, 100, 16, 16, {0, 0}, {-1, 1}).empty());
+  EXPECT_TRUE(tile_copies(0, 0, 100, 100, 16, 16, {0, 0}, {1, 0}).empty());
+  EXPECT_TRUE(tile_copies(0, 0, 100, 100, 16, 16, {0, 0}, {9, 8}, 64).empty());
+  EXPECT_EQ(tile_copies(0, 0, 100, 100, 16, 16, {0, 0}, {8, 8}, 64).size(), 64u);
+  EXPECT_TRUE(tile_copies(0, 0, 0, 100, 16, 16, {0, 0}, {2, 1}).empty());
+}
+
 }  // namespace
 }  // namespace engine

@@ -74,10 +74,16 @@ class UprightCopyTest : public ::testing::Test {
     fill(48, 48, 48, 48, {255, 255, 255, 255});
     fill(0, 40, 96, 16, {255, 255, 0, 128});
     ASSERT_EQ(IMG_SavePNG(s.get(), folder_.file("quarters.png").c_str()), 0);
+    // The same picture with wholly transparent margins, which copies leave out.
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    fill(20, 30, 40, 50, {255, 128, 0, 255});
+    fill(20, 30, 20, 10, {0, 255, 255, 200});
+    ASSERT_EQ(IMG_SavePNG(s.get(), folder_.file("framed.png").c_str()), 0);
     AssetStore& store = AssetStore::instance();
     store.clear();
     store.set_root(folder_.path().string());
     store.add_entry({"test/quarters", "sprite", "quarters.png", 96, 96});
+    store.add_entry({"test/framed", "sprite", "framed.png", 96, 96});
   }
   void TearDown() override {
     AssetStore::instance().clear();
@@ -174,8 +180,10 @@ class UprightCopyTest : public ::testing::Test {
   // a little differently in SDL's software copy and its triangles, and what
   // is compared here is where the pixels land and their colour.
   static void draw_both(const DrawList& list, OffscreenTarget& copy, OffscreenTarget& tris) {
-    SDL_SetTextureScaleMode(copy.renderer()->sprites().get("test/quarters"), SDL_ScaleModeNearest);
-    SDL_SetTextureScaleMode(tris.renderer()->sprites().get("test/quarters"), SDL_ScaleModeNearest);
+    for (const char* id : {"test/quarters", "test/framed"}) {
+      SDL_SetTextureScaleMode(copy.renderer()->sprites().get(id), SDL_ScaleModeNearest);
+      SDL_SetTextureScaleMode(tris.renderer()->sprites().get(id), SDL_ScaleModeNearest);
+    }
     tris.renderer()->set_copy_upright(false);
     copy.draw(list);
     tris.draw(list);
@@ -233,6 +241,33 @@ TEST_F(UprightCopyTest, UprightImagesLandOnTheSamePixelsAsTheirTriangles) {
     cases.push_back({"one texture, many tints", l});
   }
   {
+    // Repeating upright images are copied a copy of the texture at a time.
+    DrawList l = list_of();
+    DrawItem twice = image({-140, -100}, {-20, 0});
+    twice.image.uv_scale = {2, 3};
+    twice.image.uv_offset = {0.25f, 0};
+    DrawItem shifted = image({10.4f, -90.3f}, {131.2f, 70.6f}, {1, 0.5f, 0.5f, 0.7f});
+    shifted.image.uv_scale = {1.5f, 1};
+    shifted.image.uv_offset = {-0.3f, 0.6f};
+    l.items.insert(l.items.end(), {twice, shifted});
+    cases.push_back({"repeating", l});
+  }
+  {
+    // Transparent margins left out of the copies: plain, mirrored, scaled, translucent, repeating.
+    DrawList l = list_of();
+    l.items.push_back(image({-150, -110}, {-54, -14}, {1, 1, 1, 1}, "test/framed"));
+    DrawItem mirrored = image({-40, -110}, {56, -14}, {1, 1, 1, 0.6f}, "test/framed");
+    mirror_across(mirrored);
+    mirror_down(mirrored);
+    l.items.push_back(mirrored);
+    l.items.push_back(image({60.3f, -100.2f}, {150.8f, 30.6f}, {1, 1, 1, 1}, "test/framed"));
+    DrawItem repeating = image({-150, 0}, {40, 110}, {1, 1, 1, 1}, "test/framed");
+    repeating.image.uv_scale = {2, 1.5f};
+    repeating.image.uv_offset = {0.3f, 0.1f};
+    l.items.push_back(repeating);
+    cases.push_back({"transparent margins", l});
+  }
+  {
     DrawList l = list_of();
     l.items.push_back(label("lemon drop", {-150, 20}, {150, 100}, {1, 1, 0, 1}));
     l.items.push_back(label("garden", {-150, -100}, {150, -20}, {1, 1, 1, 0.5f}));
@@ -283,7 +318,7 @@ TEST_F(UprightCopyTest, AMirroredImageShowsItsQuartersSwapped) {
   EXPECT_TRUE(close(target.pixel(190, 150), {0, 0, 255, 255}, 4));
 }
 
-TEST_F(UprightCopyTest, TurnedFilledAndRepeatingImagesStillDrawAsTriangles) {
+TEST_F(UprightCopyTest, TurnedFilledAndMirroredRepeatingImagesStillDrawAsTriangles) {
   // None of these is a rectangle copy, so both settings must give the very same pixels.
   DrawList list = list_of();
   DrawItem turned = image({-140, -100}, {-60, -20});
@@ -292,7 +327,7 @@ TEST_F(UprightCopyTest, TurnedFilledAndRepeatingImagesStillDrawAsTriangles) {
   filled.image.fill = FillMethod::Radial360;
   filled.image.fill_amount = 0.6f;
   DrawItem repeating = image({60, -100}, {140, -20});
-  repeating.image.uv_scale = {2, 3};
+  repeating.image.uv_scale = {-2, 3};
   repeating.image.uv_offset = {0.25f, 0};
   list.items.insert(list.items.end(), {turned, filled, repeating});
   OffscreenTarget copy(kW, kH), tris(kW, kH);
