@@ -44,11 +44,19 @@ void set_state(int pack, Fetch state) {
 // A fetch that never answers must not hold a loading thread for ever.
 constexpr std::chrono::seconds kLongestWait{90};
 
+// Runs on the main thread (at once when called from it); starts the fetch
+// unless the pack is held or on its way. -1: no pack holds the path. A fetch
+// for a scene's load that fails leaves the scene when the child taps OK on
+// the page's "needs the internet" screen; one for a panel that waits (goes_back
+// 0) only says so.
+int fetch_pack_for(const std::string& path, int goes_back) {
+  return MAIN_THREAD_EM_ASM_INT(
+      { return Module.ldgFetchPackFor ? Module.ldgFetchPackFor(UTF8ToString($0), $1 !== 0) : -1; }, path.c_str(),
+      goes_back);
+}
+
 void fetch_from_page(const std::string& path) {
-  // Runs on the main thread (at once when called from it); starts the fetch
-  // unless the pack is held or on its way. -1: no pack holds the path.
-  const int pack = MAIN_THREAD_EM_ASM_INT(
-      { return Module.ldgFetchPackFor ? Module.ldgFetchPackFor(UTF8ToString($0)) : -1; }, path.c_str());
+  const int pack = fetch_pack_for(path, 1);
   if (pack < 0 || emscripten_is_main_runtime_thread()) return;
   PackFetches& f = fetches();
   std::unique_lock lock(f.mutex);
@@ -59,9 +67,35 @@ void fetch_from_page(const std::string& path) {
   if (!answered) engine::log().warning("content: the page's fetch for " + path + " did not answer");
 }
 
+// What became of a pack the page numbered.
+engine::FileAvailability pack_availability(int pack) {
+  PackFetches& f = fetches();
+  std::lock_guard lock(f.mutex);
+  auto it = f.packs.find(pack);
+  if (it == f.packs.end()) return engine::FileAvailability::Unavailable;  // never asked for
+  switch (it->second) {
+    case Fetch::Held: return engine::FileAvailability::Ready;
+    case Fetch::InFlight: return engine::FileAvailability::Coming;
+    case Fetch::Failed: break;
+  }
+  return engine::FileAvailability::Unavailable;
+}
+
+engine::FileAvailability availability_from_page(const std::string& path, bool fetch) {
+  const int pack = fetch ? fetch_pack_for(path, 0)
+                         : MAIN_THREAD_EM_ASM_INT(
+                               { return Module.ldgPackIdFor ? Module.ldgPackIdFor(UTF8ToString($0)) : -1; },
+                               path.c_str());
+  if (pack < 0) return engine::FileAvailability::Ready;  // read as any other file
+  return pack_availability(pack);
+}
+
 }  // namespace
 
-void fetch_missing_files_from_page() { engine::set_missing_file_source(fetch_from_page); }
+void fetch_missing_files_from_page() {
+  engine::set_missing_file_source(fetch_from_page);
+  engine::set_availability_source(availability_from_page);
+}
 
 }  // namespace app
 

@@ -1,15 +1,15 @@
 // Lemon Drop Garden: a window when there is a display, otherwise headless.
-#include <SDL.h>
+#include <iostream>
 
+// After a standard header: that is what defines __GLIBC__.
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
-#include <iostream>
-
 #include "app/frame_timing.h"
 #include "app/machine.h"
 #include "app/run_modes.h"
+#include "engine/sdl/sdl_system.h"
 
 int main(int argc, char** argv) {
   app::mark_program_start();
@@ -30,6 +30,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   int code = app::run_app(parsed.options, app::machine_probe());
-  SDL_Quit();
+  engine::sdl_shut_down();
   return code;
 }

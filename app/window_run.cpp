@@ -1,5 +1,3 @@
-#include <SDL.h>
-
 #include <iostream>
 
 #include "app/first_frame.h"
@@ -37,13 +35,7 @@ int run_window(const Options& options) {
 
   CapturingRenderer renderer(&window->renderer());
   TimedRun timed(options, engine);
-  if (timed.active()) {
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(window->renderer().sdl_renderer(), &info);
-    timed.milestone_at(window_ms, "window",
-                       std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + " " +
-                           (info.name ? info.name : "?"));
-  }
+  if (timed.active()) timed.milestone_at(window_ms, "window", window->driver_description());
   engine.set_renderer(timed.renderer(&renderer, [&window] { return window->renderer().output_size(); }));
 
   const std::optional<long long> last = options.frames ? std::optional<long long>(*options.frames) : std::nullopt;

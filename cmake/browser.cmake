@@ -14,6 +14,9 @@ set(P ${LDG_WASM_PREFIX})
 # damaged content file ended its loading thread instead of being reported.
 add_compile_options(-pthread -fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
 add_link_options(-pthread -fexceptions -mtail-call -Wno-pthreads-mem-growth)
+# The wasm is part of the first download: the link's optimiser (binaryen)
+# favours size; the code itself stays compiled for speed. Last -O wins.
+add_link_options(-Oz)
 
 find_package(Threads REQUIRED)
 # Headers only, from the prefix (the host's /usr/include would bring glibc's headers in).

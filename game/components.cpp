@@ -1,10 +1,13 @@
 #include "game/components.h"
 
+#include "engine/core/type_registry.h"
 #include "game/registration.h"
 
 namespace game {
 
 void register_game_types() {
+  // Marked as the game's: the cooker's copy of their description is of these.
+  const engine::TypeOwnerScope game_types{std::string(kGameTypesOwner)};
   register_state_types();
   register_audio_types();
   register_screen_types();

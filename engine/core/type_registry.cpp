@@ -29,6 +29,23 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
   return it == by_type_.end() ? nullptr : it->second;
 }
 
+TypeInfo& TypeRegistry::add_described(std::unique_ptr<TypeInfo> info) {
+  auto it = by_name_.find(info->name);
+  if (it != by_name_.end()) return *it->second;
+  info->owner = owner_;
+  TypeInfo& added = *info;
+  by_name_[added.name] = std::move(info);
+  return added;
+}
+
+TypeOwnerScope::TypeOwnerScope(std::string owner) {
+  TypeRegistry& registry = TypeRegistry::instance();
+  previous_ = std::move(registry.owner_);
+  registry.owner_ = std::move(owner);
+}
+
+TypeOwnerScope::~TypeOwnerScope() { TypeRegistry::instance().owner_ = std::move(previous_); }
+
 std::vector<const TypeInfo*> TypeRegistry::all() const {
   std::vector<const TypeInfo*> out;
   for (auto& [name, info] : by_name_) out.push_back(info.get());

@@ -22,6 +22,8 @@ using Json = nlohmann::json;
 struct FieldInfo {
   std::string name;
   std::string kind;
+  // The component type a reference (or a list of them) points at; void for other fields.
+  std::type_index referred = typeid(void);
   // Fills the field from content; false with a message when the value is wrong.
   std::function<bool(Component&, const Json&, FieldContext&, std::string& error)> load;
   // The field's current value, references written as object paths or asset ids.
@@ -36,6 +38,8 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::map<std::string, Operation, std::less<>> operations;
   const TypeInfo* base = nullptr;
+  // Who registered it (see TypeOwnerScope); empty for the engine and tests.
+  std::string owner;
 
   const FieldInfo* field(std::string_view n) const;
   const Operation* operation(std::string_view n) const;
@@ -56,6 +60,10 @@ class TypeRegistry {
   template <class T, class Base>
   void inherit();
 
+  // Registers a type that has no C++ class of its own (a described stand-in)
+  // under its name; a name already registered keeps its type.
+  TypeInfo& add_described(std::unique_ptr<TypeInfo> info);
+
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(std::type_index type) const;
   std::vector<const TypeInfo*> all() const;
@@ -63,7 +71,34 @@ class TypeRegistry {
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> by_name_;
   std::map<std::type_index, TypeInfo*> by_type_;
+  std::string owner_;
+  friend class TypeOwnerScope;
 };
+
+// While one is alive, every type registered (or registered again) is marked
+// as `owner`'s: the game marks its own, so they can be told from the engine's.
+class TypeOwnerScope {
+ public:
+  explicit TypeOwnerScope(std::string owner);
+  ~TypeOwnerScope();
+  TypeOwnerScope(const TypeOwnerScope&) = delete;
+  TypeOwnerScope& operator=(const TypeOwnerScope&) = delete;
+
+ private:
+  std::string previous_;
+};
+
+// The component type a field of type F refers to.
+template <class F>
+struct ReferredType {
+  static std::type_index get() { return typeid(void); }
+};
+template <class T>
+struct ReferredType<Ref<T>> {
+  static std::type_index get() { return typeid(T); }
+};
+template <class T>
+struct ReferredType<std::vector<T>> : ReferredType<T> {};
 
 template <class T>
 class TypeBuilder {
@@ -75,6 +110,7 @@ class TypeBuilder {
     FieldInfo f;
     f.name = name;
     f.kind = FieldCodec<F>::kind();
+    f.referred = ReferredType<F>::get();
     f.load = [member](Component& c, const Json& j, FieldContext& ctx, std::string& err) {
       return FieldCodec<F>::load(static_cast<T&>(c).*member, j, ctx, err);
     };
@@ -121,9 +157,13 @@ class TypeBuilder {
 template <class T>
 TypeInfo& TypeRegistry::add(std::string name) {
   auto it = by_name_.find(name);
-  if (it != by_name_.end()) return *it->second;
+  if (it != by_name_.end()) {
+    if (!owner_.empty()) it->second->owner = owner_;
+    return *it->second;
+  }
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
+  info->owner = owner_;
   if constexpr (std::is_default_constructible_v<T>) {
     info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
   }

@@ -17,6 +17,7 @@ struct Store {
   std::map<std::string, std::unique_ptr<const std::string>, std::less<>> files;
   // Read under the shared lock, called without it: the source adds files.
   std::shared_ptr<const MissingFileSource> missing;
+  std::shared_ptr<const AvailabilitySource> availability;
 };
 
 Store& store() {
@@ -66,6 +67,33 @@ void set_missing_file_source(MissingFileSource source) {
   Store& s = store();
   std::unique_lock lock(s.mutex);
   s.missing = source ? std::make_shared<const MissingFileSource>(std::move(source)) : nullptr;
+}
+
+void set_availability_source(AvailabilitySource source) {
+  Store& s = store();
+  std::unique_lock lock(s.mutex);
+  s.availability = source ? std::make_shared<const AvailabilitySource>(std::move(source)) : nullptr;
+}
+
+FileAvailability file_availability(const std::string& path, bool fetch) {
+  Store& s = store();
+  std::shared_ptr<const AvailabilitySource> source;
+  {
+    std::shared_lock lock(s.mutex);
+    if (s.files.count(path)) return FileAvailability::Ready;
+    source = s.availability;
+  }
+  return source ? (*source)(path, fetch) : FileAvailability::Ready;
+}
+
+FileAvailability files_availability(const std::vector<std::string>& paths, bool fetch) {
+  FileAvailability least = FileAvailability::Ready;
+  for (const std::string& path : paths) {
+    const FileAvailability a = file_availability(path, fetch);
+    if (a == FileAvailability::Unavailable) return a;  // nothing to wait for
+    if (a == FileAvailability::Coming) least = a;
+  }
+  return least;
 }
 
 std::size_t memory_file_count() {

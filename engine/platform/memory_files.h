@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -31,5 +32,19 @@ bool add_memory_pack(std::string_view pack, const std::string& root, std::string
 // An empty source (the default) means every file that is held was added.
 using MissingFileSource = std::function<void(const std::string& path)>;
 void set_missing_file_source(MissingFileSource source);
+
+// Whether a file can be read now without a loading thread's wait: Ready when
+// it is held, or when nothing fetches files (the desktop reads its disk);
+// Coming while its fetch is on its way; Unavailable when that fetch failed
+// (offline, never fetched) or brought a damaged pack. For the main thread,
+// which must not wait: it asks, then looks again on later frames.
+enum class FileAvailability { Ready, Coming, Unavailable };
+// Answers for a file no pack holds. With `fetch`, starts fetching it unless it
+// is on its way (a fetch that failed is tried again).
+using AvailabilitySource = std::function<FileAvailability(const std::string& path, bool fetch)>;
+void set_availability_source(AvailabilitySource source);
+FileAvailability file_availability(const std::string& path, bool fetch);
+// The least available of them; the first that cannot come ends the asking.
+FileAvailability files_availability(const std::vector<std::string>& paths, bool fetch);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/scene/content_json.h"
+#include "engine/scene/content_scan.h"
 
 namespace engine {
 
@@ -11,6 +12,16 @@ std::string asset_file_path(const AssetEntry& entry) {
   const std::string& root = AssetStore::instance().root();
   if (file.is_absolute() || root.empty()) return entry.file;
   return (std::filesystem::path(root) / file).string();
+}
+
+std::vector<std::string> template_asset_files(const Template& t) {
+  ContentNeeds needs;
+  scan_content(t.document(), needs);
+  std::vector<std::string> files;
+  for (const std::string& id : needs.assets)
+    if (const AssetEntry* entry = AssetStore::instance().entry(id); entry && !entry->file.empty())
+      files.push_back(asset_file_path(*entry));
+  return files;
 }
 
 std::unique_ptr<Asset> load_template_asset(const AssetEntry& entry) {

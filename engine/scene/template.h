@@ -3,6 +3,7 @@
 // makes instances (the per-letter boards). Parsed once, when first asked for.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,10 @@ class Template : public Asset {
 
 // The path of an entry's file: absolute paths as they are, others under the store's root.
 std::string asset_file_path(const AssetEntry& entry);
+
+// The files of the catalogued assets an instance of the template draws and
+// plays (its templates' own are not followed), as asset_file_path gives them.
+std::vector<std::string> template_asset_files(const Template& t);
 
 // Loader for catalogue entries of kind "template": reads and parses the file;
 // nothing (and a warning in the log) when it cannot. Safe off the main thread.

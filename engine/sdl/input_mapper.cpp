@@ -39,19 +39,24 @@ Vec2 InputMapper::from_normalised(float x, float y) const {
 
 EventEffects InputMapper::handle(const SDL_Event& e, Input& input) {
   EventEffects fx;
+  if (!app_event(e, fx) && !mouse_event(e, input) && !finger_event(e, input)) key_event(e, input, fx);
+  return fx;
+}
+
+bool InputMapper::app_event(const SDL_Event& e, EventEffects& fx) {
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
       fx.quit = true;
-      break;
+      return true;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND:
       fx.background = true;
-      break;
+      return true;
     case SDL_APP_WILLENTERFOREGROUND:
     case SDL_APP_DIDENTERFOREGROUND:
       fx.background = false;
-      break;
+      return true;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -68,61 +73,74 @@ EventEffects InputMapper::handle(const SDL_Event& e, Input& input) {
           break;
         default: break;
       }
-      break;
-    // SDL also reports a touch as a mouse (SDL_TOUCH_MOUSEID); the finger
-    // events already carry it, so those copies are dropped.
+      return true;
+    default: return false;
+  }
+}
+
+// SDL also reports a touch as a mouse (SDL_TOUCH_MOUSEID); the finger events
+// already carry it, so those copies are dropped.
+bool InputMapper::mouse_event(const SDL_Event& e, Input& input) const {
+  switch (e.type) {
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
       input.set_pointer(from_window(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-      break;
+      return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID) break;
-      int button = pointer_button(e.button.button);
-      if (button < 0) break;
+      if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+      const int button = pointer_button(e.button.button);
+      if (button < 0) return true;
       input.set_pointer(from_window(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       if (e.type == SDL_MOUSEBUTTONDOWN) input.press_pointer(button);
       else input.release_pointer(button);
-      break;
+      return true;
     }
     case SDL_MOUSEWHEEL: {
-      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
       float steps = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
       if (steps != 0.0f) input.add_axis("Mouse ScrollWheel", steps * 0.1f);
-      break;
+      return true;
     }
+    default: return false;
+  }
+}
+
+// Only the first finger down is the pointer, until it is lifted.
+bool InputMapper::finger_event(const SDL_Event& e, Input& input) {
+  switch (e.type) {
     case SDL_FINGERDOWN:
-      if (finger_) break;  // only the first finger is the pointer
+      if (finger_) return true;
       finger_ = e.tfinger.fingerId;
       input.set_pointer(from_normalised(e.tfinger.x, e.tfinger.y));
       input.press_pointer(0);
-      break;
+      return true;
     case SDL_FINGERMOTION:
       if (finger_ && *finger_ == e.tfinger.fingerId) input.set_pointer(from_normalised(e.tfinger.x, e.tfinger.y));
-      break;
+      return true;
     case SDL_FINGERUP:
-      if (!finger_ || *finger_ != e.tfinger.fingerId) break;
+      if (!finger_ || *finger_ != e.tfinger.fingerId) return true;
       finger_.reset();
       input.set_pointer(from_normalised(e.tfinger.x, e.tfinger.y));
       input.release_pointer(0);
-      break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      SDL_Keycode key = e.key.keysym.sym;
-      if (key == SDLK_F11) {
-        if (e.type == SDL_KEYDOWN && !e.key.repeat) fx.toggle_fullscreen = true;
-        break;
-      }
-      std::string_view name = key_name(key);
-      if (name.empty()) break;
-      if (e.type == SDL_KEYDOWN) input.press_key(name);
-      else input.release_key(name);
-      break;
-    }
-    default: break;
+      return true;
+    default: return false;
   }
-  return fx;
+}
+
+bool InputMapper::key_event(const SDL_Event& e, Input& input, EventEffects& fx) {
+  if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+  const SDL_Keycode key = e.key.keysym.sym;
+  if (key == SDLK_F11) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) fx.toggle_fullscreen = true;
+    return true;
+  }
+  const std::string_view name = key_name(key);
+  if (name.empty()) return true;
+  if (e.type == SDL_KEYDOWN) input.press_key(name);
+  else input.release_key(name);
+  return true;
 }
 
 }  // namespace engine

@@ -30,6 +30,13 @@ class InputMapper {
   EventEffects handle(const SDL_Event& event, Input& input);
 
  private:
+  // One kind of event each: the app's and the window's, the mouse, a
+  // finger, a key. False when the event is not of that kind.
+  static bool app_event(const SDL_Event& event, EventEffects& effects);
+  bool mouse_event(const SDL_Event& event, Input& input) const;
+  bool finger_event(const SDL_Event& event, Input& input);
+  static bool key_event(const SDL_Event& event, Input& input, EventEffects& effects);
+
   Vec2 from_window(float x, float y) const;
   Vec2 from_normalised(float x, float y) const;
 

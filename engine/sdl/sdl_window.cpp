@@ -87,4 +87,11 @@ void SdlWindow::poll_events(Input& input, bool& quit, bool& background) {
   }
 }
 
+std::string SdlWindow::driver_description() const {
+  SDL_RendererInfo info{};
+  if (!sdl_renderer_ || SDL_GetRendererInfo(sdl_renderer_, &info) != 0) info.name = nullptr;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return std::string(driver ? driver : "?") + " " + (info.name ? info.name : "?");
+}
+
 }  // namespace engine

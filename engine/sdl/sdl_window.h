@@ -33,6 +33,8 @@ class SdlWindow {
   SDL_Window* sdl_window() const { return window_; }
   SdlRenderer& renderer() { return *renderer_; }
   bool accelerated() const { return accelerated_; }
+  // The video driver and the renderer's name ("x11 opengl"); "?" for what is unknown.
+  std::string driver_description() const;
   // The drawable size in pixels.
   Vec2 output_size() const;
   void toggle_fullscreen();

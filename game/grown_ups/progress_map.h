@@ -9,6 +9,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
 #include "engine/ui/sprite.h"
+#include "game/state/progress.h"
 
 namespace engine {
 class Preferences;
@@ -18,7 +19,6 @@ class TypeBuilder;
 
 namespace game {
 
-inline constexpr int kLetterCount = 28;
 inline constexpr int kPuzzleCount = 4;
 
 // Entry [n - 1][p - 1]: puzzle p of letter n is done.

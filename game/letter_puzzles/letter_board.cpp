@@ -1,7 +1,5 @@
 #include "game/letter_puzzles/letter_board.h"
 
-#include "game/state/single_instance.h"
-
 #include <cstddef>
 
 #include "engine/core/object.h"
@@ -16,9 +14,11 @@
 #include "game/audio/sound_manager.h"
 #include "game/audio/spoken_language.h"
 #include "game/characters/crab_expressions.h"
+#include "game/letter_puzzles/decoy_draw.h"
 #include "game/letter_puzzles/letter_piece_drag.h"
 #include "game/letter_puzzles/letter_puzzle_scene.h"
 #include "game/letter_puzzles/letter_board_actions.h"
+#include "game/puzzle_boards/board_parts.h"
 #include "game/state/game_state.h"
 #include "game/state/utilities.h"
 
@@ -76,14 +76,8 @@ void LetterBoard::describe(engine::TypeBuilder<LetterBoard>& t) {
 
 // ---- registration and start ----
 
-void LetterBoard::awake() {
-  if (!claim_single_instance(instance, this)) return;
-}
-
 void LetterBoard::start() {
-  engine::Object* camera = world().find_by_tag(engine::kMainCameraTag);
-  if (!camera) return;
-  puzzle_scene = camera->get_component<game::LetterPuzzleScene>();
+  puzzle_scene = board_parts::scene_of<LetterPuzzleScene>(world());
   if (!puzzle_scene) return;
   GameState* state = GameState::instance.get();
   if (!state) return;
@@ -110,55 +104,6 @@ bool LetterBoard::stage_closing(int stage) const {
   return s >= 0 && closing_[static_cast<std::size_t>(s)];
 }
 
-// ---- crab choreography ----
-
-void LetterBoard::shuffle_crabs(engine::Object& holder) {
-  crab_pos_rect.clear();
-  const std::vector<engine::Object*> crabs = holder.children();
-  for (engine::Object* crab : crabs) crab_pos_rect.push_back(crab->anchored_position());
-  Utilities::shuffle(crab_pos_rect);
-  for (std::size_t i = 0; i < crabs.size(); ++i) crabs[i]->set_anchored_position(crab_pos_rect[i]);
-}
-
-bool LetterBoard::walk_in(engine::Object& holder, const std::vector<Crab>& crabs,
-                                    void (LetterBoard::*arrived)()) {
-  for (const Crab& ref : crabs) {
-    CrabExpressions* crab = ref.get();
-    if (!crab) return false;
-    crab->walk_in_anim();
-  }
-  SoundManager* sound = SoundManager::instance.get();
-  if (!sound) return false;
-  sound->play_crab_in_sound();
-  engine::Ref<LetterBoard> self(this);
-  engine::tween_anchored_position(holder, kCrabsInPosition, kCrabWalkSeconds)
-      .set_ease(engine::Ease::Linear)
-      .on_complete([self, arrived] {
-        if (LetterBoard* board = self.get()) (board->*arrived)();
-      });
-  return true;
-}
-
-bool LetterBoard::walk_out(engine::Object& holder, const std::vector<Crab>& crabs,
-                                     void (LetterBoard::*left)()) {
-  for (const Crab& ref : crabs) {
-    CrabExpressions* crab = ref.get();
-    if (!crab) return false;
-    crab->walk_out_anim();
-  }
-  SoundManager* sound = SoundManager::instance.get();
-  if (!sound) return false;
-  sound->play_crab_out_sound();
-  engine::Ref<LetterBoard> self(this);
-  engine::tween_anchored_position(holder, kCrabsOutPosition, kCrabWalkSeconds)
-      .set_ease(engine::Ease::Linear)
-      .on_complete([self, left] {
-        LetterBoard* board = self.get();
-        if (board && left) (board->*left)();
-      });
-  return true;
-}
-
 // ---- stage 1: building the letter ----
 
 engine::Sequence LetterBoard::game_start() {
@@ -171,29 +116,20 @@ engine::Sequence LetterBoard::game_start() {
   engine::Object* holder = crab_hold_rect.get();
   if (!holder) co_return;
   holder->set_active(true);
-  shuffle_crabs(*holder);
+  board_parts::shuffle_places(*holder, crab_pos_rect);
   const auto length = letter_board::seconds_of(instructions);
   if (!length) co_return;
   co_await engine::wait_seconds(*length);
 
-  holder = crab_hold_rect.get();
-  if (!holder) co_return;
-  walk_in(*holder, carrier_crabs, &LetterBoard::crab_in_done);
+  if (!crab_hold_rect.get()) co_return;
+  board_parts::walk_in(carrier_crabs, crab_hold_rect, board_parts::later(*this, &LetterBoard::crab_in_done));
 }
 
 void LetterBoard::crab_in_done() {
   SoundManager* sound = SoundManager::instance.get();
   if (!sound) return;
   sound->stop_sound();
-  for (std::size_t i = 0; i < carrier_crabs.size(); ++i) {
-    CrabExpressions* crab = carrier_crabs[i].get();
-    if (!crab) return;
-    crab->up_expression_first_time();
-    if (i >= first_letter_boxes_collider.size()) return;
-    engine::BoxCollider* piece = first_letter_boxes_collider[i].get();
-    if (!piece) return;
-    piece->set_enabled(true);
-  }
+  board_parts::wake_carriers(carrier_crabs, first_letter_boxes_collider);
 }
 
 void LetterBoard::crab_out_complete() {
@@ -235,19 +171,8 @@ void LetterBoard::next_stage_click_function() {
   if (pool < kCandidateCount || selected < 0 || selected >= pool) return;
 
   // Drawn afresh each time, so letters of an earlier set-up never count.
-  random_integer.clear();
-  random_integer.push_back(selected);
+  random_integer = draw_decoys(pool, selected, kCandidateCount - 1, engine::random());
   crab_pos_rect.clear();
-  int appended = 0;
-  while (appended < kCandidateCount - 1) {
-    const int drawn = engine::random().range_int(0, pool);
-    bool seen = false;
-    for (std::int32_t v : random_integer) seen = seen || v == drawn;
-    if (seen) continue;
-    random_integer.push_back(drawn);
-    ++appended;
-  }
-  random_integer.erase(random_integer.begin());
 
   const std::vector<engine::Object*> crabs = holder->children();
   if (static_cast<int>(crabs.size()) < kCandidateCount ||
@@ -278,9 +203,8 @@ void LetterBoard::next_stage_click_function() {
 
 engine::Sequence LetterBoard::game_start_2() {
   co_await engine::wait_seconds(kChoiceWalkInDelay);
-  engine::Object* holder = crab_hold_rect_full_letter.get();
-  if (!holder) co_return;
-  walk_in(*holder, choice_crabs, &LetterBoard::crab_in_done_2);
+  if (!crab_hold_rect_full_letter.get()) co_return;
+  board_parts::walk_in(choice_crabs, crab_hold_rect_full_letter, board_parts::later(*this, &LetterBoard::crab_in_done_2));
 }
 
 void LetterBoard::crab_in_done_2() {
@@ -288,15 +212,7 @@ void LetterBoard::crab_in_done_2() {
   if (!sound) return;
   sound->stop_sound();
   sound->play_choice_instruction();
-  for (std::size_t i = 0; i < choice_crabs.size(); ++i) {
-    CrabExpressions* crab = choice_crabs[i].get();
-    if (!crab) return;
-    crab->up_expression_first_time();
-    if (i >= full_letter_boxes_collider.size()) return;
-    engine::BoxCollider* candidate = full_letter_boxes_collider[i].get();
-    if (!candidate) return;
-    candidate->set_enabled(true);
-  }
+  board_parts::wake_carriers(choice_crabs, full_letter_boxes_collider);
 }
 
 void LetterBoard::crab_out_complete_2() {
@@ -324,15 +240,12 @@ void LetterBoard::next_animal_caller() {
   crab_pos_rect.clear();
   // Gathered afresh, so a second set-up does not walk each crab in twice.
   animal_crabs.clear();
-  const std::vector<engine::Object*> crabs = holder->children();
-  for (engine::Object* crab : crabs) {
+  for (engine::Object* crab : holder->children()) {
     auto* controller = crab->get_component<CrabExpressions>();
     if (!controller) return;
     animal_crabs.push_back(controller);
-    crab_pos_rect.push_back(crab->anchored_position());
   }
-  Utilities::shuffle(crab_pos_rect);
-  for (std::size_t i = 0; i < crabs.size(); ++i) crabs[i]->set_anchored_position(crab_pos_rect[i]);
+  board_parts::shuffle_places(*holder, crab_pos_rect);
   start_sequence(game_start_3());
 }
 
@@ -346,9 +259,8 @@ engine::Sequence LetterBoard::game_start_3() {
   if (!length) co_return;
   co_await engine::wait_seconds(*length);
 
-  engine::Object* holder = crab_animal_hold.get();
-  if (!holder) co_return;
-  walk_in(*holder, animal_crabs, &LetterBoard::crab_in_done_3);
+  if (!crab_animal_hold.get()) co_return;
+  board_parts::walk_in(animal_crabs, crab_animal_hold, board_parts::later(*this, &LetterBoard::crab_in_done_3));
 }
 
 void LetterBoard::crab_in_done_3() {

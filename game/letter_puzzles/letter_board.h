@@ -14,31 +14,20 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/media/audio_clip.h"
+#include "engine/core/type_registry.h"
 #include "engine/sequence/sequence.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/button.h"
-
-namespace engine {
-template <class T>
-class TypeBuilder;
-class Object;
-}  // namespace engine
+#include "game/puzzle_boards/board_parts.h"
 
 namespace game {
 
 class LetterPuzzleScene;
-class CrabExpressions;
 
-class LetterBoard : public engine::Component {
+class LetterBoard : public PuzzleBoard<LetterBoard> {
  public:
-  using Clip = engine::AssetRef<engine::AudioClip>;
-  using Crab = engine::Ref<CrabExpressions>;
-  using Collider = engine::Ref<engine::BoxCollider>;
-
   static void describe(engine::TypeBuilder<LetterBoard>& t);
 
-  // The live board of the scene; empty until one is created.
-  inline static engine::Ref<LetterBoard> instance;
 
   // Set in the board's template.
   engine::ObjectRef full_piece;    // the letter's outline of stage 1
@@ -69,15 +58,8 @@ class LetterBoard : public engine::Component {
   static constexpr int kLetterPieces = 3;
   static constexpr int kChoicePieces = 1;
 
-  // Crab holders: where they walk to, where they leave to, and how long each takes.
-  static constexpr engine::Vec2 kCrabsInPosition{0, -245};
-  static constexpr engine::Vec2 kCrabsOutPosition{2470, -245};
-  static constexpr float kCrabWalkSeconds = 2;
   static constexpr float kChoiceWalkInDelay = 0.2f;
-  // Canvas units per second of an accepted piece, for position and size.
-  static constexpr float kFlightSpeed = 2500;
 
-  void awake() override;
   void start() override;
 
   // Set-up and openings of the stages.
@@ -142,11 +124,6 @@ class LetterBoard : public engine::Component {
 
   // Stage 1..3 as an index into the per-stage state; -1 for any other.
   static int stage_slot(int stage);
-  void shuffle_crabs(engine::Object& holder);
-  // Walk the crabs in or out with the walking sound; false when a crab or
-  // the sound manager is missing. `left` may be null (the animal's walk-out).
-  bool walk_in(engine::Object& holder, const std::vector<Crab>& crabs, void (LetterBoard::*arrived)());
-  bool walk_out(engine::Object& holder, const std::vector<Crab>& crabs, void (LetterBoard::*left)());
   void hide_placed_pieces();
   void save_progress(int puzzle, int value);
 

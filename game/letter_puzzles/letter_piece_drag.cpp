@@ -11,6 +11,7 @@
 #include "engine/ui/camera.h"
 #include "game/characters/press_during_return.h"
 #include "game/letter_puzzles/letter_board.h"
+#include "game/puzzle_boards/held_piece.h"
 #include "game/state/game_state.h"
 
 namespace game {
@@ -54,15 +55,7 @@ void LetterPieceDrag::on_pointer_down(const engine::PointerEvent& e) {
   engine::Object& piece = object();
   offset = pressed_at - pointer_world(e.screen_position);
   action_down_event.raise();
-  GameState* state = GameState::instance.get();
-  if (!state) return;
-  state->is_old_position = piece.position();
-  drag_up_size = piece.size_delta();
-  exited_child = piece.parent();
-  piece.set_position(pressed_at);
-  // A piece with a slot is held at the slot's size, so the child sees what fits.
-  if (engine::Object* place = slot.get()) piece.set_size_delta(place->size_delta());
-  else piece.set_size_delta(drag_up_size + drag_up_size / kEnlargeDivisor);
+  if (!held_piece::lift(piece, pressed_at, slot, kEnlargeDivisor, drag_up_size, exited_child)) return;
   engine::Object* layer = mouse_down_child.get();
   if (!layer) return;
   piece.set_parent(layer, true);
@@ -74,11 +67,8 @@ void LetterPieceDrag::on_pointer_down(const engine::PointerEvent& e) {
 
 void LetterPieceDrag::on_pointer_drag(const engine::PointerEvent& e) {
   object().set_position(pointer_world(e.screen_position) + offset);
-  timer += world().time().delta;
-  if (timer >= kLiftReactionAfter && !is_down_called) {
-    is_down_called = true;
+  if (held_piece::held_long_enough(timer, is_down_called, world().time().delta, kLiftReactionAfter))
     if (CrabExpressions* crab = crab_expressions.get()) crab->up_down();
-  }
   action_move_event.raise();
 }
 
@@ -160,16 +150,7 @@ void LetterPieceDrag::disable_collider() {
 }
 
 void LetterPieceDrag::back_to_position() {
-  engine::Object& piece = object();
-  piece.set_size_delta(drag_up_size);
-  engine::Object* home = exited_child.get();
-  if (!home) return;
-  piece.set_parent(home, true);
-  GameState* state = GameState::instance.get();
-  if (!state) return;
-  // The latest press anywhere wins: a second piece pressed meanwhile moves this one's way home.
-  piece.set_position(state->is_old_position);
-  if (engine::Image* marker = transparent_circle_image.get()) marker->set_enabled(true);
+  held_piece::put_back(object(), drag_up_size, exited_child, transparent_circle_image);
 }
 
 void LetterPieceDrag::drop_piece() {

@@ -67,9 +67,9 @@ engine::Sequence LetterBoard::close_letter_building(Clip landing_clip) {
   if (!landing) co_return;
   co_await engine::wait_seconds(*landing / 2);
 
-  engine::Object* holder = crab_hold_rect.get();
-  if (!holder) co_return;
-  if (!walk_out(*holder, carrier_crabs, &LetterBoard::crab_out_complete)) co_return;
+  if (!crab_hold_rect.get()) co_return;
+  if (!board_parts::walk_out(carrier_crabs, crab_hold_rect, board_parts::later(*this, &LetterBoard::crab_out_complete)))
+    co_return;
   co_await engine::wait_seconds(kEffectAfterWalkOut);
 
   game::LetterPuzzleScene* controller = puzzle_scene.get();
@@ -140,9 +140,10 @@ engine::Sequence LetterBoard::close_letter_choice(Crab carrier, Clip name_clip) 
   if (!cheer_length) co_return;
   co_await engine::wait_seconds(*cheer_length / 2);
 
-  engine::Object* holder = crab_hold_rect_full_letter.get();
-  if (!holder) co_return;
-  if (!walk_out(*holder, choice_crabs, &LetterBoard::crab_out_complete_2)) co_return;
+  if (!crab_hold_rect_full_letter.get()) co_return;
+  if (!board_parts::walk_out(choice_crabs, crab_hold_rect_full_letter,
+                             board_parts::later(*this, &LetterBoard::crab_out_complete_2)))
+    co_return;
   controller = puzzle_scene.get();
   if (!controller) co_return;
   if (!letter_board::show(controller->particle_2, true)) co_return;
@@ -174,9 +175,8 @@ engine::Sequence LetterBoard::close_animal(Crab carrier) {
   if (!complete_length) co_return;
   co_await engine::wait_seconds(*complete_length / 2);
 
-  engine::Object* holder = crab_animal_hold.get();
-  if (!holder) co_return;
-  if (!walk_out(*holder, animal_crabs, nullptr)) co_return;
+  if (!crab_animal_hold.get()) co_return;
+  if (!board_parts::walk_out(animal_crabs, crab_animal_hold, board_parts::later<LetterBoard>(*this, nullptr))) co_return;
   co_await engine::wait_seconds(kAnimalWalkOutSeconds);
 
   controller = puzzle_scene.get();

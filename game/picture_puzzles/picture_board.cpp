@@ -1,7 +1,5 @@
 #include "game/picture_puzzles/picture_board.h"
 
-#include "game/state/single_instance.h"
-
 #include <cstddef>
 #include <string>
 
@@ -20,6 +18,7 @@
 #include "game/audio/spoken_language.h"
 #include "game/characters/crab_expressions.h"
 #include "game/picture_puzzles/picture_puzzle_scene.h"
+#include "game/puzzle_boards/board_parts.h"
 #include "game/rewards/reward_card.h"
 #include "game/state/game_state.h"
 #include "game/grown_ups/goodbye.h"
@@ -76,14 +75,8 @@ void PictureBoard::describe(engine::TypeBuilder<PictureBoard>& t) {
       .operation("DragCallerDownPiece", &PictureBoard::drag_caller_down_piece);
 }
 
-void PictureBoard::awake() {
-  if (!claim_single_instance(instance, this)) return;
-}
-
 void PictureBoard::start() {
-  engine::Object* camera = world().find_by_tag(engine::kMainCameraTag);
-  if (!camera) return;
-  puzzle_scene = camera->get_component<PicturePuzzleScene>();
+  puzzle_scene = board_parts::scene_of<PicturePuzzleScene>(world());
   if (!puzzle_scene) return;
   GameState* state = GameState::instance.get();
   if (!state) return;
@@ -107,45 +100,17 @@ engine::Sequence PictureBoard::game_start() {
   engine::Object* holder = crab_hold_rect.get();
   if (!holder) co_return;
   holder->set_active(true);
-  const std::vector<engine::Object*> crabs = holder->children();
-  for (engine::Object* crab : crabs) crab_pos_rect.push_back(crab->anchored_position());
-  Utilities::shuffle(crab_pos_rect);
-  for (std::size_t k = 0; k < crabs.size(); ++k) crabs[k]->set_anchored_position(crab_pos_rect[k]);
+  board_parts::shuffle_places(*holder, crab_pos_rect);
 
   co_await engine::wait_clip(introduction.get());
-
-  for (const Crab& ref : carrier_crabs) {
-    CrabExpressions* crab = ref.get();
-    if (!crab) co_return;
-    crab->walk_in_anim();
-  }
-  sound = SoundManager::instance.get();
-  if (!sound) co_return;
-  sound->play_crab_in_sound();
-
-  holder = crab_hold_rect.get();
-  if (!holder) co_return;
-  engine::Ref<PictureBoard> self(this);
-  engine::tween_anchored_position(*holder, kCrabsInPosition, kCrabWalkSeconds)
-      .set_ease(engine::Ease::Linear)
-      .on_complete([self] {
-        if (PictureBoard* board = self.get()) board->crab_in_done();
-      });
+  board_parts::walk_in(carrier_crabs, crab_hold_rect, board_parts::later(*this, &PictureBoard::crab_in_done));
 }
 
 void PictureBoard::crab_in_done() {
   SoundManager* sound = SoundManager::instance.get();
   if (!sound) return;
   sound->stop_sound();
-  for (std::size_t i = 0; i < carrier_crabs.size(); ++i) {
-    CrabExpressions* crab = carrier_crabs[i].get();
-    if (!crab) return;
-    crab->up_expression_first_time();
-    if (i >= first_letter_boxes_collider.size()) return;
-    engine::BoxCollider* collider = first_letter_boxes_collider[i].get();
-    if (!collider) return;
-    collider->set_enabled(true);
-  }
+  board_parts::wake_carriers(carrier_crabs, first_letter_boxes_collider);
 }
 
 void PictureBoard::crab_out_complete() {
@@ -348,23 +313,9 @@ engine::Sequence PictureBoard::close_puzzle_3(Clip celebration) {
   }
   co_await engine::wait_clip(celebration.get());
 
-  for (const Crab& ref : carrier_crabs) {
-    CrabExpressions* crab = ref.get();
-    if (!crab) co_return;
-    crab->walk_out_anim();
-  }
-  SoundManager* sound = SoundManager::instance.get();
-  engine::Object* holder = crab_hold_rect.get();
+  if (!board_parts::walk_out(carrier_crabs, crab_hold_rect, board_parts::later(*this, &PictureBoard::crab_out_complete)))
+    co_return;
   PicturePuzzleScene* controller = puzzle_scene.get();
-  if (!sound) co_return;
-  sound->play_crab_out_sound();
-  if (!holder) co_return;
-  engine::Ref<PictureBoard> self(this);
-  engine::tween_anchored_position(*holder, kCrabsOutPosition, kCrabWalkSeconds)
-      .set_ease(engine::Ease::Linear)
-      .on_complete([self] {
-        if (PictureBoard* board = self.get()) board->crab_out_complete();
-      });
   if (!controller || !controller->particle_1.get()) co_return;
   controller->particle_1.get()->set_active(true);
   co_await engine::wait_seconds(kParticle1Seconds);
@@ -378,7 +329,7 @@ engine::Sequence PictureBoard::close_puzzle_3(Clip celebration) {
     engine::tween_scale(*place, kNamedScale, kGrowSeconds);
     if (i >= picture_placed_name_audio.size()) co_return;
     const Clip name = picture_placed_name_audio[i];
-    sound = SoundManager::instance.get();
+    SoundManager* sound = SoundManager::instance.get();
     if (!sound) co_return;
     sound->player_object_name_sound(name);
     co_await engine::wait_clip(name.get());

@@ -12,29 +12,19 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/media/audio_clip.h"
+#include "engine/core/type_registry.h"
 #include "engine/sequence/sequence.h"
 #include "engine/ui/box_collider.h"
-
-namespace engine {
-template <class T>
-class TypeBuilder;
-class Object;
-}  // namespace engine
+#include "game/puzzle_boards/board_parts.h"
 
 namespace game {
 
 class PicturePuzzleScene;
-class CrabExpressions;
 
-class PictureBoard : public engine::Component {
+class PictureBoard : public PuzzleBoard<PictureBoard> {
  public:
-  using Clip = engine::AssetRef<engine::AudioClip>;
-  using Crab = engine::Ref<CrabExpressions>;
-
   static void describe(engine::TypeBuilder<PictureBoard>& t);
 
-  // The one board of the scene; empty until one is created.
-  inline static engine::Ref<PictureBoard> instance;
 
   // Found on the object tagged "MainCamera" when the board starts.
   engine::Ref<PicturePuzzleScene> puzzle_scene;
@@ -58,19 +48,11 @@ class PictureBoard : public engine::Component {
   // Stage numbers carried by the pictures' drag handlers.
   static constexpr int kPuzzle3Stage = 1;
   static constexpr int kPuzzle4Stage = 2;
-  // Canvas units per second of an accepted picture's flight.
-  static constexpr float kFlightSpeed = 2500;
-
-  // Crab holder: where it walks to, where it leaves to, and how long each takes.
-  static constexpr engine::Vec2 kCrabsInPosition{0, -245};
-  static constexpr engine::Vec2 kCrabsOutPosition{2470, -245};
-  static constexpr float kCrabWalkSeconds = 2;
   // Water layers of puzzle 4's opening (local vertical positions).
   static constexpr float kWaterAsideY = 901;
   static constexpr float kWaterBackY = -30;
   static constexpr float kWaterMoveSeconds = 1;
 
-  void awake() override;
   void start() override;
 
   // Openings.

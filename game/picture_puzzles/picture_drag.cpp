@@ -8,6 +8,7 @@
 #include "game/characters/press_during_return.h"
 #include "game/letter_puzzles/letter_piece_drag.h"
 #include "game/picture_puzzles/picture_board.h"
+#include "game/puzzle_boards/held_piece.h"
 #include "game/state/game_state.h"
 
 namespace game {
@@ -38,17 +39,7 @@ void PictureDrag::on_pointer_down(const engine::PointerEvent& e) {
   engine::Object& picture = object();
   offset = pressed_at - *pointer;
   action_down_event.raise();
-
-  GameState* gm = GameState::instance.get();
-  if (!gm) return;
-  gm->is_old_position = picture.position();
-  drag_up_size = picture.size_delta();
-  exited_child = picture.parent();
-  picture.set_position(pressed_at);
-  if (engine::Object* place = slot.get())
-    picture.set_size_delta(place->size_delta());
-  else
-    picture.set_size_delta(drag_up_size + drag_up_size / kEnlargeDivisor);
+  if (!held_piece::lift(picture, pressed_at, slot, kEnlargeDivisor, drag_up_size, exited_child)) return;
 
   if (stage == kCrabStage) {
     engine::Object* layer = mouse_down_child.get();
@@ -68,14 +59,10 @@ void PictureDrag::on_pointer_drag(const engine::PointerEvent& e) {
   if (!pointer) return;
   object().set_position(*pointer + offset);
 
-  if (stage == kCrabStage) {
-    timer += world().time().delta;
-    if (timer >= kCrabReactAfter && !is_down_called) {
-      is_down_called = true;
-      CrabExpressions* crab = crab_expressions.get();
-      if (!crab) return;
-      crab->up_down();
-    }
+  if (stage == kCrabStage && held_piece::held_long_enough(timer, is_down_called, world().time().delta, kCrabReactAfter)) {
+    CrabExpressions* crab = crab_expressions.get();
+    if (!crab) return;
+    crab->up_down();
   }
   action_move_event.raise();
 }
@@ -126,16 +113,9 @@ void PictureDrag::miss() {
   invoke("backTopostion", kReturnDelay);
 }
 
+// A jump, not a tween.
 void PictureDrag::back_to_position() {
-  engine::Object& picture = object();
-  picture.set_size_delta(drag_up_size);
-  engine::Object* home = exited_child.get();
-  if (!home) return;
-  picture.set_parent(home, true);
-  GameState* gm = GameState::instance.get();
-  if (!gm) return;
-  picture.set_position(gm->is_old_position);  // a jump, not a tween
-  if (engine::Image* circle = transparent_circle_image.get()) circle->set_enabled(true);
+  held_piece::put_back(object(), drag_up_size, exited_child, transparent_circle_image);
 }
 
 }  // namespace game

@@ -1,17 +1,17 @@
 #include "game/rewards/stickers.h"
 
 #include "engine/platform/preferences.h"
+#include "game/state/progress.h"
 
 namespace game {
 namespace {
 
-constexpr int kLetters = 28;
 constexpr int kEarned = 1;
 
 }  // namespace
 
 std::string sticker_key(int ordinal) {
-  if (ordinal < 1 || ordinal > kLetters) return {};
+  if (ordinal < 1 || ordinal > kLetterCount) return {};
   return kStickerFamily + std::to_string(ordinal);
 }
 

@@ -6,11 +6,11 @@
 #include "engine/platform/calendar.h"
 #include "engine/platform/preferences.h"
 #include "game/state/preference_keys.h"
+#include "game/state/progress.h"
 
 namespace game {
 namespace {
 
-constexpr int kLetters = 28;
 // Far beyond any order the game reaches; a larger value is one it never wrote.
 constexpr int kLastOrder = 1 << 20;
 
@@ -68,7 +68,7 @@ std::vector<PlayedDay> played_days(const engine::Preferences& prefs) {
   std::vector<PlayedDay> out;
   for (const Entry& e : read_entries(prefs)) {
     PlayedDay d{e.day, {}};
-    for (int n = 1; n <= kLetters; ++n)
+    for (int n = 1; n <= kLetterCount; ++n)
       if (e.letters > 0 && (e.letters >> (n - 1)) & 1) d.letters.push_back(n);
     out.push_back(std::move(d));
   }
@@ -82,26 +82,26 @@ void note_played(engine::Preferences& prefs, int today) {
 }
 
 void note_letter_finished(engine::Preferences& prefs, int today, int ordinal) {
-  if (ordinal < 1 || ordinal > kLetters) return;
+  if (ordinal < 1 || ordinal > kLetterCount) return;
   bool changed = false;
   std::vector<Entry> entries = with_today(prefs, today, changed);
   if (entries.empty()) return;
   // Bits the game never writes (negative, past the letters) are dropped.
-  entries.back().letters = (entries.back().letters > 0 ? entries.back().letters & ((1 << kLetters) - 1) : 0) |
+  entries.back().letters = (entries.back().letters > 0 ? entries.back().letters & ((1 << kLetterCount) - 1) : 0) |
                            (1 << (ordinal - 1));
   write_entries(prefs, entries);
 }
 
 int letter_begun(const engine::Preferences& prefs, int ordinal) {
-  if (ordinal < 1 || ordinal > kLetters) return 0;
+  if (ordinal < 1 || ordinal > kLetterCount) return 0;
   const int order = prefs.get_int(begun_key(ordinal));
   return order >= 1 && order <= kLastOrder ? order : 0;
 }
 
 void note_letter_begun(engine::Preferences& prefs, int ordinal) {
-  if (ordinal < 1 || ordinal > kLetters || letter_begun(prefs, ordinal) > 0) return;
+  if (ordinal < 1 || ordinal > kLetterCount || letter_begun(prefs, ordinal) > 0) return;
   int last = 0;
-  for (int n = 1; n <= kLetters; ++n)
+  for (int n = 1; n <= kLetterCount; ++n)
     if (letter_begun(prefs, n) > last) last = letter_begun(prefs, n);
   prefs.set_int(begun_key(ordinal), last + 1);
 }

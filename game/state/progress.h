@@ -11,6 +11,9 @@ class Preferences;
 
 namespace game {
 
+// The letters of the alphabet, ordinals 1..28.
+inline constexpr int kLetterCount = 28;
+
 // The family name of puzzle `puzzle` (1..4); empty for any other number.
 const char* progress_family(int puzzle);
 // "AlphabetProgress27" for puzzle 2 of letter 7; empty for a puzzle outside 1..4.

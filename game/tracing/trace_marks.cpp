@@ -7,12 +7,12 @@
 #include "engine/engine.h"
 #include "engine/platform/preferences.h"
 #include "engine/ui/image.h"
+#include "game/state/progress.h"
 #include "game/tracing/trace_progress.h"
 
 namespace game {
 
 namespace {
-constexpr int kLetters = 28;
 
 bool any_form_traced(const engine::Preferences& prefs, int ordinal) {
   for (const std::string& form : trace_forms())
@@ -38,7 +38,7 @@ void TraceMarks::describe(engine::TypeBuilder<TraceMarks>& t) { t.operation("Ref
 void TraceMarks::Refresh() {
   engine::Engine* e = engine::Engine::current();
   if (!e) return;
-  for (int n = 1; n <= kLetters; ++n) {
+  for (int n = 1; n <= kLetterCount; ++n) {
     engine::Object* star = object().find("Letter" + std::to_string(n) + "/Traced");
     if (!star) continue;
     auto* image = star->get_component<engine::Image>();

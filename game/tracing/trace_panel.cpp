@@ -1,10 +1,14 @@
 #include "game/tracing/trace_panel.h"
 
+#include <algorithm>
+
 #include "engine/core/object.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
+#include "engine/platform/memory_files.h"
 #include "engine/scene/resources.h"
+#include "engine/scene/template.h"
 #include "game/audio/sound_manager.h"
 #include "game/state/game_state.h"
 #include "game/tracing/letter_trace.h"
@@ -44,7 +48,32 @@ void TracePanel::open_letter(int ordinal) {
   for (const std::string& f : trace_forms())
     if (can_trace(ordinal, f)) forms.push_back(f);
   object().set_active(true);
-  show_form(0);
+  for (const std::string& f : forms)
+    if (const engine::Template* t = engine::Resources::load_template(trace_template_path(ordinal, f)))
+      for (std::string& file : engine::template_asset_files(*t))
+        if (std::find(files_.begin(), files_.end(), file) == files_.end()) files_.push_back(std::move(file));
+  waiting_ = true;
+  wait_for_files(true);
+}
+
+void TracePanel::update() {
+  if (waiting_) wait_for_files(false);
+}
+
+// A form built before its pictures are held would draw without them for good.
+void TracePanel::wait_for_files(bool fetch) {
+  switch (engine::files_availability(files_, fetch)) {
+    case engine::FileAvailability::Ready:
+      waiting_ = false;
+      files_.clear();
+      show_form(0);
+      break;
+    case engine::FileAvailability::Coming:
+      break;
+    case engine::FileAvailability::Unavailable:
+      close();
+      break;
+  }
 }
 
 void TracePanel::close() {
@@ -52,6 +81,8 @@ void TracePanel::close() {
   hide_celebration();
   if (engine::Object* o = current_.get()) world().destroy(o);
   current_ = {};
+  waiting_ = false;
+  files_.clear();
   letter = 0;
   form.clear();
   forms.clear();

@@ -4,6 +4,9 @@
 // a word where it has one). A form traced to its end is saved under its own
 // key, with a burst and the letter's name; closing the panel mid-form saves
 // nothing for that form. A letter without tracing content opens nothing.
+// Where a letter's pictures are fetched when first wanted (the browser), the
+// panel opens at once and shows the first form when they have come; if they
+// cannot come, it closes.
 #include <string>
 #include <vector>
 
@@ -42,14 +45,18 @@ class TracePanel : public engine::Component {
   void open_letter(int ordinal);
   void close();
   void next_form();
+  void update() override;
 
  private:
+  void wait_for_files(bool fetch);
   void show_form(std::size_t index);
   void form_traced();
   void hide_celebration();
 
   std::size_t form_index_ = 0;
   engine::ObjectRef current_;
+  std::vector<std::string> files_;  // what the letter's forms draw, while they are on their way
+  bool waiting_ = false;
 };
 
 // On a "trace it" button: hides it when the selected letter has nothing to trace.

@@ -36,13 +36,14 @@ struct CookError {
 };
 
 // Where the stages keep files the game never loads (recipe stamps, layout
-// sidecars): work_dir, or "<out_dir>-work" beside the shipped folder.
+// sidecars, the code each stage last ran with): work_dir, or "<out_dir>-work" beside the shipped folder.
 std::filesystem::path work_folder(const CookContext& ctx);
 // Moves the work files an older cooker left in the shipped folder to the work
 // folder (so nothing is redone for the move), or drops them when it has its own.
 void move_old_work_files(const CookContext& ctx);
 
-// True when `output` exists and is newer than every input (and the cooker itself).
+// True when `output` exists and is newer than every input and than the
+// running stage's code (stage_code.h).
 bool up_to_date(const std::filesystem::path& output, const std::vector<std::filesystem::path>& inputs);
 
 }  // namespace cooker

@@ -13,6 +13,7 @@
 
 #include "tools/cooker/animal_rewards.h"
 #include "tools/cooker/catalogue_writer.h"
+#include "tools/cooker/stage_code.h"
 #include "tools/cooker/stages.h"
 
 namespace {
@@ -68,17 +69,28 @@ int main(int argc, char** argv) {
     cooker::move_old_work_files(ctx);
 
     using Stage = std::vector<cooker::CookedAsset> (*)(const cooker::CookContext&);
-    const std::pair<const char*, Stage> stages[] = {
-        {"art", cooker::cook_svg_art},   {"letters", cooker::cook_letter_art}, {"pictures", cooker::cook_pictures},
-        {"voices", cooker::cook_voices}, {"sounds", cooker::cook_sounds},      {"animations", cooker::cook_animations},
-        {"boards", cooker::cook_boards},  // after the art and the crab: boards are built from them
-        {"tracing", cooker::cook_tracing},
-        {"scenes", cooker::cook_scenes}};  // last: it checks scenes against what the others cooked
+    struct StageRun {
+      const char* name;
+      Stage run;
+      const char* code;  // the folder of its code under tools/cooker/
+    };
+    const StageRun stages[] = {
+        {"art", cooker::cook_svg_art, "visual"},
+        {"letters", cooker::cook_letter_art, "visual"},
+        {"pictures", cooker::cook_pictures, "visual"},
+        {"voices", cooker::cook_voices, "audio"},
+        {"sounds", cooker::cook_sounds, "audio"},
+        {"animations", cooker::cook_animations, "animation"},
+        {"boards", cooker::cook_boards, "boards"},  // after the art and the crab: boards are built from them
+        {"tracing", cooker::cook_tracing, "tracing"},
+        {"scenes", cooker::cook_scenes, "scenes"}};  // last: it checks scenes against what the others cooked
     std::vector<cooker::CookedAsset> assets;
-    for (const auto& [name, stage] : stages) {
+    for (const auto& [name, stage, code] : stages) {
       if (!listed(only, name)) continue;
       const auto t0 = std::chrono::steady_clock::now();
+      cooker::begin_stage(ctx, name, cooker::stage_code(code));
       auto made = stage(ctx);
+      cooker::end_stage();
       if (verbose)
         std::printf("cooker: %-10s %4zu assets %6.2f s\n", name, made.size(),
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());

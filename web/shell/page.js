@@ -98,13 +98,21 @@
       startGame();
     },
     saved() { page.saves = (page.saves || 0) + 1; },
+    // The number of the pack that holds a file, -1 for none (the core's files).
+    packIdFor(path) {
+      const name = index && index.files[path];
+      return name ? packIds.indexOf(name) : -1;
+    },
     // The game wants a file that is in no pack it holds; the number of the
     // pack that has it (fetched unless held or on its way), -1 for none.
     // Runs inside the game's call: the answers come later, from the fetch.
-    fetchPackFor(path) {
+    // goesBack: a scene wanted it, which OK on the internet screen leaves;
+    // otherwise what asked (the tracing panel) closes by itself.
+    fetchPackFor(path, goesBack) {
       const name = index && index.files[path];
       if (!name) return -1;
       const id = packIds.indexOf(name);
+      if (goesBack) packGoesBack.add(name);
       if (packState.get(name) === 'held' || packState.get(name) === 'fetching') return id;
       packState.set(name, 'fetching');
       Module['_ldg_pack_fetching'](id);
@@ -114,24 +122,31 @@
       }, (e) => {
         console.warn('content: ' + name + ' could not be fetched (' + e.message + ')');
         packState.delete(name);  // a later try, back online, fetches it again
+        const goBack = packGoesBack.delete(name);
         Module.ldgPackFailed(id);
-        needsInternet();
+        needsInternet(goBack);
       });
       return id;
     },
   };
   const packState = new Map();  // name -> 'fetching', 'held' or 'damaged'
+  const packGoesBack = new Set();  // names a scene's load is waiting for
   let packIds = [];
+  let offlineGoesBack = false;
 
   // A letter never played before, without a connection: say so kindly, and
   // go back to the letters when the grown-up or child taps OK.
-  function needsInternet() {
+  function needsInternet(goBack) {
+    offlineGoesBack = offlineGoesBack || goBack;
     $('offline').classList.remove('hidden');
     page.offlineShown = (page.offlineShown || 0) + 1;
   }
   $('offline-ok').addEventListener('click', async () => {
     $('offline').classList.add('hidden');
     $('canvas').focus();
+    const goBack = offlineGoesBack;
+    offlineGoesBack = false;
+    if (!goBack) return;
     // The letter's own back button, once its scene has come (a few seconds at most).
     for (let i = 0; i < 100; ++i) {
       const w = JSON.parse(await self.ldgControl('where Canvas/Back'));

@@ -84,7 +84,11 @@ Module.ldgDeliverPack = function (id, bytes) {
 };
 Module.ldgPackFailed = function (id) { Module['_ldg_pack_failed'](id); };
 // The game asks for a file no pack it holds has (app/browser_packs.cpp).
-Module.ldgFetchPackFor = function (path) {
+Module.ldgFetchPackFor = function (path, goesBack) {
   const page = Module.ldgPage;
-  return page ? page.fetchPackFor(path) : -1;
+  return page ? page.fetchPackFor(path, goesBack) : -1;
+};
+Module.ldgPackIdFor = function (path) {
+  const page = Module.ldgPage;
+  return page ? page.packIdFor(path) : -1;
 };

@@ -3,8 +3,8 @@
 // Serves the site, taps the start screen's play button, plays letter 1
 // through its four puzzles with touch events at the points the control mode
 // names, reloads and checks the progress survived in IndexedDB, checks the
-// back key and that the canvas follows a resize, then plays offline from the
-// service worker's cache. Screenshots of every scene at a phone and a tablet
+// back key and that the canvas follows a resize, traces from the sticker
+// book, then plays offline from the service worker's cache. Screenshots of every scene at a phone and a tablet
 // size go to the screenshot folder (build/web-shots by default). Last, the
 // faults: saves the browser refuses, and a letter's content damaged, which
 // must log what the desktop program logs for the same damage.
@@ -102,6 +102,25 @@ try {
   await player.tapWhenShown('Canvas/Play');
   await player.scene('LetterSelection');
 
+  // Tracing from the sticker book on a fresh page: letter 1's pictures are
+  // not held yet, so the panel waits for their pack (a form built before
+  // would log pictures it cannot read, which fails the test below).
+  const letterPack = /\/packs\/letter-1-[0-9a-f]+\.pack$/;
+  let packFetched = false;
+  const onRequest = (r) => { if (letterPack.test(r.url())) packFetched = true; };
+  page.on('request', onRequest);
+  const stickers = (await driver.control('prefs')).prefs;
+  if (stickers.Sticker1 !== 1) fail('no sticker for letter 1 after playing it');
+  await player.tapWhenShown('Canvas/Stickers');
+  await player.tapWhenShown('Canvas/StickerBook/Book/Page/Place1');
+  await player.until('letter 1 to trace', () => player.shown('Canvas/Trace/Form/Trace'), 30000);
+  page.off('request', onRequest);
+  if (!packFetched) fail("the tracing opened without fetching letter 1's pack");
+  await shot(page, 'tablet-Tracing');
+  await player.tapWhenShown('Canvas/Trace/Close');
+  await player.until('the tracing to close', () => !player.shown('Canvas/Trace'));
+  console.log("web test: tracing from the sticker book fetched letter 1's pictures first");
+
   // Offline: the service worker's cache serves everything played before.
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
   // The server goes away: the page's own offline switch would not reach
@@ -130,6 +149,34 @@ try {
   if (await page.$('#offline:not(.hidden)')) fail('the needs-the-internet screen stayed after OK');
   problems.splice(before2);  // the missing pictures of letter 2 were expected to be logged
   console.log('web test: a letter never fetched says it needs the internet once, and OK goes back to the letters');
+
+  // Tracing a letter whose pictures the browser no longer keeps, offline:
+  // the same screen, and OK leaves the child where they were.
+  await page.evaluate(async () => {
+    for (const name of await caches.keys()) {
+      const cache = await caches.open(name);
+      for (const r of await cache.keys()) if (/\/packs\/letter-1-/.test(r.url)) await cache.delete(r);
+    }
+  });
+  await page.reload({ waitUntil: 'load' });
+  await startGame(page);
+  await player.scene('MainMenu');
+  await player.tapWhenShown('Canvas/Play');
+  await player.scene('LetterSelection');
+  const before3 = problems.length;
+  await player.tapWhenShown('Canvas/Stickers');
+  await player.tapWhenShown('Canvas/StickerBook/Book/Page/Place1');
+  await page.waitForSelector('#offline:not(.hidden)', { timeout: 30000 });
+  await shot(page, 'tablet-offline-tracing');
+  await (await page.$('#offline-ok')).tap();
+  await sleep(1500);
+  const after3 = await player.state();
+  if (after3.scene.name !== 'LetterSelection') fail('OK after the tracing left the letters for ' + after3.scene.name);
+  if (player.shown('Canvas/Trace')) fail('the tracing stayed open without its pictures');
+  if (!player.shown('Canvas/StickerBook/Book')) fail('the sticker book closed');
+  // Letter 1's own pictures (its sticker's animal) were expected to be missed; nothing else.
+  problems.push(...problems.splice(before3).filter((l) => !/\/sprites\/[a-z]+\/1\//.test(l)));
+  console.log('web test: tracing a letter not kept offline says it needs the internet once and stays on the sticker book');
 
   if (problems.length) fail('problems in the page:\n  ' + problems.join('\n  '));
 

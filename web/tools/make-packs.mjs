@@ -41,13 +41,15 @@ function walk(dir) {
 // first one is; the rest is needed before the menu.
 export function packFor(path) {
   if (/^sprites\/letters\/\d+\/button\.png$/.test(path)) return 'core';  // the letters' buttons on the menus
-  // What every letter's puzzles use of the other letters: their names, their
-  // animals' names, and the letters to choose among.
-  if (/^voice\/[a-z]+\/(?:letter|animal)_\d+\.ogg$/.test(path) || /^sprites\/letters\/\d+\/choice\.png$/.test(path)) {
+  // What every letter's puzzles use of the other letters: their names and
+  // sounds, their animals' names, and the letters to choose among. (A
+  // puzzle's load decodes every short clip it names, so a clip named for all
+  // letters must not sit in a letter's pack.)
+  if (/^voice\/[a-z]+\/(?:letter|animal|sounds)_\d+\.ogg$/.test(path) || /^sprites\/letters\/\d+\/choice\.png$/.test(path)) {
     return 'alphabet';
   }
-  const m = path.match(/^sprites\/(?:pictures|letters|animals)\/(\d+)\//) ||
-            path.match(/^voice\/[a-z]+\/complete_(\d+)\.ogg$/) ||
+  const m = path.match(/^sprites\/(?:pictures|letters|animals|tracing)\/(\d+)\//) ||
+            path.match(/^voice\/[a-z]+\/(?:complete|learned)_(\d+)\.ogg$/) ||
             path.match(/^voice\/[a-z]+\/p\d+_(\d+)_\d+\.ogg$/) ||  // the names of a letter's pictures
             path.match(/^templates\/AnimalPrefabs2?\/AlphabetPiecepanal(\d+)\.json$/);
   return m ? `letter-${m[1]}` : 'core';

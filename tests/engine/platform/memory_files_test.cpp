@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +102,48 @@ TEST(MemoryFiles, AMissingFileIsAskedOfTheSourceOnceAndThenFoundHeld) {
   EXPECT_FALSE(read_asset_file("/mem-test-4/letter-3/a.png"));
   EXPECT_EQ(asked, (std::vector<std::string>{"/mem-test-4/letter-1/b.ogg", "/mem-test-4/letter-2/a.png",
                                              "/mem-test-4/letter-2/a.png"}));
+}
+
+// The main thread cannot wait for a fetch: it asks whether files can be read
+// now. Held files and a machine that fetches nothing (the desktop) answer
+// Ready without asking; otherwise the least available file decides.
+TEST(MemoryFiles, FilesAreAsAvailableAsTheLeastAvailableOfThem) {
+  using A = FileAvailability;
+  add_memory_file("/mem-test-5/held", "h");
+  EXPECT_EQ(files_availability({"/mem-test-5/held", "/mem-test-5/coming"}, true), A::Ready)
+      << "with nothing fetching files, every file is read where it lies";
+  const std::map<std::string, A> states = {
+      {"/mem-test-5/held", A::Unavailable},  // never asked: it is held
+      {"/mem-test-5/ready", A::Ready},
+      {"/mem-test-5/coming", A::Coming},
+      {"/mem-test-5/gone", A::Unavailable}};
+  std::vector<std::pair<std::string, bool>> asked;
+  set_availability_source([&](const std::string& path, bool fetch) {
+    asked.emplace_back(path, fetch);
+    return states.at(path);
+  });
+  struct Case {
+    std::vector<std::string> files;
+    A expected;
+  };
+  const std::vector<Case> cases = {
+      {{}, A::Ready},
+      {{"/mem-test-5/held"}, A::Ready},
+      {{"/mem-test-5/held", "/mem-test-5/ready"}, A::Ready},
+      {{"/mem-test-5/ready", "/mem-test-5/coming", "/mem-test-5/held"}, A::Coming},
+      {{"/mem-test-5/coming", "/mem-test-5/gone", "/mem-test-5/ready"}, A::Unavailable},
+      {{"/mem-test-5/gone", "/mem-test-5/coming"}, A::Unavailable},
+  };
+  for (const Case& c : cases) {
+    std::string names;
+    for (const std::string& f : c.files) names += f + " ";
+    EXPECT_EQ(files_availability(c.files, false), c.expected) << names;
+  }
+  asked.clear();
+  EXPECT_EQ(files_availability({"/mem-test-5/held", "/mem-test-5/coming", "/mem-test-5/ready"}, true), A::Coming);
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, bool>>{{"/mem-test-5/coming", true}, {"/mem-test-5/ready", true}}));
+  set_availability_source(nullptr);
+  EXPECT_EQ(file_availability("/mem-test-5/gone", true), A::Ready);
 }
 
 }  // namespace

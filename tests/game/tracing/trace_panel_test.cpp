@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/asset.h"
 #include "engine/core/object.h"
+#include "engine/platform/memory_files.h"
 #include "engine/scene/template.h"
 #include "engine/ui/image.h"
 #include "game/state/game_state.h"
@@ -337,6 +339,58 @@ TEST_F(TracePanelTest, AFormWithMalformedStrokesIsLeftOutAndALetterWithoutItsIso
   replace_template(2, "medial", bad[1]);
   open_on(2);
   EXPECT_EQ(panel()->forms, (std::vector<std::string>{"isolated", "initial", "final"}));
+}
+
+// Where a letter's pictures come later (the browser fetches a letter's files
+// when first wanted), the panel opens at once and builds its first form only
+// once every picture of the letter's forms is here: a form built earlier
+// would draw without them for good. When they cannot come, it closes.
+TEST_F(TracePanelTest, TheFirstFormWaitsForTheLettersPicturesAndThePanelClosesWhenTheyCannotCome) {
+  using engine::FileAvailability;
+  struct Case {
+    const char* what;
+    FileAvailability then;
+    bool form_shown;
+  };
+  const Case cases[] = {{"they come", FileAvailability::Ready, true},
+                        {"their fetch fails", FileAvailability::Unavailable, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileAvailability now = FileAvailability::Coming;
+    std::map<std::string, int> fetches, looks;
+    engine::set_availability_source([&](const std::string& path, bool fetch) {
+      ++(fetch ? fetches : looks)[path];
+      return now;
+    });
+    GameState::instance.get()->selected_letter = 2;
+    panel()->open_letter(2);
+    h().frames(5);
+    EXPECT_EQ(panel()->letter, 2);
+    EXPECT_TRUE(h().find("Canvas/Trace")->active_self());
+    EXPECT_EQ(trace(), nullptr) << "a form was built before its pictures came";
+    now = c.then;
+    h().frames(1);
+    engine::set_availability_source(nullptr);
+    if (c.form_shown) {
+      ASSERT_NE(trace(), nullptr);
+      EXPECT_EQ(panel()->form, "isolated");
+    } else {
+      EXPECT_EQ(trace(), nullptr);
+      EXPECT_EQ(panel()->letter, 0);
+      EXPECT_FALSE(h().find("Canvas/Trace")->active_self());
+    }
+    // Each picture of each form asked for once, then only looked at.
+    for (const std::string& form : panel()->forms.empty() ? std::vector<std::string>{"isolated"} : panel()->forms)
+      for (const char* part : {"fill", "outline"}) {
+        const engine::AssetEntry* entry = engine::AssetStore::instance().entry("tracing/2/" + form + "/" + part);
+        ASSERT_NE(entry, nullptr) << form << " " << part;
+        EXPECT_EQ(fetches[engine::asset_file_path(*entry)], 1) << form << " " << part;
+      }
+    for (const auto& [path, n] : fetches) EXPECT_EQ(n, 1) << path << " was fetched again while it was on its way";
+    EXPECT_FALSE(looks.empty());
+    panel()->close();
+    h().frames(1);
+  }
 }
 
 }  // namespace

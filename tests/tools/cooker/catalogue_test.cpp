@@ -14,6 +14,7 @@
 #include "engine/scene/catalogue.h"
 #include "tests/tools/cooker/cooker_test_support.h"
 #include "tools/cooker/catalogue_writer.h"
+#include "tools/cooker/stage_code.h"
 #include "tools/cooker/stages.h"
 #include "tools/cooker/visual/art_layout.h"
 #include "tools/cooker/visual/image.h"
@@ -214,7 +215,7 @@ TEST_F(CookerVisual, ContentProblemsNameTheirFileAndLine) {
   }
 }
 
-TEST(CookerUpToDate, ComparesTheOutputWithEveryInputAndTheCooker) {
+TEST(CookerUpToDate, ComparesTheOutputWithEveryInputAndTheStagesCode) {
   TempFolder dir;
   const fs::path a = dir.write("a.txt", "a"), b = dir.write("b.txt", "b"), out = dir.write("out.png", "o");
   const auto now = fs::last_write_time(out);
@@ -230,10 +231,24 @@ TEST(CookerUpToDate, ComparesTheOutputWithEveryInputAndTheCooker) {
   EXPECT_FALSE(up_to_date(out, {a, dir.path() / "gone.txt"})) << "an input that cannot be checked";
   EXPECT_FALSE(up_to_date(dir.path() / "never_made.png", {a})) << "no output yet";
 
-  // Older than the running program (which stands for the cooker here): redo.
-  fs::last_write_time(a, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20));
-  fs::last_write_time(out, fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 10));
-  EXPECT_FALSE(up_to_date(out, {a}));
+  // Made before the stage's code last changed: redo; the same code again changes nothing.
+  CookContext ctx;
+  ctx.out_dir = dir.path() / "out";
+  ctx.work_dir = dir.path() / "work";
+  fs::last_write_time(b, now - std::chrono::hours(1));
+  begin_stage(ctx, "art", "code one");
+  EXPECT_FALSE(up_to_date(out, {a})) << "made by code the stage no longer has";
+  const fs::path remade = dir.write("remade.png", "r");
+  EXPECT_TRUE(up_to_date(remade, {a})) << "made by the stage's code as it is";
+  fs::last_write_time(ctx.work_dir / "code" / "art", now - std::chrono::hours(3));
+  begin_stage(ctx, "art", "code one");
+  EXPECT_TRUE(up_to_date(out, {a, b})) << "the code did not change since the record";
+  begin_stage(ctx, "sounds", "code one");
+  EXPECT_FALSE(up_to_date(out, {a})) << "each stage has its own record";
+  begin_stage(ctx, "art", "code two");
+  EXPECT_FALSE(up_to_date(out, {a})) << "the stage's code changed";
+  end_stage();
+  EXPECT_TRUE(up_to_date(out, {a})) << "outside a stage only the inputs count";
 }
 
 TEST(CookerWorkFolder, LiesBesideTheOutputAndTakesOverWhatOlderCooksLeftThere) {

@@ -7,7 +7,6 @@
 #include "engine/scene/template.h"
 #include "engine/sequence/sequence_types.h"
 #include "engine/ui/ui_types.h"
-#include "game/components.h"
 #include "tools/cooker/cook_context.h"
 #include "tools/cooker/scenes/scene_check.h"
 #include "tools/cooker/scenes/shown_size_check.h"
@@ -43,7 +42,6 @@ BoardCheck::BoardCheck(const std::filesystem::path& out_dir, const std::vector<e
   engine::register_media_types();
   engine::register_sequence_types();
   engine::register_content_loaders();
-  game::register_game_types();
   store.set_root(out_dir.string());
   for (const engine::AssetEntry& e : assets) store.add_entry(e);
 }

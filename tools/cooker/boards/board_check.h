@@ -1,7 +1,8 @@
 #pragma once
 // Checks a generated board the way the game will read it: the engine's
-// content loader builds it, with the engine's and the game's component
-// types, against the assets of the cooked tree. Any content error (an
+// content loader builds it, with the engine's component types and the game's
+// as described (tools/cooker/game_types.h), against the assets of the cooked
+// tree. Any content error (an
 // unknown asset id, a field the component does not have, a reference to a
 // missing object) stops the cook, naming the board and the object path.
 #include <filesystem>
@@ -20,7 +21,8 @@ std::vector<engine::AssetEntry> board_assets(const std::filesystem::path& out_di
 
 class BoardCheck {
  public:
-  // Registers the component types and the asset entries; the asset store
+  // Registers the engine's component types and the asset entries (the
+  // game's are registered by the stage beforehand); the asset store
   // holds these entries until the check is destroyed.
   BoardCheck(const std::filesystem::path& out_dir, const std::vector<engine::AssetEntry>& assets);
   ~BoardCheck();

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "tools/cooker/boards/board_check.h"
+#include "tools/cooker/game_types.h"
 #include "tools/cooker/boards/board_layout.h"
 #include "tools/cooker/boards/letter_board.h"
 #include "tools/cooker/boards/picture_board.h"
@@ -46,6 +47,7 @@ std::vector<CookedAsset> cook_boards(const CookContext& ctx) {
   const LetterBoardLayout letter_layout = read_letter_board_layout(layouts / "letters.json");
   const PictureBoardLayout picture_layout = read_picture_board_layout(layouts / "pictures.json");
   const boards::CrabRig crabs = boards::CrabRig::read(ctx.content_dir / "templates" / "Crab.json");
+  register_game_types(ctx.content_dir);
   const boards::BoardCheck check(ctx.out_dir, boards::board_assets(ctx.out_dir));
   const int letter_count = static_cast<int>(ctx.letters->rows.size());
   // The animal's name under the built animal, vowelled so a child can begin to read it.

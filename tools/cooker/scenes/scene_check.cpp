@@ -46,8 +46,8 @@ bool entry_for(const std::string& rel, engine::AssetEntry& e) {
   return true;
 }
 
-// A binding the loader accepted may still name an operation nobody has;
-// that is checked for the engine's own types (the game's are not here).
+// A binding the loader accepted may still name an operation nobody has
+// (the game's types are known by their description).
 void check_bindings(engine::Object& root, const std::string& file, std::vector<std::string>& problems) {
   for (engine::Button* b : root.get_components_in_children<engine::Button>(/*include_inactive=*/true)) {
     for (const engine::ClickBinding& binding : b->on_click) {
@@ -92,11 +92,7 @@ void check_scene(const nlohmann::json& document, const std::string& file, const 
     engine::World world;
     engine::ContentLoader loader(world);
     engine::ContentLoad built = loader.load(document, file);
-    for (const engine::ContentError& e : built.errors) {
-      // A game type is skipped here: its fields are the scene tests' to check.
-      if (e.message == "unknown component type" && check.game_types.count(e.field)) continue;
-      problems.push_back(engine::to_string(e));
-    }
+    for (const engine::ContentError& e : built.errors) problems.push_back(engine::to_string(e));
     for (engine::Object* root : built.roots) check_bindings(*root, file, problems);
     // Laid out on the reference canvas, so sizes are canvas units.
     engine::fit_canvases(world, {1920, 1080});

@@ -3,12 +3,11 @@
 // content loader builds it in a world of its own, against the assets of the
 // cooked tree, and every content error it reports stops the cook.
 //
-// The cooker does not link the game (a rebuilt cooker recooks everything),
-// so component types of the game are known here by name only: a scene may
-// use the names listed in the build list's "game_types", and the game's scene
-// tests load every cooked scene with the real types to check their fields.
+// The game's component types are the stand-ins registered from their
+// description (tools/cooker/game_types.h): their fields and operations are
+// checked by name and kind, and the game's scene tests load every cooked
+// scene with the real types.
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,7 +24,6 @@ std::vector<engine::AssetEntry> cooked_assets(const std::filesystem::path& out_d
 struct SceneCheck {
   std::filesystem::path out_dir;             // the cooked tree (templates are read from it)
   std::vector<engine::AssetEntry> assets;    // known ids
-  std::set<std::string, std::less<>> game_types;
 };
 
 // Throws CookError naming `file` with the problems found (all of them, one a line).

@@ -13,6 +13,7 @@
 #include "tools/cooker/animation/json_source.h"
 #include "tools/cooker/audio/vowelled_words.h"
 #include "tools/cooker/catalogue_writer.h"
+#include "tools/cooker/game_types.h"
 #include "tools/cooker/scenes/scene_check.h"
 #include "tools/cooker/scenes/scene_expand.h"
 #include "tools/cooker/stages.h"
@@ -27,20 +28,6 @@ using Json = nlohmann::json;
 
 constexpr const char* kBuildList = "build_list.json";
 constexpr const char* kSettings = "settings.json";
-
-std::set<std::string, std::less<>> game_types(const fs::path& list_file) {
-  std::set<std::string, std::less<>> names;
-  if (!fs::is_regular_file(list_file)) return names;
-  const Json doc = read_json_source(list_file);
-  if (!doc.is_object() || !doc.contains("game_types")) return names;
-  const Json& list = doc["game_types"];
-  if (!list.is_array()) throw CookError{list_file.string(), 0, "\"game_types\" is a list of component type names"};
-  for (const Json& n : list) {
-    if (!n.is_string()) throw CookError{list_file.string(), 0, "\"game_types\" is a list of component type names"};
-    names.insert(n.get<std::string>());
-  }
-  return names;
-}
 
 // Scenes cooked earlier whose source is gone would still load by their old name.
 void remove_stale(const fs::path& folder, const std::set<std::string>& made) {
@@ -66,7 +53,8 @@ std::vector<CookedAsset> cook_scenes(const CookContext& ctx) {
 
   const SceneSources expand{scenes_dir / "parts", ctx.content_dir / "templates", ctx.letters,
                             read_vowelled_words(ctx.content_dir / "voice")};
-  const SceneCheck check{ctx.out_dir, cooked_assets(ctx.out_dir), game_types(scenes_dir / kBuildList)};
+  register_game_types(ctx.content_dir);
+  const SceneCheck check{ctx.out_dir, cooked_assets(ctx.out_dir)};
   std::set<std::string> made;
   for (const fs::path& src : sources) {
     const std::string file = src.string();

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "tools/cooker/boards/board_check.h"
+#include "tools/cooker/game_types.h"
 #include "tools/cooker/boards/board_objects.h"
 #include "tools/cooker/stages.h"
 #include "tools/cooker/tracing/stroke_check.h"
@@ -98,6 +99,7 @@ std::vector<CookedAsset> cook_tracing(const CookContext& ctx) {
     }
   }
   writer.finish();
+  register_game_types(ctx.content_dir);
   const boards::BoardCheck check(ctx.out_dir, boards::board_assets(ctx.out_dir));
   for (const auto& [id, document] : templates) {
     const std::string file = "templates/" + id + ".json";

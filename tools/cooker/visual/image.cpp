@@ -6,7 +6,13 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <system_error>
+
+#include "tools/cooker/visual/colour_reduce.h"
+#include "tools/cooker/visual/png_repack.h"
 
 namespace cooker {
 
@@ -103,6 +109,11 @@ bool save_png(const Image& image, const std::filesystem::path& file, std::string
   // Flat art (one colour over soft edges, dark shapes, hints) has few colours: as a
   // palette PNG it is a quarter of the pixels to pack, and loads back the same.
   engine::SurfacePtr s = palette_surface(clean);
+  // Flat art of more colours (emoji, letter art) goes through a palette too,
+  // where the picture stays within sight of what was drawn. Clear pixels that
+  // keep a colour are read by smooth drawing at a seam: those stay exact.
+  if (!s && clear == ClearPixels::kBlack)
+    if (std::optional<Image> reduced = reduce_colours(clean)) s = palette_surface(*reduced);
   if (!s) s = surface_from_image(clean);
   if (!s) {
     error = std::string("cannot make a surface: ") + SDL_GetError();
@@ -112,6 +123,23 @@ bool save_png(const Image& image, const std::filesystem::path& file, std::string
   if (IMG_SavePNG(s.get(), temp.string().c_str()) != 0) {
     error = "cannot write " + temp.string() + ": " + SDL_GetError();
     return false;
+  }
+  std::string png;
+  {
+    std::ifstream in(temp, std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (!repack_png(png)) {
+    error = "cannot read back " + temp.string();
+    return false;
+  }
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    if (!out.flush()) {
+      error = "cannot write " + temp.string();
+      return false;
+    }
   }
   std::filesystem::rename(temp, file, ec);
   if (ec) {

@@ -55,7 +55,8 @@ enum class ClearPixels {
 };
 // Writes through a temporary file and a rename, so a half-written PNG never
 // looks up to date. False with `error` filled on failure.
-// Images of at most 256 colours are written as palette PNGs (lossless; they load back as RGBA).
+// Images of at most 256 colours are written as palette PNGs (lossless; they load back as RGBA);
+// with clear pixels black, so are images reduce_colours() can draw within its limits.
 bool save_png(const Image& image, const std::filesystem::path& file, std::string& error,
               ClearPixels clear = ClearPixels::kBlack);
 // The image as an 8-bit palette surface; nothing when it has more than 256

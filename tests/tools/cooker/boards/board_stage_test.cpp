@@ -22,6 +22,7 @@
 #include "tools/cooker/boards/board_layout.h"
 #include "tools/cooker/boards/letter_board.h"
 #include "tools/cooker/boards/picture_board.h"
+#include "tools/cooker/game_types.h"
 
 namespace cooker::board_testing {
 namespace {
@@ -143,6 +144,8 @@ TEST(BoardCheck, ABoardThatWouldNotLoadCleanlyStopsTheCookNamingItsObject) {
        [&](Obj& d) { (*object_at(d, root + "/CrabHold/Crab3"))["components"].push_back({{"type", "CrabBrain"}}); },
        {root + "/CrabHold/Crab3", "CrabBrain"}},
   };
+  // The game's types as the cooker knows them: by their description.
+  register_game_types(testing::content_dir());
   const boards::BoardCheck check(cooked().out_dir, boards::board_assets(cooked().out_dir));
   EXPECT_NO_THROW(check.check(read_board(id), id, "board.json")) << "the board as cooked loads cleanly";
   for (const Case& c : cases) {

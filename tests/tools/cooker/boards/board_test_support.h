@@ -31,6 +31,7 @@
 #include "tools/cooker/catalogue_writer.h"
 #include "tools/cooker/cook_context.h"
 #include "tools/cooker/letters_table.h"
+#include "tools/cooker/stage_code.h"
 #include "tools/cooker/stages.h"
 #include "tools/cooker/visual/art_layout.h"
 
@@ -130,9 +131,15 @@ inline const CookedContent& cooked() {
       // A cache cooked by an older cooker may still hold its work files.
       move_old_work_files(ctx);
       using Stage = std::vector<CookedAsset> (*)(const CookContext&);
-      for (Stage stage : {cook_svg_art, cook_letter_art, cook_pictures, cook_voices, cook_sounds, cook_animations,
-                          cook_boards}) {
+      const std::pair<const char*, Stage> stages[] = {{"visual", cook_svg_art},  {"visual", cook_letter_art},
+                                                      {"visual", cook_pictures}, {"audio", cook_voices},
+                                                      {"audio", cook_sounds},    {"animation", cook_animations},
+                                                      {"boards", cook_boards}};
+      for (const auto& [code, stage] : stages) {
+        // As the cooker runs them: what older stage code made is made again.
+        begin_stage(ctx, code, stage_code(code));
         std::vector<CookedAsset> made = stage(ctx);
+        end_stage();
         c.assets.insert(c.assets.end(), made.begin(), made.end());
       }
       write_catalogue(c.catalogue, c.assets, nlohmann::json::array());

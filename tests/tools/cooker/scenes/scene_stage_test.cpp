@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/type_description.h"
 #include "tests/tools/cooker/cooker_test_support.h"
 #include "tools/cooker/cook_context.h"
 #include "tools/cooker/scenes/scene_check.h"
@@ -177,14 +178,18 @@ TEST_F(SceneExpand, MistakesStopTheCookNamingTheFileTheyAreIn) {
 }
 
 // The check loads the expanded scene with the engine's loader: engine types
-// are checked to their fields, game types (not linked here) by name.
+// are checked to their fields, game types by their description.
 class SceneCheckTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    // A described type no binary registers (the board tests register the
+    // real game types in this process).
+    ASSERT_TRUE(engine::register_described_types(Json::parse(R"({"types": {"MenuToCome":
+        {"fields": {"x": "int", "play": "component Button"}, "operations": ["GamePlayLoad"]}}})")).empty());
+  }
   std::string problem_with(const std::string& scene) {
     out.write("sprites/art/ui/play.png", "not read");
-    // A listed type no binary registers (the board tests register the real
-    // game types in this process), so its fields go unchecked.
-    SceneCheck check{out.path(), cooked_assets(out.path()), {"MenuToCome"}};
+    SceneCheck check{out.path(), cooked_assets(out.path())};
     try {
       check_scene(Json::parse(scene), "menu.json", check);
     } catch (const CookError& e) {
@@ -196,7 +201,7 @@ class SceneCheckTest : public ::testing::Test {
   TempFolder out;
 };
 
-TEST_F(SceneCheckTest, AcceptsKnownAssetsAndListedGameTypes) {
+TEST_F(SceneCheckTest, AcceptsKnownAssetsAndDescribedGameTypes) {
   EXPECT_EQ(problem_with(R"({"objects": [{"name": "Menu", "components": [{"type": "MenuToCome", "fields": {"x": 1}}]},
       {"name": "Play", "rect": {"size": [200, 200]}, "components": [{"type": "Image", "fields": {"sprite": "art/ui/play"}},
        {"type": "Button", "fields": {"on_click": [{"target": "Menu", "component": "MenuToCome", "operation": "GamePlayLoad"}]}}]}]})"),
@@ -220,6 +225,16 @@ TEST_F(SceneCheckTest, ReportsWhatTheGameWouldSkip) {
            Case{R"({"objects": [{"name": "P", "components": [{"type": "Button", "fields": {"on_click": [
                 {"target": "P", "component": "Button", "operation": "Clack"}]}}]}]})",
                 "Button has no operation \"Clack\""},
+           // A game type as described: its fields, their values and its operations.
+           Case{R"({"objects": [{"name": "P", "components": [{"type": "MenuToCome", "fields": {"y": 1}}]}]})",
+                "MenuToCome has no field \"y\""},
+           Case{R"({"objects": [{"name": "P", "components": [{"type": "MenuToCome", "fields": {"x": "one"}}]}]})",
+                "[MenuToCome.x]: expected a whole number"},
+           Case{R"({"objects": [{"name": "P", "components": [{"type": "MenuToCome", "fields": {"play": "P"}}]}]})",
+                "has no component of the wanted type"},
+           Case{R"({"objects": [{"name": "P", "components": [{"type": "MenuToCome"}, {"type": "Button", "fields":
+                {"on_click": [{"target": "P", "component": "MenuToCome", "operation": "GamePlayLaod"}]}}]}]})",
+                "MenuToCome has no operation \"GamePlayLaod\""},
        }) {
     const std::string message = problem_with(c.scene);
     EXPECT_NE(message.find(c.expected), std::string::npos) << c.scene << "\n  gave: " << message;

@@ -1,8 +1,11 @@
-// Sprites of few colours are written as palette PNGs: the file must load back
-// pixel for pixel, and art that would not (too many colours, or a palette the
-// loader would turn into a colour key) stays RGBA.
+// Sprites of few colours are written as palette PNGs that load back pixel for
+// pixel; flat art of a few more goes through a palette within a shade; art a
+// palette would change (gradients, or a palette the loader would turn into a
+// colour key) stays RGBA, exact.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -40,6 +43,7 @@ TEST(PalettePng, LoadsBackExactlyAndIsUsedOnlyWhereItCan) {
     const char* what;
     Image image;
     int want_type;
+    int tolerance;  // the most any channel of a visible pixel may move
   };
   Image gradient(32, 32);  // 1024 colours
   for (int y = 0; y < 32; ++y)
@@ -55,12 +59,12 @@ TEST(PalettePng, LoadsBackExactlyAndIsUsedOnlyWhereItCan) {
   Image shape_and_seam = soft_disc({200, 60, 30, 255});
   for (int x = 10; x < 50; ++x) shape_and_seam.at(x, 22) = {120, 30, 10, 255};
   Case cases[] = {
-      {"one colour, soft edge", soft_disc({250, 240, 220, 255}), 3},
-      {"a shape and its darker seam", shape_and_seam, 3},
-      {"256 opaque colours", opaque, 3},
-      {"more than 256 colours", gradient, 6},
-      {"257 colours", crowded, 6},
-      {"hard edges only (would load as a colour key)", keyed, 6},
+      {"one colour, soft edge", soft_disc({250, 240, 220, 255}), 3, 0},
+      {"a shape and its darker seam", shape_and_seam, 3, 0},
+      {"256 opaque colours", opaque, 3, 0},
+      {"a gradient of 1024 colours", gradient, 6, 0},
+      {"257 colours, two a shade apart", crowded, 3, 1},
+      {"hard edges only (would load as a colour key)", keyed, 6, 0},
   };
   test_support::TempFolder dir;
   for (const Case& c : cases) {
@@ -76,7 +80,8 @@ TEST(PalettePng, LoadsBackExactlyAndIsUsedOnlyWhereItCan) {
     for (std::size_t i = 0; i < back.px.size(); ++i) {
       const Rgba a = c.image.px[i], b = back.px[i];
       if (a.a == 0 && b.a == 0) continue;  // a clear pixel's colour is not kept
-      differ += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+      differ += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)}) >
+                c.tolerance;
     }
     EXPECT_EQ(differ, 0);
   }

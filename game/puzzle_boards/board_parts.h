@@ -1,0 +1,91 @@
+#pragma once
+// What the letter board and the picture board share: finding their scene's
+// controller, and what they do alike with the crabs that carry their pieces:
+// mix the crabs' places in their holder, walk them in and out with the
+// walking sounds, and wake the carriers on arrival so that their pieces can
+// be taken.
+#include <functional>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/media/audio_clip.h"
+#include "engine/ui/box_collider.h"
+#include "engine/ui/camera.h"
+#include "game/state/single_instance.h"
+
+namespace game {
+
+class CrabExpressions;
+
+namespace board_parts {
+
+using Crab = engine::Ref<CrabExpressions>;
+using Collider = engine::Ref<engine::BoxCollider>;
+
+// The controller of the board's scene, on the object tagged as the main
+// camera; null without one.
+template <class Scene>
+Scene* scene_of(engine::World& world) {
+  engine::Object* camera = world.find_by_tag(engine::kMainCameraTag);
+  return camera ? camera->get_component<Scene>() : nullptr;
+}
+
+// Where a holder of crabs walks to, where it leaves to, and how long each takes.
+inline constexpr engine::Vec2 kInPosition{0, -245};
+inline constexpr engine::Vec2 kOutPosition{2470, -245};
+inline constexpr float kWalkSeconds = 2;
+
+// Gives the holder's crabs their own places in a random order; `places` is
+// the board's working list.
+void shuffle_places(engine::Object& holder, std::vector<engine::Vec2>& places);
+
+// Every crab starts its walk, the walking sound plays and the holder moves in
+// (or out); `done` runs once it is there. False, and the rest left undone, at
+// the first crab missing, without the sound manager, or without the holder.
+bool walk_in(const std::vector<Crab>& crabs, const engine::ObjectRef& holder, std::function<void()> done);
+bool walk_out(const std::vector<Crab>& crabs, const engine::ObjectRef& holder, std::function<void()> done);
+
+// The crabs look up and each one's piece (entry i with crab i) can be taken;
+// it stops at the first crab or piece missing.
+void wake_carriers(const std::vector<Crab>& crabs, const std::vector<Collider>& pieces);
+
+// A call of `board`'s `then` for as long as the board lives; nothing when `then` is null.
+template <class Board>
+std::function<void()> later(Board& board, void (Board::*then)()) {
+  return [self = engine::Ref<Board>(&board), then] {
+    Board* live = self.get();
+    if (live && then) (live->*then)();
+  };
+}
+
+}  // namespace board_parts
+
+// The base of both boards: the one live board of its kind, the names of the
+// types their parts have, the crabs' walk and the speed of an accepted
+// piece's flight.
+template <class Board>
+class PuzzleBoard : public engine::Component {
+ public:
+  // The live board of the scene; empty until one is created. A second board
+  // of the kind removes itself as it wakes.
+  inline static engine::Ref<Board> instance;
+  void awake() override { claim_single_instance(instance, static_cast<Board*>(this)); }
+
+  using Clip = engine::AssetRef<engine::AudioClip>;
+  using Crab = board_parts::Crab;
+  using Collider = board_parts::Collider;
+
+  // Crab holders: where they walk to, where they leave to, and how long each takes.
+  static constexpr engine::Vec2 kCrabsInPosition = board_parts::kInPosition;
+  static constexpr engine::Vec2 kCrabsOutPosition = board_parts::kOutPosition;
+  static constexpr float kCrabWalkSeconds = board_parts::kWalkSeconds;
+  // Canvas units per second of an accepted piece, for position and size.
+  static constexpr float kFlightSpeed = 2500;
+};
+
+}  // namespace game
