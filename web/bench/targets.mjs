@@ -11,7 +11,7 @@
 //     frame and the time between the browser's frames.
 // LDG_BENCH_CORES=N runs everything on the first N cores (default 4), so
 // "busy" means those cores, not the whole machine.
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { cpus } from 'node:os';
 import { join } from 'node:path';
@@ -44,10 +44,13 @@ function burners(n) {
 
 // The desktop build's timing lines for a letter played by itself.
 function desktopRun() {
-  const out = execFileSync(game, ['--window', '--catalogue', catalogue, '--play', 'letter:1', '--timing', '--dwell', '30'], {
+  // The timing lines go to stderr: execFileSync would hand back only stdout.
+  const run = spawnSync(game, ['--window', '--catalogue', catalogue, '--play', 'letter:1', '--timing', '--dwell', '30'], {
     env: { ...process.env, SDL_VIDEODRIVER: process.env.SDL_VIDEODRIVER || 'offscreen', SDL_AUDIODRIVER: 'dummy' },
-    stdio: ['ignore', 'ignore', 'pipe'], maxBuffer: 64 << 20, timeout: 300000,
-  }).toString();
+    stdio: ['ignore', 'pipe', 'pipe'], maxBuffer: 64 << 20, timeout: 300000,
+  });
+  if (run.status !== 0) throw new Error('the desktop run failed: ' + (run.error || run.status) + '\n' + String(run.stderr).slice(-2000));
+  const out = String(run.stdout) + '\n' + String(run.stderr);
   const lines = out.split('\n').filter((l) => l.startsWith('timing ')).map((l) => l.split(' '));
   const at = (name, detail) => {
     const l = lines.find((x) => x[1] === name && (detail === undefined || x[3] === detail));

@@ -53,7 +53,13 @@ try {
       };
       await player.play(1);
       await shot('LetterDone');
-      await player.tapWhenShown('Canvas/Back');
+      // The sticker book is on the letters' screen: back there through the
+      // menu (a reload keeps the saves, so letter 1 has its sticker).
+      player.scene = scene;
+      await page.reload({ waitUntil: 'load' });
+      await startGame(page);
+      await player.scene('MainMenu');
+      await player.tapWhenShown('Canvas/Play');
       await player.scene('LetterSelection');
       await player.tapWhenShown('Canvas/Stickers');
       await shot('StickerBook');
