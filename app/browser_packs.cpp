@@ -51,7 +51,7 @@ constexpr std::chrono::seconds kLongestWait{90};
 // 0) only says so.
 int fetch_pack_for(const std::string& path, int goes_back) {
   return MAIN_THREAD_EM_ASM_INT(
-      { return Module.ldgFetchPackFor ? Module.ldgFetchPackFor(UTF8ToString($0), $1 !== 0) : -1; }, path.c_str(),
+      { return Module.ldgFetchPackFor ? Module.ldgFetchPackFor(UTF8ToString($0), $1 != = 0) : -1; }, path.c_str(),
       goes_back);
 }
 
@@ -74,18 +74,21 @@ engine::FileAvailability pack_availability(int pack) {
   auto it = f.packs.find(pack);
   if (it == f.packs.end()) return engine::FileAvailability::Unavailable;  // never asked for
   switch (it->second) {
-    case Fetch::Held: return engine::FileAvailability::Ready;
-    case Fetch::InFlight: return engine::FileAvailability::Coming;
-    case Fetch::Failed: break;
+    case Fetch::Held:
+      return engine::FileAvailability::Ready;
+    case Fetch::InFlight:
+      return engine::FileAvailability::Coming;
+    case Fetch::Failed:
+      break;
   }
   return engine::FileAvailability::Unavailable;
 }
 
 engine::FileAvailability availability_from_page(const std::string& path, bool fetch) {
-  const int pack = fetch ? fetch_pack_for(path, 0)
-                         : MAIN_THREAD_EM_ASM_INT(
-                               { return Module.ldgPackIdFor ? Module.ldgPackIdFor(UTF8ToString($0)) : -1; },
-                               path.c_str());
+  const int pack =
+      fetch ? fetch_pack_for(path, 0)
+            : MAIN_THREAD_EM_ASM_INT({ return Module.ldgPackIdFor ? Module.ldgPackIdFor(UTF8ToString($0)) : -1; },
+                                     path.c_str());
   if (pack < 0) return engine::FileAvailability::Ready;  // read as any other file
   return pack_availability(pack);
 }

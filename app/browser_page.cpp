@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 
-
 // clang-format off
 EM_JS(int, page_css_width, (), { return Math.round(window.innerWidth) | 0; });
 EM_JS(int, page_css_height, (), { return Math.round(window.innerHeight) | 0; });

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/browser_page.h"
 #include "app/browser_packs.h"
+#include "app/browser_page.h"
 #include "app/control.h"
 #include "app/first_frame.h"
 #include "app/game_setup.h"
@@ -100,7 +100,8 @@ int run_browser(const Options& options) {
   // The page fetched the core pack (start-up, menus, fonts) before main.
   if (std::optional<std::string> core = take_fetched_pack("core")) {
     std::string error;
-    if (!engine::add_memory_pack(*core, "/", &error)) engine::log().warning("content: the core pack is damaged: " + error);
+    if (!engine::add_memory_pack(*core, "/", &error))
+      engine::log().warning("content: the core pack is damaged: " + error);
   } else {
     engine::log().warning("content: the page fetched no core pack; reading files one by one");
   }

@@ -99,7 +99,9 @@ engine::Object* find_exact(const engine::Harness& h, std::string_view path) {
   return o && o->path() == path ? o : nullptr;
 }
 
-bool known_key(std::string_view k) { return k == engine::kKeyBack || k == engine::kKeyLeftControl || k == engine::kKeyLeftAlt; }
+bool known_key(std::string_view k) {
+  return k == engine::kKeyBack || k == engine::kKeyLeftControl || k == engine::kKeyLeftAlt;
+}
 
 }  // namespace
 
@@ -118,8 +120,7 @@ const ControlSession::Verb ControlSession::kVerbs[] = {
     {"press", &ControlSession::point},     {"move", &ControlSession::point},
     {"release", &ControlSession::release}, {"tap", &ControlSession::tap},
     {"drag", &ControlSession::drag},       {"where", &ControlSession::where},
-    {"key", &ControlSession::key},
-    {"screenshot", &ControlSession::screenshot_command},
+    {"key", &ControlSession::key},         {"screenshot", &ControlSession::screenshot_command},
     {"state", &ControlSession::state},     {"prefs", &ControlSession::prefs},
     {"loads", &ControlSession::loads},     {"quit", &ControlSession::quit},
 };
@@ -289,7 +290,8 @@ Json ControlSession::screenshot(const std::string& file) {
   // The picture of the state as it is now: drawing runs no frame.
   engine::Vec2 size = engine_.input().screen_size;
   int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
-  if (!target_ || target_->width() != w || target_->height() != h) target_ = std::make_unique<engine::OffscreenTarget>(w, h);
+  if (!target_ || target_->width() != w || target_->height() != h)
+    target_ = std::make_unique<engine::OffscreenTarget>(w, h);
   if (!target_->ok())
     return error("screenshot: cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " picture");
   target_->draw(engine_.draw_list());

@@ -19,7 +19,6 @@ class OffscreenTarget;
 
 namespace app {
 
-
 class ControlSession {
  public:
   // Frame counts above this are refused, so one typo cannot hang the run.

@@ -23,7 +23,8 @@ const engine::Color kGarden{0.42f, 0.68f, 0.33f, 1};
 const engine::Color kLeaf{0.12f, 0.27f, 0.10f, 1};
 const engine::Color kLemon{1.0f, 0.90f, 0.25f, 1};
 
-engine::Object* add_rect_object(engine::World& w, const char* name, engine::Object* parent, engine::Vec2 position, engine::Vec2 size) {
+engine::Object* add_rect_object(engine::World& w, const char* name, engine::Object* parent, engine::Vec2 position,
+                                engine::Vec2 size) {
   engine::Object* o = w.create_object(name, parent);
   o->add_rect();
   o->set_anchored_position(position);
@@ -31,8 +32,8 @@ engine::Object* add_rect_object(engine::World& w, const char* name, engine::Obje
   return o;
 }
 
-engine::Text* add_label(engine::World& w, const char* name, engine::Object* parent, engine::Vec2 position, engine::Vec2 size, const char* text,
-                const char* font, float font_size, engine::Color color) {
+engine::Text* add_label(engine::World& w, const char* name, engine::Object* parent, engine::Vec2 position,
+                        engine::Vec2 size, const char* text, const char* font, float font_size, engine::Color color) {
   engine::Text* t = add_rect_object(w, name, parent, position, size)->add_component<engine::Text>();
   t->text = text;
   t->font = font;
@@ -157,7 +158,8 @@ void DemoAutopilot::before_frame(engine::Engine& engine, long long frame) {
         in.press_pointer(0);
       });
     } else if (at > m.start && at <= m.start + m.steps) {
-      engine::Vec2 s = engine::canvas_to_screen(w, engine::lerp(from_, m.to, static_cast<float>(at - m.start) / static_cast<float>(m.steps)));
+      engine::Vec2 s = engine::canvas_to_screen(
+          w, engine::lerp(from_, m.to, static_cast<float>(at - m.start) / static_cast<float>(m.steps)));
       engine.queue_input([s](engine::Input& in) { in.set_pointer(s); });
     } else if (at == m.start + m.steps + 1) {
       engine.queue_input([](engine::Input& in) { in.release_pointer(0); });

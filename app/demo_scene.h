@@ -15,7 +15,6 @@ class TypeBuilder;
 
 namespace app {
 
-
 inline constexpr const char* kDemoSceneName = "Demo";
 // Where the demo's pieces are, for the autopilot and for tests.
 inline constexpr const char* kDemoButtonPath = "Canvas/PutBack";

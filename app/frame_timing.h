@@ -19,7 +19,6 @@ class Engine;
 
 namespace app {
 
-
 // CLOCK_MONOTONIC, CLOCK_THREAD_CPUTIME_ID, CLOCK_PROCESS_CPUTIME_ID in ms.
 double monotonic_ms();
 double thread_cpu_ms();

@@ -49,7 +49,7 @@ GameSetup start_game(const Options& options, engine::Vec2 screen_size, std::uniq
   scenes.set_extra_needs(game::boards_for_scene);
   if (scenes.count() == 0) {
     engine::log().info(catalogue.empty() ? "no cooked catalogue found: playing the built-in demo scene"
-                                 : "the catalogue lists no scenes: playing the built-in demo scene");
+                                         : "the catalogue lists no scenes: playing the built-in demo scene");
     add_demo_scene(scenes);
   }
   const int index = options.scene.value_or(0);

@@ -16,7 +16,8 @@ struct GameSetup {
 
 // `options` are resolved. Seeds the generator, loads the catalogue, starts
 // the scene. `audio` and `links` null: the headless ones.
-GameSetup start_game(const Options& options, engine::Vec2 screen_size, std::unique_ptr<engine::AudioBackend> audio = nullptr,
+GameSetup start_game(const Options& options, engine::Vec2 screen_size,
+                     std::unique_ptr<engine::AudioBackend> audio = nullptr,
                      std::unique_ptr<engine::LinkOpener> links = nullptr);
 
 }  // namespace app

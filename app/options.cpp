@@ -115,9 +115,7 @@ constexpr Flag kFlags[] = {
     {"screenshot", "PATH", "write the last frame as a PNG", false,
      [](Parsing& p, const std::string& f, std::string_view v) { return path(f, v, p.options.screenshot); }},
     {"screenshot-every", "K", "also write PATH-<frame>.png every K frames", false,
-     [](Parsing& p, const std::string& f, std::string_view v) {
-       return count(f, v, 1, p.options.screenshot_every);
-     }},
+     [](Parsing& p, const std::string& f, std::string_view v) { return count(f, v, 1, p.options.screenshot_every); }},
     {"seed", "N", "seed the game's random numbers", false,
      [](Parsing& p, const std::string& f, std::string_view v) {
        std::uint64_t n = 0;
@@ -132,8 +130,7 @@ constexpr Flag kFlags[] = {
     {"catalogue", "PATH",
      "the cooked asset catalogue (default: content/catalogue.json\n"
      "found beside the executable or the working folder)",
-     false,
-     [](Parsing& p, const std::string& f, std::string_view v) { return path(f, v, p.options.catalogue); }},
+     false, [](Parsing& p, const std::string& f, std::string_view v) { return path(f, v, p.options.catalogue); }},
     {"size", "WxH", "screen size in pixels (window 1280x720, headless 1920x1080)", false,
      [](Parsing& p, const std::string& f, std::string_view v) {
        engine::Vec2 s;

@@ -22,7 +22,8 @@ void CapturingRenderer::draw(const engine::DrawList& list) {
 
 void CapturingRenderer::capture(const engine::DrawList& list) {
   int w = static_cast<int>(std::lround(list.screen_size.x)), h = static_cast<int>(std::lround(list.screen_size.y));
-  if (!target_ || target_->width() != w || target_->height() != h) target_ = std::make_unique<engine::OffscreenTarget>(w, h);
+  if (!target_ || target_->width() != w || target_->height() != h)
+    target_ = std::make_unique<engine::OffscreenTarget>(w, h);
   target_->draw(list);
   captured_ = target_->ok();
 }

@@ -1,8 +1,8 @@
 #include "app/state_dump.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <system_error>
 
@@ -38,7 +38,8 @@ Json dump_object(const engine::Object& o) {
   Json comps = Json::array();
   for (engine::Component* c : o.components()) {
     if (c->destroyed()) continue;
-    comps.push_back({{"type", c->type_name()}, {"enabled", c->enabled()}, {"fields", engine::save_component_fields(*c)}});
+    comps.push_back(
+        {{"type", c->type_name()}, {"enabled", c->enabled()}, {"fields", engine::save_component_fields(*c)}});
   }
   j["components"] = std::move(comps);
   return j;
@@ -76,7 +77,8 @@ Json dump_audio(const engine::Harness& harness) {
 
 Json dump_log(const std::vector<engine::LogLine>& lines) {
   Json out = Json::array();
-  for (const engine::LogLine& l : lines) out.push_back({{"level", std::string(engine::log_level_name(l.level))}, {"text", l.text}});
+  for (const engine::LogLine& l : lines)
+    out.push_back({{"level", std::string(engine::log_level_name(l.level))}, {"text", l.text}});
   return out;
 }
 

@@ -16,7 +16,6 @@ class Preferences;
 
 namespace app {
 
-
 // One object, without its children: path, name, tag, active flags,
 // rectangle (null when it has none), world position and components.
 nlohmann::json dump_object(const engine::Object& object);
@@ -27,7 +26,8 @@ nlohmann::json dump_audio(const engine::Harness& harness);
 nlohmann::json dump_log(const std::vector<engine::LogLine>& lines);
 
 // The whole state; `log` is what was logged since the last dump.
-nlohmann::json dump_state(engine::Engine& engine, const engine::Harness& harness, const std::vector<engine::LogLine>& log);
+nlohmann::json dump_state(engine::Engine& engine, const engine::Harness& harness,
+                          const std::vector<engine::LogLine>& log);
 
 // One line of JSON. Text that is not valid UTF-8 (an object named by
 // broken content) is written with replacement characters instead of failing.

@@ -15,7 +15,6 @@ class Engine;
 
 namespace app {
 
-
 class TimedRun {
  public:
   // After the game is set up: reports "game_ready" and the game's own delays.

@@ -103,7 +103,8 @@ void decode_cooked_animal(benchmark::State& state) {
 
 void draw_and_cut_vector_animal(benchmark::State& state) {
   const cooker::LetterRow& row = letters().rows.at(4);
-  const cooker::AnimalCutTable cuts = cooker::read_animal_cuts(fs::path(LDG_SOURCE_DIR) / "content" / "animal_cuts.tsv");
+  const cooker::AnimalCutTable cuts =
+      cooker::read_animal_cuts(fs::path(LDG_SOURCE_DIR) / "content" / "animal_cuts.tsv");
   const cooker::AnimalCut& cut = cuts.by_emoji.at(row.animal.emoji);
   for (auto _ : state) {
     const cooker::VectorPicture animal =

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "game/autoplay/scripted_play.h"
 #include "engine/engine.h"
+#include "game/autoplay/scripted_play.h"
 
 namespace bench {
 

@@ -79,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Json doc = Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
   if (doc.is_object()) {
     if (store.root() != scratch.path().string()) fuzz::fail("the store's root is not the catalogue's folder");
-    if (auto scenes = doc.find("scenes"); scenes != doc.end() && scenes->is_array() &&
-                                          scenes->size() != cat.scenes.size())
+    if (auto scenes = doc.find("scenes");
+        scenes != doc.end() && scenes->is_array() && scenes->size() != cat.scenes.size())
       fuzz::fail("the build list has " + std::to_string(cat.scenes.size()) + " scenes for " +
                  std::to_string(scenes->size()) + " entries");
     for (const auto& [id, j] : well_formed_assets(doc)) {

@@ -50,22 +50,47 @@ void collect_strings(const Json& j, std::vector<std::string>& strings, std::vect
 // Small and signed values, the ends of 32 and 64 bits, of float and of
 // double, one past the 28 letters.
 Json edge_number(Rng& rng) {
-  static const Json values[] = {0,          -1,          1,        2,     0.5,   -0.5,  -0.0,  1e-9,
-                                1e9,        -1e9,        1e38,     1e39,  1e308, -1e308, 28,   29,
-                                2147483647, 2147483648,  -2147483649,     4294967296,   9007199254740993ULL,
+  static const Json values[] = {0,
+                                -1,
+                                1,
+                                2,
+                                0.5,
+                                -0.5,
+                                -0.0,
+                                1e-9,
+                                1e9,
+                                -1e9,
+                                1e38,
+                                1e39,
+                                1e308,
+                                -1e308,
+                                28,
+                                29,
+                                2147483647,
+                                2147483648,
+                                -2147483649,
+                                4294967296,
+                                9007199254740993ULL,
                                 18446744073709551615ULL};
   return values[pick(rng, std::size(values))];
 }
 
 Json other_type(const Json& j, Rng& rng) {
   switch (pick(rng, 7)) {
-    case 0: return nullptr;
-    case 1: return !(j.is_boolean() && j.get<bool>());
-    case 2: return edge_number(rng);
-    case 3: return j.is_string() ? Json(j.get<std::string>().size()) : Json(j.dump(-1, ' ', false, kReplace));
-    case 4: return Json::array({j});
-    case 5: return Json::object();
-    default: return j.is_array() && !j.empty() ? j[0] : Json::array();
+    case 0:
+      return nullptr;
+    case 1:
+      return !(j.is_boolean() && j.get<bool>());
+    case 2:
+      return edge_number(rng);
+    case 3:
+      return j.is_string() ? Json(j.get<std::string>().size()) : Json(j.dump(-1, ' ', false, kReplace));
+    case 4:
+      return Json::array({j});
+    case 5:
+      return Json::object();
+    default:
+      return j.is_array() && !j.empty() ? j[0] : Json::array();
   }
 }
 

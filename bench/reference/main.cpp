@@ -175,8 +175,8 @@ void draw_image(SDL_Renderer* r, SDL_Texture* t, const bench::DrawnItem& item) {
   if (upright && repeats && c[2] > c[0] && c[7] < c[1]) {
     // A repeating background, copied once per copy of the texture it shows.
     const auto copies = engine::tile_copies(static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
-                                            static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0)),
-                                            tw, th, {w[0], w[1]}, {w[2], w[3]});
+                                            static_cast<int>(std::lround(x1 - x0)),
+                                            static_cast<int>(std::lround(y1 - y0)), tw, th, {w[0], w[1]}, {w[2], w[3]});
     for (const engine::TileCopy& p : copies) {
       const SDL_Rect src{p.sx, p.sy, p.sw, p.sh}, dst{p.dx, p.dy, p.dw, p.dh};
       SDL_RenderCopy(r, t, &src, &dst);
@@ -189,8 +189,10 @@ void draw_image(SDL_Renderer* r, SDL_Texture* t, const bench::DrawnItem& item) {
                        std::max(1, static_cast<int>((u1 - u0) * fw)), std::max(1, static_cast<int>((v1 - v0) * fh))};
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     const int flip = (c[2] < c[0] ? SDL_FLIP_HORIZONTAL : 0) | (c[7] > c[1] ? SDL_FLIP_VERTICAL : 0);
-    if (flip == 0) SDL_RenderCopyF(r, t, &src, &dst);
-    else SDL_RenderCopyExF(r, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (flip == 0)
+      SDL_RenderCopyF(r, t, &src, &dst);
+    else
+      SDL_RenderCopyExF(r, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     return;
   }
   const SDL_Color white{255, 255, 255, 255};

@@ -285,7 +285,8 @@ void stall_row(Table& t, Targets& targets, const Driver& d, const std::string& p
   if (frames == 0) return;
   t.row({label, ms(top, 2), "", "", "<= 8 ms", verdict(met),
          std::to_string(stalls) + " of " + std::to_string(frames) + " frames over 8 ms on the main thread; " +
-             std::to_string(late) + " over 16.7 ms of wall time (rasteriser and machine included); wall time of the worst frames " +
+             std::to_string(late) +
+             " over 16.7 ms of wall time (rasteriser and machine included); wall time of the worst frames " +
              ms(worst_wall, 2) + " at most"});
 }
 
@@ -407,8 +408,8 @@ void memory_rows(Table& t, Targets& targets, const Driver& d) {
   if (g && r) met = *g <= 2 * *r;
   targets.count(kMemory, met, d.name + " " + ratio(g, r));
   if (game.empty()) return;
-  t.row({"peak resident size, " + what, g ? fixed(*g, 1) + " MB" : "-", r ? fixed(*r, 1) + " MB" : "-",
-         ratio(g, r), "<= 2x", verdict(met), "reference: its largest run of the round"});
+  t.row({"peak resident size, " + what, g ? fixed(*g, 1) + " MB" : "-", r ? fixed(*r, 1) + " MB" : "-", ratio(g, r),
+         "<= 2x", verdict(met), "reference: its largest run of the round"});
 }
 
 void logic_rows(Table& t, const std::map<std::string, double>& b) {

@@ -10,8 +10,10 @@ void Targets::count(const std::string& name, std::optional<bool> met, const std:
   auto it = targets_.find(name);
   if (it == targets_.end()) return;
   ++it->second.figures;
-  if (!met) it->second.missed.push_back(figure + " (not measured)");
-  else if (!*met) it->second.missed.push_back(figure);
+  if (!met)
+    it->second.missed.push_back(figure + " (not measured)");
+  else if (!*met)
+    it->second.missed.push_back(figure);
 }
 
 bool Targets::all_met() const {

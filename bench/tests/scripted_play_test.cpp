@@ -19,8 +19,8 @@
 namespace app {
 namespace {
 
-using game::autoplay::ScriptedPlay;
 using game::autoplay::parse_play_plan;
+using game::autoplay::ScriptedPlay;
 
 constexpr int kDwell = 4;
 constexpr int kMaxFrames = 20000;

@@ -26,8 +26,8 @@ class Asset {
 // One entry of the cooked asset catalogue.
 struct AssetEntry {
   std::string id;
-  std::string kind;   // "sprite", "clip", "animation", "template", "video", ...
-  std::string file;   // path of the cooked file (relative to the data root)
+  std::string kind;  // "sprite", "clip", "animation", "template", "video", ...
+  std::string file;  // path of the cooked file (relative to the data root)
   int width = 0, height = 0;
   double length = 0;  // seconds, for clips and videos
 };

@@ -41,9 +41,7 @@ void Component::set_enabled(bool on) {
   world().on_enabled_changed(this);
 }
 
-bool Component::active_and_enabled() const {
-  return !destroyed_ && enabled_ && object_->active_in_hierarchy();
-}
+bool Component::active_and_enabled() const { return !destroyed_ && enabled_ && object_->active_in_hierarchy(); }
 
 void Component::invoke(std::string_view operation, float delay) {
   if (destroyed_) return;

@@ -21,7 +21,10 @@ bool parse_color(const nlohmann::json& j, Color& out, std::string& err) {
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float c[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) { err = "expected colour components as numbers"; return false; }
+      if (!j[i].is_number()) {
+        err = "expected colour components as numbers";
+        return false;
+      }
       c[i] = j[i].get<float>();
     }
     out = {c[0], c[1], c[2], c[3]};
@@ -32,10 +35,20 @@ bool parse_color(const nlohmann::json& j, Color& out, std::string& err) {
 }
 
 bool FieldCodec<ObjectRef>::load(ObjectRef& v, const nlohmann::json& j, FieldContext& ctx, std::string& err) {
-  if (j.is_null()) { v = ObjectRef(); return true; }
-  if (!j.is_string()) { err = "expected an object path"; return false; }
+  if (j.is_null()) {
+    v = ObjectRef();
+    return true;
+  }
+  if (!j.is_string()) {
+    err = "expected an object path";
+    return false;
+  }
   Object* o = ctx.find_object(j.get<std::string>());
-  if (!o) { err = "no object at \"" + j.get<std::string>() + "\""; v = ObjectRef(); return false; }
+  if (!o) {
+    err = "no object at \"" + j.get<std::string>() + "\"";
+    v = ObjectRef();
+    return false;
+  }
   v = ObjectRef(o);
   return true;
 }
@@ -47,10 +60,19 @@ nlohmann::json FieldCodec<ObjectRef>::save(const ObjectRef& v, FieldContext& ctx
 
 bool load_component_ref(const nlohmann::json& j, FieldContext& ctx, std::string& err,
                         const std::function<bool(Object&)>& take) {
-  if (!j.is_string()) { err = "expected an object path"; return false; }
+  if (!j.is_string()) {
+    err = "expected an object path";
+    return false;
+  }
   Object* o = ctx.find_object(j.get<std::string>());
-  if (!o) { err = "no object at \"" + j.get<std::string>() + "\""; return false; }
-  if (!take(*o)) { err = "object \"" + j.get<std::string>() + "\" has no component of the wanted type"; return false; }
+  if (!o) {
+    err = "no object at \"" + j.get<std::string>() + "\"";
+    return false;
+  }
+  if (!take(*o)) {
+    err = "object \"" + j.get<std::string>() + "\" has no component of the wanted type";
+    return false;
+  }
   return true;
 }
 

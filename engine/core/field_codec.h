@@ -13,8 +13,8 @@
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/core/object.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 
 namespace engine {
 
@@ -42,7 +42,10 @@ inline bool number(const nlohmann::json& j, double& out) {
 inline bool floats(const nlohmann::json& j, float* out, int n, std::string& err) {
   if (j.is_array() && static_cast<int>(j.size()) == n) {
     for (int i = 0; i < n; ++i) {
-      if (!j[i].is_number()) { err = "expected a number at index " + std::to_string(i); return false; }
+      if (!j[i].is_number()) {
+        err = "expected a number at index " + std::to_string(i);
+        return false;
+      }
       out[i] = j[i].get<float>();
     }
     return true;
@@ -52,7 +55,10 @@ inline bool floats(const nlohmann::json& j, float* out, int n, std::string& err)
     for (int i = 0; i < n; ++i) {
       auto it = j.find(keys[i]);
       if (it == j.end()) continue;  // missing axes keep their value
-      if (!it->is_number()) { err = std::string("expected a number for ") + keys[i]; return false; }
+      if (!it->is_number()) {
+        err = std::string("expected a number for ") + keys[i];
+        return false;
+      }
       out[i] = it->get<float>();
     }
     return true;
@@ -66,8 +72,14 @@ template <>
 struct FieldCodec<bool> {
   static const char* kind() { return "bool"; }
   static bool load(bool& v, const nlohmann::json& j, FieldContext&, std::string& err) {
-    if (j.is_boolean()) { v = j.get<bool>(); return true; }
-    if (j.is_number_integer()) { v = j.get<int>() != 0; return true; }
+    if (j.is_boolean()) {
+      v = j.get<bool>();
+      return true;
+    }
+    if (j.is_number_integer()) {
+      v = j.get<int>() != 0;
+      return true;
+    }
     err = "expected true or false";
     return false;
   }
@@ -78,7 +90,10 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static const char* kind() { return "int"; }
   static bool load(T& v, const nlohmann::json& j, FieldContext&, std::string& err) {
-    if (j.is_number_integer()) { v = j.get<T>(); return true; }
+    if (j.is_number_integer()) {
+      v = j.get<T>();
+      return true;
+    }
     if (j.is_number_float()) {
       // 3.0 is a whole number; 3.5, NaN and values out of the field's range are not.
       double d = j.get<double>();
@@ -99,7 +114,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static const char* kind() { return "float"; }
   static bool load(T& v, const nlohmann::json& j, FieldContext&, std::string& err) {
     double d;
-    if (detail::number(j, d)) { v = static_cast<T>(d); return true; }
+    if (detail::number(j, d)) {
+      v = static_cast<T>(d);
+      return true;
+    }
     err = "expected a number";
     return false;
   }
@@ -110,7 +128,10 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static const char* kind() { return "enum"; }
   static bool load(T& v, const nlohmann::json& j, FieldContext&, std::string& err) {
-    if (j.is_number_integer()) { v = static_cast<T>(j.get<int>()); return true; }
+    if (j.is_number_integer()) {
+      v = static_cast<T>(j.get<int>());
+      return true;
+    }
     err = "expected a whole number";
     return false;
   }
@@ -121,7 +142,10 @@ template <>
 struct FieldCodec<std::string> {
   static const char* kind() { return "string"; }
   static bool load(std::string& v, const nlohmann::json& j, FieldContext&, std::string& err) {
-    if (j.is_string()) { v = j.get<std::string>(); return true; }
+    if (j.is_string()) {
+      v = j.get<std::string>();
+      return true;
+    }
     err = "expected a string";
     return false;
   }
@@ -184,7 +208,10 @@ template <class T>
 struct FieldCodec<Ref<T>> {
   static const char* kind() { return "component"; }
   static bool load(Ref<T>& v, const nlohmann::json& j, FieldContext& ctx, std::string& err) {
-    if (j.is_null()) { v = Ref<T>(); return true; }
+    if (j.is_null()) {
+      v = Ref<T>();
+      return true;
+    }
     return load_component_ref(j, ctx, err, [&](Object& o) {
       T* t = o.get_component<T>();
       v = Ref<T>(t);
@@ -198,11 +225,23 @@ template <class T>
 struct FieldCodec<AssetRef<T>> {
   static const char* kind() { return "asset"; }
   static bool load(AssetRef<T>& v, const nlohmann::json& j, FieldContext& ctx, std::string& err) {
-    if (j.is_null()) { v = AssetRef<T>(); return true; }
-    if (!j.is_string()) { err = "expected an asset id"; return false; }
+    if (j.is_null()) {
+      v = AssetRef<T>();
+      return true;
+    }
+    if (!j.is_string()) {
+      err = "expected an asset id";
+      return false;
+    }
     std::string id = j.get<std::string>();
-    if (id.empty()) { v = AssetRef<T>(); return true; }
-    if (!ctx.asset_known(id)) { err = "no asset \"" + id + "\""; return false; }
+    if (id.empty()) {
+      v = AssetRef<T>();
+      return true;
+    }
+    if (!ctx.asset_known(id)) {
+      err = "no asset \"" + id + "\"";
+      return false;
+    }
     v = AssetRef<T>(id);
     return true;
   }
@@ -220,7 +259,10 @@ struct FieldCodec<std::vector<T>> {
     return k.c_str();
   }
   static bool load(std::vector<T>& v, const nlohmann::json& j, FieldContext& ctx, std::string& err) {
-    if (!j.is_array()) { err = "expected a list"; return false; }
+    if (!j.is_array()) {
+      err = "expected a list";
+      return false;
+    }
     v.clear();
     v.resize(j.size());
     bool ok = true;
@@ -245,22 +287,46 @@ struct FieldCodec<std::vector<T>> {
 template <class A>
 bool op_arg_to(const OpArg& a, A& out) {
   if constexpr (std::is_same_v<A, bool>) {
-    if (auto* b = std::get_if<bool>(&a)) { out = *b; return true; }
-    if (auto* i = std::get_if<int>(&a)) { out = *i != 0; return true; }
+    if (auto* b = std::get_if<bool>(&a)) {
+      out = *b;
+      return true;
+    }
+    if (auto* i = std::get_if<int>(&a)) {
+      out = *i != 0;
+      return true;
+    }
     return false;
   } else if constexpr (std::is_integral_v<A>) {
-    if (auto* i = std::get_if<int>(&a)) { out = static_cast<A>(*i); return true; }
-    if (auto* f = std::get_if<float>(&a)) { out = static_cast<A>(*f); return true; }
+    if (auto* i = std::get_if<int>(&a)) {
+      out = static_cast<A>(*i);
+      return true;
+    }
+    if (auto* f = std::get_if<float>(&a)) {
+      out = static_cast<A>(*f);
+      return true;
+    }
     return false;
   } else if constexpr (std::is_floating_point_v<A>) {
-    if (auto* f = std::get_if<float>(&a)) { out = *f; return true; }
-    if (auto* i = std::get_if<int>(&a)) { out = static_cast<A>(*i); return true; }
+    if (auto* f = std::get_if<float>(&a)) {
+      out = *f;
+      return true;
+    }
+    if (auto* i = std::get_if<int>(&a)) {
+      out = static_cast<A>(*i);
+      return true;
+    }
     return false;
   } else if constexpr (std::is_same_v<A, std::string>) {
-    if (auto* s = std::get_if<std::string>(&a)) { out = *s; return true; }
+    if (auto* s = std::get_if<std::string>(&a)) {
+      out = *s;
+      return true;
+    }
     return false;
   } else if constexpr (std::is_same_v<A, ObjectRef>) {
-    if (auto* o = std::get_if<ObjectRef>(&a)) { out = *o; return true; }
+    if (auto* o = std::get_if<ObjectRef>(&a)) {
+      out = *o;
+      return true;
+    }
     return false;
   } else {
     return false;

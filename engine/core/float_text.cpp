@@ -1,8 +1,8 @@
 #include "engine/core/float_text.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 

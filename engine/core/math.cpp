@@ -51,10 +51,12 @@ Quat normalized(Quat q) {
 
 Quat slerp(Quat a, Quat b, float t) {
   float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-  if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
+  if (d < 0) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    d = -d;
+  }
   if (d > 0.9995f) {
-    return normalized({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                       a.w + (b.w - a.w) * t});
+    return normalized({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
   }
   float th = std::acos(d);
   float s = std::sin(th);
@@ -84,9 +86,15 @@ Affine Affine::trs(Vec3 pos, Quat rot, Vec3 scale) {
   Vec3 cx = rot.rotate({scale.x, 0, 0});
   Vec3 cy = rot.rotate({0, scale.y, 0});
   Vec3 cz = rot.rotate({0, 0, scale.z});
-  a.m[0][0] = cx.x; a.m[1][0] = cx.y; a.m[2][0] = cx.z;
-  a.m[0][1] = cy.x; a.m[1][1] = cy.y; a.m[2][1] = cy.z;
-  a.m[0][2] = cz.x; a.m[1][2] = cz.y; a.m[2][2] = cz.z;
+  a.m[0][0] = cx.x;
+  a.m[1][0] = cx.y;
+  a.m[2][0] = cx.z;
+  a.m[0][1] = cy.x;
+  a.m[1][1] = cy.y;
+  a.m[2][1] = cy.z;
+  a.m[0][2] = cz.x;
+  a.m[1][2] = cz.y;
+  a.m[2][2] = cz.z;
   a.t = pos;
   return a;
 }

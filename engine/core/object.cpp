@@ -132,7 +132,10 @@ Object* Object::find(std::string_view path) const {
     if (part.empty()) continue;
     const Object* next = nullptr;
     for (auto& c : o->children_)
-      if (!c->destroyed_ && c->name_ == part) { next = c.get(); break; }
+      if (!c->destroyed_ && c->name_ == part) {
+        next = c.get();
+        break;
+      }
     if (!next) return nullptr;
     o = next;
   }
@@ -189,8 +192,10 @@ void Object::set_local_position(Vec3 p) {
 
 Vec2 Object::anchored_position() const { return rect_ ? rect_->anchored_position : position_.xy(); }
 void Object::set_anchored_position(Vec2 p) {
-  if (rect_) rect_->anchored_position = p;
-  else position_ = {p.x, p.y, position_.z};
+  if (rect_)
+    rect_->anchored_position = p;
+  else
+    position_ = {p.x, p.y, position_.z};
 }
 Vec3 Object::anchored_position_3d() const {
   return rect_ ? Vec3(rect_->anchored_position, rect_->anchored_z) : position_;

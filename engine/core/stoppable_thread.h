@@ -25,18 +25,18 @@ namespace engine {
 class StopToken {
  public:
   StopToken() = default;
-  explicit StopToken(std::shared_ptr<std::atomic<bool>> flag) : flag_(std::move(flag)) {}
+  explicit StopToken(std::shared_ptr<std::atomic<bool> > flag) : flag_(std::move(flag)) {}
   bool stop_requested() const noexcept { return flag_ && flag_->load(std::memory_order_acquire); }
 
  private:
-  std::shared_ptr<std::atomic<bool>> flag_;
+  std::shared_ptr<std::atomic<bool> > flag_;
 };
 
 class StoppableThread {
  public:
   StoppableThread() = default;
   template <class F, class... Args>
-  explicit StoppableThread(F&& f, Args&&... args) : flag_(std::make_shared<std::atomic<bool>>(false)) {
+  explicit StoppableThread(F&& f, Args&&... args) : flag_(std::make_shared<std::atomic<bool> >(false)) {
     if constexpr (std::is_invocable_v<std::decay_t<F>, StopToken, std::decay_t<Args>...>) {
       thread_ = std::thread(std::forward<F>(f), StopToken(flag_), std::forward<Args>(args)...);
     } else {
@@ -71,7 +71,7 @@ class StoppableThread {
     }
   }
   std::thread thread_;
-  std::shared_ptr<std::atomic<bool>> flag_;
+  std::shared_ptr<std::atomic<bool> > flag_;
 };
 
 }  // namespace engine

@@ -170,7 +170,7 @@ TypeInfo& TypeRegistry::add(std::string name) {
   TypeInfo* raw = info.get();
   by_name_[name] = std::move(info);
   by_type_[std::type_index(typeid(T))] = raw;
-  if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+  if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
     TypeBuilder<T> builder(*raw);
     T::describe(builder);
   }

@@ -63,7 +63,10 @@ Object* World::find_by_tag(std::string_view tag) const {
   Object* found = nullptr;
   std::function<bool(Object*)> search = [&](Object* o) {
     if (!o->active_self()) return false;
-    if (o->tag() == tag) { found = o; return true; }
+    if (o->tag() == tag) {
+      found = o;
+      return true;
+    }
     for (Object* c : o->children())
       if (search(c)) return true;
     return false;
@@ -114,8 +117,10 @@ void World::end_batch() {
 
 void World::on_attached(Component* c) {
   components_.push_back(c->handle_id());
-  if (batch_depth_ > 0) batch_pending_.push_back(c);
-  else awaken(c);
+  if (batch_depth_ > 0)
+    batch_pending_.push_back(c);
+  else
+    awaken(c);
 }
 
 void World::awaken(Component* c) {

@@ -11,9 +11,7 @@ void Harness::frames(int count) {
   for (int i = 0; i < count; ++i) engine_->step();
 }
 
-void Harness::seconds(float s) {
-  frames(static_cast<int>(std::ceil(s / engine_->frame_seconds() - 1e-4f)));
-}
+void Harness::seconds(float s) { frames(static_cast<int>(std::ceil(s / engine_->frame_seconds() - 1e-4f))); }
 
 Object* Harness::find(std::string_view path) const {
   Object* o = engine_->world().find_by_path(path);

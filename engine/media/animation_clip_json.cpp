@@ -77,9 +77,12 @@ void read_keys(const Json& keys, AnimationTrack& track, const std::string& where
       continue;
     }
     if (track.target == AnimTarget::Sprite) {
-      if (value->is_string()) track.sprites.push_back({time, value->get<std::string>()});
-      else if (value->is_null()) track.sprites.push_back({time, {}});
-      else problems.push_back(here + "expected a sprite id");
+      if (value->is_string())
+        track.sprites.push_back({time, value->get<std::string>()});
+      else if (value->is_null())
+        track.sprites.push_back({time, {}});
+      else
+        problems.push_back(here + "expected a sprite id");
       continue;
     }
     Vec3 v;
@@ -118,8 +121,10 @@ bool parse_animation_clip(const Json& j, AnimationClip& clip, std::vector<std::s
   clip.tracks.clear();
   clip.loop = false;
   if (auto it = j.find("loop"); it != j.end()) {
-    if (it->is_boolean()) clip.loop = it->get<bool>();
-    else problems.push_back("loop: expected true or false");
+    if (it->is_boolean())
+      clip.loop = it->get<bool>();
+    else
+      problems.push_back("loop: expected true or false");
   }
   if (auto it = j.find("tracks"); it != j.end()) {
     if (!it->is_array()) problems.push_back("tracks: expected a list");
@@ -139,8 +144,10 @@ bool parse_animation_clip(const Json& j, AnimationClip& clip, std::vector<std::s
       }
       track.target = *target;
       if (auto p = t.find("path"); p != t.end()) {
-        if (p->is_string()) track.path = p->get<std::string>();
-        else problems.push_back(where + ": path: expected a string");
+        if (p->is_string())
+          track.path = p->get<std::string>();
+        else
+          problems.push_back(where + ": path: expected a string");
       }
       auto keys = t.find("keys");
       if (keys == t.end() || !keys->is_array()) {
@@ -155,8 +162,10 @@ bool parse_animation_clip(const Json& j, AnimationClip& clip, std::vector<std::s
   for (const auto& t : clip.tracks) end = std::max(end, last_key_time(t));
   clip.length = end;
   if (auto it = j.find("length"); it != j.end()) {
-    if (it->is_number() && it->get<double>() >= 0) clip.length = it->get<float>();
-    else problems.push_back("length: expected zero or more seconds");
+    if (it->is_number() && it->get<double>() >= 0)
+      clip.length = it->get<float>();
+    else
+      problems.push_back("length: expected zero or more seconds");
   }
   return true;
 }

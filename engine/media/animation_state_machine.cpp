@@ -45,9 +45,12 @@ void AnimationStateMachine::ensure_bound() const {
 
 void AnimationStateMachine::bind() const {
   // A copy: the asset store may drop the asset while the machine lives on.
-  if (!graph_.empty()) desc_ = graph_;
-  else if (const StateMachineAsset* m = machine_.get()) desc_ = m->desc;
-  else desc_ = {};
+  if (!graph_.empty())
+    desc_ = graph_;
+  else if (const StateMachineAsset* m = machine_.get())
+    desc_ = m->desc;
+  else
+    desc_ = {};
   bound_ = true;
   state_ = desc_.empty() ? -1 : std::clamp(desc_.initial, 0, static_cast<int>(desc_.states.size()) - 1);
   time_ = 0;
@@ -63,7 +66,9 @@ void AnimationStateMachine::reset_trigger(const std::string& name) {
   if (auto it = triggers_.find(name); it != triggers_.end()) triggers_.erase(it);
 }
 
-bool AnimationStateMachine::is_trigger_set(std::string_view name) const { return triggers_.find(name) != triggers_.end(); }
+bool AnimationStateMachine::is_trigger_set(std::string_view name) const {
+  return triggers_.find(name) != triggers_.end();
+}
 
 void AnimationStateMachine::reset() {
   bind();

@@ -19,7 +19,7 @@ class HeadlessAudio : public AudioBackend {
     double length = 0;    // of the clip last played
     double position = 0;  // seconds into it
     std::string clip_id;
-    int starts = 0;       // how often play() was called on it
+    int starts = 0;  // how often play() was called on it
   };
 
   int open_channel() override;

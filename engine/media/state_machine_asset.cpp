@@ -19,8 +19,6 @@ std::unique_ptr<Asset> load_state_machine_asset(const AssetEntry& entry) {
   return asset;
 }
 
-void register_state_machine_loader() {
-  AssetStore::instance().set_loader("state_machine", load_state_machine_asset);
-}
+void register_state_machine_loader() { AssetStore::instance().set_loader("state_machine", load_state_machine_asset); }
 
 }  // namespace engine

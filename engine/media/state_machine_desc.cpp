@@ -32,8 +32,10 @@ void read_state(const Json& s, const std::string& where, StateMachineDesc& desc,
     }
   }
   if (auto sp = s.find("speed"); sp != s.end()) {
-    if (sp->is_number()) state.speed = sp->get<float>();
-    else problems.push_back(where + ": speed: expected a number");
+    if (sp->is_number())
+      state.speed = sp->get<float>();
+    else
+      problems.push_back(where + ": speed: expected a number");
   }
   desc.states.push_back(std::move(state));
 }
@@ -59,8 +61,10 @@ void read_transition(const Json& t, const std::string& where, StateMachineDesc& 
     return;
   }
   if (auto tg = t.find("trigger"); tg != t.end()) {
-    if (tg->is_string()) tr.trigger = tg->get<std::string>();
-    else problems.push_back(where + ": trigger: expected a name");
+    if (tg->is_string())
+      tr.trigger = tg->get<std::string>();
+    else
+      problems.push_back(where + ": trigger: expected a name");
   }
   if (auto et = t.find("exit_time"); et != t.end()) {
     if (et->is_number() && et->get<double>() >= 0) {
@@ -83,8 +87,8 @@ int StateMachineDesc::find_state(std::string_view name) const {
 }
 
 bool StateMachineDesc::uses_trigger(std::string_view name) const {
-  return !name.empty() &&
-         std::any_of(transitions.begin(), transitions.end(), [&](const AnimTransition& t) { return t.trigger == name; });
+  return !name.empty() && std::any_of(transitions.begin(), transitions.end(),
+                                      [&](const AnimTransition& t) { return t.trigger == name; });
 }
 
 bool parse_state_machine(const Json& j, StateMachineDesc& desc, std::vector<std::string>& problems, FieldContext* ctx) {
@@ -106,8 +110,10 @@ bool parse_state_machine(const Json& j, StateMachineDesc& desc, std::vector<std:
   }
   if (auto in = j.find("initial"); in != j.end()) {
     int index = in->is_string() ? desc.find_state(in->get<std::string>()) : -1;
-    if (index >= 0) desc.initial = index;
-    else problems.push_back("initial: expected the name of a state");
+    if (index >= 0)
+      desc.initial = index;
+    else
+      problems.push_back("initial: expected the name of a state");
   }
   return true;
 }

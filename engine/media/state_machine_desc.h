@@ -25,7 +25,7 @@ struct AnimTransition {
   static constexpr int kAnyState = -1;
   int from = kAnyState;  // state index, or any state
   int to = 0;
-  std::string trigger;   // empty: fires on exit time alone
+  std::string trigger;  // empty: fires on exit time alone
   // Fraction of the source state's clip that must have played (1: its end).
   // A transition without a trigger always waits for it.
   bool has_exit_time = false;

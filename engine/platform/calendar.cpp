@@ -47,8 +47,6 @@ int Calendar::today() const {
   return day_number({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
 }
 
-
-
 Calendar& calendar() {
   static Calendar c;
   return c;

@@ -21,14 +21,13 @@ namespace engine {
 class CoalescingWriter {
  public:
   // Replaces the file's contents; false with `error` set when it could not.
-  using WriteFn = std::function<bool(const std::filesystem::path& file, std::string_view contents,
-                                     std::string& error)>;
+  using WriteFn = std::function<bool(const std::filesystem::path& file, std::string_view contents, std::string& error)>;
 
   // What the writes since the last report came to.
   struct Report {
     std::uint64_t attempts = 0;
-    bool last_ok = true;         // the newest attempt worked (true when none)
-    std::string first_failure;   // the first failure's error, empty when none failed
+    bool last_ok = true;        // the newest attempt worked (true when none)
+    std::string first_failure;  // the first failure's error, empty when none failed
   };
 
   CoalescingWriter(std::filesystem::path file, WriteFn write, bool own_thread = true);

@@ -1,18 +1,17 @@
 #include "engine/platform/durable_file.h"
 
-#include <atomic>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <system_error>
 
 namespace engine {
 namespace {
 
 std::string describe(const char* what, const std::filesystem::path& path, int err) {
-  return std::string(what) + " " + path.string() + ": " +
-         std::generic_category().message(err);
+  return std::string(what) + " " + path.string() + ": " + std::generic_category().message(err);
 }
 
 int fsync_retrying(int fd) {
@@ -59,8 +58,7 @@ std::atomic<std::uint64_t>& replaced_count() {
 }
 }  // namespace
 
-bool replace_file_durably(const std::filesystem::path& file, std::string_view contents,
-                          std::string& error) {
+bool replace_file_durably(const std::filesystem::path& file, std::string_view contents, std::string& error) {
   const std::filesystem::path temp = durable_temp_path(file);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -91,8 +89,8 @@ bool replace_file_durably(const std::filesystem::path& file, std::string_view co
 
 std::uint64_t durable_write_count() { return replaced_count().load(std::memory_order_relaxed); }
 
-ReadStatus read_whole_file(const std::filesystem::path& file, std::string& contents,
-                           std::string& error, std::size_t max_bytes) {
+ReadStatus read_whole_file(const std::filesystem::path& file, std::string& contents, std::string& error,
+                           std::size_t max_bytes) {
   contents.clear();
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -101,8 +99,7 @@ ReadStatus read_whole_file(const std::filesystem::path& file, std::string& conte
     return ReadStatus::failed;
   }
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-      static_cast<std::uintmax_t>(info.st_size) > max_bytes) {
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > max_bytes) {
     ::close(fd);
     return ReadStatus::too_large;
   }

@@ -12,8 +12,7 @@ namespace engine {
 // contents or the new ones: write a temporary beside it, fsync, rename over,
 // fsync the folder. On failure the temporary is removed, the old file is
 // untouched and `error` says why.
-bool replace_file_durably(const std::filesystem::path& file, std::string_view contents,
-                          std::string& error);
+bool replace_file_durably(const std::filesystem::path& file, std::string_view contents, std::string& error);
 
 // How many replacements have succeeded in this process: the browser build
 // copies the saves to the browser's storage after a frame that made one.
@@ -30,7 +29,7 @@ bool write_all(int fd, std::string_view data);
 enum class ReadStatus { ok, absent, failed, too_large };
 
 // A file longer than `max_bytes` is not read at all: too_large, contents empty.
-ReadStatus read_whole_file(const std::filesystem::path& file, std::string& contents,
-                           std::string& error, std::size_t max_bytes = SIZE_MAX);
+ReadStatus read_whole_file(const std::filesystem::path& file, std::string& contents, std::string& error,
+                           std::size_t max_bytes = SIZE_MAX);
 
 }  // namespace engine

@@ -7,9 +7,12 @@ namespace engine {
 
 std::string_view log_level_name(LogLevel level) {
   switch (level) {
-    case LogLevel::info: return "info";
-    case LogLevel::warning: return "warning";
-    case LogLevel::error: return "error";
+    case LogLevel::info:
+      return "info";
+    case LogLevel::warning:
+      return "warning";
+    case LogLevel::error:
+      return "error";
   }
   return "unknown";
 }
@@ -19,8 +22,7 @@ void Log::write(LogLevel level, std::string text) {
   if (echo_) {
     std::string_view name = log_level_name(level);
     // One fprintf per line so lines from two threads do not interleave.
-    std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(name.size()), name.data(),
-                 text.c_str());
+    std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(name.size()), name.data(), text.c_str());
   }
   if (lines_.size() == max_kept_lines) lines_.pop_front();
   lines_.push_back(LogLine{level, std::move(text)});
@@ -43,8 +45,7 @@ std::vector<LogLine> Log::lines() const {
 
 std::vector<LogLine> Log::take_lines() {
   std::lock_guard lock(mutex_);
-  std::vector<LogLine> taken(std::make_move_iterator(lines_.begin()),
-                             std::make_move_iterator(lines_.end()));
+  std::vector<LogLine> taken(std::make_move_iterator(lines_.begin()), std::make_move_iterator(lines_.end()));
   lines_.clear();
   return taken;
 }

@@ -1,7 +1,7 @@
-#include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <chrono>
 
 // The browser build's C library declares getrandom but does not have it.
 #if __has_include(<sys/random.h>) && !defined(__EMSCRIPTEN__)
@@ -52,8 +52,7 @@ void fill_last_resort(std::span<std::uint8_t> out) {
     warned = true;
     log().warning("random: the operating system gave no random bytes; using the clock");
   }
-  static Random fallback(
-      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  static Random fallback(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   for (std::uint8_t& byte : out) byte = static_cast<std::uint8_t>(fallback.next_u32());
 }
 

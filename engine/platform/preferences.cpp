@@ -173,10 +173,10 @@ void Preferences::set_aside_damaged(const std::string& problem, std::size_t kept
     if (!std::filesystem::exists(aside, ec)) break;
   }
   std::filesystem::rename(file_, aside, ec);
-  std::string where = ec ? "could not set it aside (" + ec.message() + ")"
-                         : "set aside as " + aside.filename().string();
-  log_->warning("preferences: " + file_.string() + " is damaged (" + problem + "); " + where +
-                "; kept " + std::to_string(kept) + " readable value(s)");
+  std::string where =
+      ec ? "could not set it aside (" + ec.message() + ")" : "set aside as " + aside.filename().string();
+  log_->warning("preferences: " + file_.string() + " is damaged (" + problem + "); " + where + "; kept " +
+                std::to_string(kept) + " readable value(s)");
   changed_ = true;
   flush();
 }

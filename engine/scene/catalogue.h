@@ -14,8 +14,8 @@ struct SceneFile {
 };
 
 struct Catalogue {
-  int assets = 0;                  // entries added to the asset store
-  std::vector<SceneFile> scenes;   // in build order
+  int assets = 0;                 // entries added to the asset store
+  std::vector<SceneFile> scenes;  // in build order
   std::vector<ContentError> errors;
 };
 

@@ -23,6 +23,8 @@ void ContentErrors::add(std::string file, std::string object_path, std::string f
   add(ContentError{std::move(file), std::move(object_path), std::move(field), std::move(message)});
 }
 
-void ContentErrors::append(const std::vector<ContentError>& more) { list_.insert(list_.end(), more.begin(), more.end()); }
+void ContentErrors::append(const std::vector<ContentError>& more) {
+  list_.insert(list_.end(), more.begin(), more.end());
+}
 
 }  // namespace engine

@@ -21,9 +21,7 @@ std::string join(const std::string& parent_path, const std::string& name) {
   return parent_path.empty() ? name : parent_path + "/" + name;
 }
 
-std::string type_name_of(const Json& j) {
-  return j.is_string() ? j.get<std::string>() : j.dump();
-}
+std::string type_name_of(const Json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
 
 }  // namespace
 
@@ -84,8 +82,9 @@ ContentLoad ContentLoader::run(const Json& document, const std::string& file, Ob
     return out;
   }
   if (single_root && roots->size() != 1)
-    report(file, "", "objects", roots->empty() ? "a template needs one root object"
-                                               : "a template has one root object; the others are skipped");
+    report(
+        file, "", "objects",
+        roots->empty() ? "a template needs one root object" : "a template has one root object; the others are skipped");
 
   world_.begin_batch();
   try {
@@ -123,8 +122,10 @@ Object* ContentLoader::build_object(const Json& j, Object* parent, Scope& scope,
   }
   std::string name = "Object";
   if (auto it = j.find("name"); it != j.end()) {
-    if (it->is_string()) name = it->get<std::string>();
-    else report(scope.file, join(parent_path, name), "name", "expected a string");
+    if (it->is_string())
+      name = it->get<std::string>();
+    else
+      report(scope.file, join(parent_path, name), "name", "expected a string");
   }
   const std::string path = join(parent_path, name);
   if (j.contains("template")) return build_instance(j, parent, scope, path);
@@ -162,8 +163,9 @@ Object* ContentLoader::build_instance(const Json& j, Object* parent, Scope& scop
   const Json* roots = root_list(t->document(), t->file());
   if (!roots) return nullptr;
   if (roots->size() != 1)
-    report(t->file(), "", "objects", roots->empty() ? "a template needs one root object"
-                                                    : "a template has one root object; the others are skipped");
+    report(
+        t->file(), "", "objects",
+        roots->empty() ? "a template needs one root object" : "a template has one root object; the others are skipped");
   if (roots->empty()) return nullptr;
 
   // The template's own references are paths from its own root, under the
@@ -215,8 +217,10 @@ void ContentLoader::build_components(Object& o, const Json& list, const Scope& s
     for (auto& [key, value] : c.items()) {
       if (key == "type" || key == "fields") continue;
       if (key == "enabled") {
-        if (value.is_boolean()) comp->set_enabled(value.get<bool>());
-        else report(scope.file, path, type_name + ".enabled", "expected true or false");
+        if (value.is_boolean())
+          comp->set_enabled(value.get<bool>());
+        else
+          report(scope.file, path, type_name + ".enabled", "expected true or false");
         continue;
       }
       report(scope.file, path, type_name + "." + key, "unknown component property (fields go under \"fields\")");

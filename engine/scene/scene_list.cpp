@@ -179,8 +179,10 @@ void SceneList::load(int index) {
   ContentErrors errors;
   std::optional<nlohmann::json> document;
   if (!scene.build) {
-    if (scene.file.empty()) errors.add("", "", "", "scene \"" + scene.name + "\" has no file");
-    else document = read_content_file(s.path_of(scene), errors);
+    if (scene.file.empty())
+      errors.add("", "", "", "scene \"" + scene.name + "\" has no file");
+    else
+      document = read_content_file(s.path_of(scene), errors);
   }
   s.activate(index, std::move(document), errors.take());
 }

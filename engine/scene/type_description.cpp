@@ -204,7 +204,8 @@ std::vector<std::string> register_described_types(const Json& description) {
     }
     if (const auto operations = type.find("operations"); operations != type.end())
       for (const Json& op : *operations) info->operations[op.get<std::string>()] = [](Component&, const OpArg&) {};
-    if (const auto base = type.find("base"); base != type.end()) bases.emplace_back(info.get(), base->get<std::string>());
+    if (const auto base = type.find("base"); base != type.end())
+      bases.emplace_back(info.get(), base->get<std::string>());
     registry.add_described(std::move(info));
   }
   for (auto& [info, base] : bases) info->base = registry.find(base);

@@ -47,8 +47,7 @@ BidiLine reorder_line(const BidiParagraph& p, std::size_t start, std::size_t end
   FriBidiParType base = p.rtl ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
   const auto* types = reinterpret_cast<const FriBidiCharType*>(p.types.data());
   if (fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types, static_cast<FriBidiStrIndex>(len),
-                           static_cast<FriBidiStrIndex>(start), base, levels.data(), nullptr,
-                           map.data()) == 0) {
+                           static_cast<FriBidiStrIndex>(start), base, levels.data(), nullptr, map.data()) == 0) {
     std::iota(map.begin(), map.end(), 0);
   }
   line.levels.resize(len);
@@ -76,7 +75,10 @@ BidiParagraph analyse_paragraph(std::u32string text) {
   BidiParagraph p;
   p.text = std::move(text);
   for (char32_t c : p.text) {
-    if (is_rtl_letter(c)) { p.rtl = true; break; }
+    if (is_rtl_letter(c)) {
+      p.rtl = true;
+      break;
+    }
     if (is_ltr_letter(c)) break;
   }
   p.levels.assign(p.text.size(), p.rtl ? 1 : 0);

@@ -11,17 +11,17 @@ namespace engine {
 
 struct BidiParagraph {
   std::u32string text;
-  std::vector<std::uint8_t> levels;   // per character; odd = right to left
-  std::vector<std::uint32_t> types;   // per character, for the line step
-  bool rtl = false;                   // the paragraph's base direction
+  std::vector<std::uint8_t> levels;  // per character; odd = right to left
+  std::vector<std::uint32_t> types;  // per character, for the line step
+  bool rtl = false;                  // the paragraph's base direction
 };
 
 // Base direction from the first strong character (left to right when none).
 BidiParagraph analyse_paragraph(std::u32string text);
 
 struct BidiLine {
-  std::vector<std::uint8_t> levels;   // per character of the line, after the line rules
-  std::vector<int> visual_index;      // per character of the line: its place from the left
+  std::vector<std::uint8_t> levels;  // per character of the line, after the line rules
+  std::vector<int> visual_index;     // per character of the line: its place from the left
 };
 
 // Orders the characters [start, end) of a paragraph for display on one line.

@@ -20,8 +20,7 @@ FillVertex at(const Vec2 q[4], Local p) {
 }
 
 void add_rect(std::vector<FillVertex>& out, const Vec2 q[4], Local lo, Local hi) {
-  FillVertex a = at(q, {lo.s, lo.t}), b = at(q, {hi.s, lo.t}), c = at(q, {hi.s, hi.t}),
-             d = at(q, {lo.s, hi.t});
+  FillVertex a = at(q, {lo.s, lo.t}), b = at(q, {hi.s, lo.t}), c = at(q, {hi.s, hi.t}), d = at(q, {lo.s, hi.t});
   out.insert(out.end(), {a, b, c, a, c, d});
 }
 
@@ -69,12 +68,16 @@ void fill_triangles(const Vec2 quad[4], const FillSpec& fill, std::vector<FillVe
   }
   switch (fill.method) {
     case FillMethod::Horizontal:
-      if (fill.origin == 1) add_rect(out, quad, {1 - amount, 0}, {1, 1});
-      else add_rect(out, quad, {0, 0}, {amount, 1});
+      if (fill.origin == 1)
+        add_rect(out, quad, {1 - amount, 0}, {1, 1});
+      else
+        add_rect(out, quad, {0, 0}, {amount, 1});
       break;
     case FillMethod::Vertical:
-      if (fill.origin == 1) add_rect(out, quad, {0, 1 - amount}, {1, 1});
-      else add_rect(out, quad, {0, 0}, {1, amount});
+      if (fill.origin == 1)
+        add_rect(out, quad, {0, 1 - amount}, {1, 1});
+      else
+        add_rect(out, quad, {0, 0}, {1, amount});
       break;
     case FillMethod::Radial360:
       add_radial(out, quad, fill, amount);

@@ -12,19 +12,24 @@ namespace {
 const std::map<std::string, std::vector<FontFace>, std::less<>>& default_families() {
   static const std::map<std::string, std::vector<FontFace>, std::less<>> families = {
       {"naskh",
-       {{"truetype/noto/NotoNaskhArabic-Bold.ttf"}, {"truetype/noto/NotoSans-Bold.ttf"},
+       {{"truetype/noto/NotoNaskhArabic-Bold.ttf"},
+        {"truetype/noto/NotoSans-Bold.ttf"},
         {"truetype/noto/NotoColorEmoji.ttf", 109}}},
       {"naskh-regular",
-       {{"truetype/noto/NotoNaskhArabic-Regular.ttf"}, {"truetype/noto/NotoSans-Regular.ttf"},
+       {{"truetype/noto/NotoNaskhArabic-Regular.ttf"},
+        {"truetype/noto/NotoSans-Regular.ttf"},
         {"truetype/noto/NotoColorEmoji.ttf", 109}}},
       {"kufi",
-       {{"truetype/noto/NotoKufiArabic-Bold.ttf"}, {"truetype/noto/NotoSans-Bold.ttf"},
+       {{"truetype/noto/NotoKufiArabic-Bold.ttf"},
+        {"truetype/noto/NotoSans-Bold.ttf"},
         {"truetype/noto/NotoColorEmoji.ttf", 109}}},
       {"kufi-regular",
-       {{"truetype/noto/NotoKufiArabic-Regular.ttf"}, {"truetype/noto/NotoSans-Regular.ttf"},
+       {{"truetype/noto/NotoKufiArabic-Regular.ttf"},
+        {"truetype/noto/NotoSans-Regular.ttf"},
         {"truetype/noto/NotoColorEmoji.ttf", 109}}},
       {"sans",
-       {{"truetype/noto/NotoSans-Regular.ttf"}, {"truetype/noto/NotoNaskhArabic-Regular.ttf"},
+       {{"truetype/noto/NotoSans-Regular.ttf"},
+        {"truetype/noto/NotoNaskhArabic-Regular.ttf"},
         {"truetype/noto/NotoColorEmoji.ttf", 109}}},
       {"emoji", {{"truetype/noto/NotoColorEmoji.ttf", 109}, {"truetype/noto/NotoSans-Regular.ttf"}}},
   };
@@ -61,8 +66,7 @@ std::vector<SizedFont> FontLibrary::fonts(std::string_view family, int pixel_siz
   auto it = families_.find(family.empty() ? std::string_view(kDefaultFamily) : family);
   if (it == families_.end()) {
     if (warned_families_.insert(std::string(family)).second) {
-      log().warning("fonts: unknown font family '" + std::string(family) + "', using '" +
-                    kDefaultFamily + "'");
+      log().warning("fonts: unknown font family '" + std::string(family) + "', using '" + kDefaultFamily + "'");
     }
     it = families_.find(kDefaultFamily);
     if (it == families_.end()) return out;

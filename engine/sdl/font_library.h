@@ -21,7 +21,7 @@ struct FontFace {
 
 struct SizedFont {
   TTF_Font* font = nullptr;
-  float scale = 1;     // drawn size / opened size
+  float scale = 1;  // drawn size / opened size
 };
 
 class FontLibrary {

@@ -9,19 +9,27 @@ namespace {
 std::string_view key_name(SDL_Keycode key) {
   switch (key) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return kKeyBack;
-    case SDLK_LCTRL: return kKeyLeftControl;
-    case SDLK_LALT: return kKeyLeftAlt;
-    default: return {};
+    case SDLK_AC_BACK:
+      return kKeyBack;
+    case SDLK_LCTRL:
+      return kKeyLeftControl;
+    case SDLK_LALT:
+      return kKeyLeftAlt;
+    default:
+      return {};
   }
 }
 
 int pointer_button(Uint8 sdl_button) {
   switch (sdl_button) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -71,10 +79,12 @@ bool InputMapper::app_event(const SDL_Event& e, EventEffects& fx) {
         case SDL_WINDOWEVENT_RESIZED:
           fx.resized = true;
           break;
-        default: break;
+        default:
+          break;
       }
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -92,8 +102,10 @@ bool InputMapper::mouse_event(const SDL_Event& e, Input& input) const {
       const int button = pointer_button(e.button.button);
       if (button < 0) return true;
       input.set_pointer(from_window(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      if (e.type == SDL_MOUSEBUTTONDOWN) input.press_pointer(button);
-      else input.release_pointer(button);
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        input.press_pointer(button);
+      else
+        input.release_pointer(button);
       return true;
     }
     case SDL_MOUSEWHEEL: {
@@ -103,7 +115,8 @@ bool InputMapper::mouse_event(const SDL_Event& e, Input& input) const {
       if (steps != 0.0f) input.add_axis("Mouse ScrollWheel", steps * 0.1f);
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -125,7 +138,8 @@ bool InputMapper::finger_event(const SDL_Event& e, Input& input) {
       input.set_pointer(from_normalised(e.tfinger.x, e.tfinger.y));
       input.release_pointer(0);
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -138,8 +152,10 @@ bool InputMapper::key_event(const SDL_Event& e, Input& input, EventEffects& fx) 
   }
   const std::string_view name = key_name(key);
   if (name.empty()) return true;
-  if (e.type == SDL_KEYDOWN) input.press_key(name);
-  else input.release_key(name);
+  if (e.type == SDL_KEYDOWN)
+    input.press_key(name);
+  else
+    input.release_key(name);
   return true;
 }
 

@@ -15,7 +15,7 @@ struct EventEffects {
   bool quit = false;
   std::optional<bool> background;  // set when the app went to (true) or came back from (false) the background
   bool toggle_fullscreen = false;
-  bool resized = false;            // re-read the output size
+  bool resized = false;  // re-read the output size
 };
 
 class InputMapper {

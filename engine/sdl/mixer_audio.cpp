@@ -191,8 +191,10 @@ void MixerAudio::set_loop(int channel, bool loop) {
       const double left = c->length - into_pass;
       // Re-base the start so the silent timing also ends with this pass.
       c->started_ms = now_ms() - static_cast<Uint64>(into_pass * 1000.0);
-      if (c->chunk) Mix_ExpireChannel(channel, std::max(1, static_cast<int>(std::lround(left * 1000.0))));
-      else c->stop_at_ms = now_ms() + static_cast<Uint64>(std::lround(left * 1000.0));
+      if (c->chunk)
+        Mix_ExpireChannel(channel, std::max(1, static_cast<int>(std::lround(left * 1000.0))));
+      else
+        c->stop_at_ms = now_ms() + static_cast<Uint64>(std::lround(left * 1000.0));
     }
   } else if (audible) {
     c->stop_at_ms = 0;
@@ -203,7 +205,7 @@ void MixerAudio::set_loop(int channel, bool loop) {
 bool MixerAudio::is_playing(int channel) const {
   const Channel* c = find(channel);
   if (!c || !c->playing) return false;
-  if (c->restart_as_loop) return true;  // between passes, until advance() restarts it
+  if (c->restart_as_loop) return true;             // between passes, until advance() restarts it
   if (c->chunk) return Mix_Playing(channel) != 0;  // a paused channel still counts
   if (owns_stream(channel)) return Mix_PlayingMusic() != 0;
   return c->loop || elapsed(*c) < c->length;
@@ -242,8 +244,10 @@ void MixerAudio::advance(float) {
       // Decoded by the worker: it sounds from its start, unless its time is already over.
       c.chunk = decoded(c.waiting_for);
       c.waiting_for.clear();
-      if (c.loop || elapsed(c) < c.length) start_chunk(i, c);
-      else c.chunk = nullptr;
+      if (c.loop || elapsed(c) < c.length)
+        start_chunk(i, c);
+      else
+        c.chunk = nullptr;
       continue;
     }
     if (owns_stream(i)) {
@@ -255,16 +259,20 @@ void MixerAudio::advance(float) {
       } else if (c.restart_as_loop && !Mix_PlayingMusic()) {
         c.restart_as_loop = false;
         c.started_ms = now_ms();
-        if (Mix_PlayMusic(c.music, -1) < 0) c.playing = false;
-        else if (paused_) Mix_PauseMusic();
+        if (Mix_PlayMusic(c.music, -1) < 0)
+          c.playing = false;
+        else if (paused_)
+          Mix_PauseMusic();
       }
       continue;
     }
     if (!c.restart_as_loop || !c.chunk || Mix_Playing(i)) continue;
     c.restart_as_loop = false;
     c.started_ms = now_ms();
-    if (Mix_PlayChannel(i, c.chunk, -1) < 0) c.playing = false;
-    else if (paused_) Mix_Pause(i);
+    if (Mix_PlayChannel(i, c.chunk, -1) < 0)
+      c.playing = false;
+    else if (paused_)
+      Mix_Pause(i);
   }
 }
 

@@ -77,9 +77,9 @@ class MixerAudio : public AudioBackend {
     bool loop = false;
     bool playing = false;
     bool restart_as_loop = false;
-    Uint64 stop_at_ms = 0;       // a streamed pass told to end: when it ends
+    Uint64 stop_at_ms = 0;  // a streamed pass told to end: when it ends
     float volume = 1;
-    Uint64 started_ms = 0;       // when the current play began, pauses excluded
+    Uint64 started_ms = 0;  // when the current play began, pauses excluded
   };
   Channel* find(int channel);
   const Channel* find(int channel) const;
@@ -94,7 +94,7 @@ class MixerAudio : public AudioBackend {
   std::unique_ptr<MixerDevice> device_;
   std::vector<Channel> channels_;
   mutable std::mutex chunks_mutex_;
-  std::map<std::string, Mix_Chunk*> chunks_;  // nullptr: failed
+  std::map<std::string, Mix_Chunk*> chunks_;   // nullptr: failed
   std::map<std::string, Mix_Music*> streams_;  // nullptr: failed
   int stream_owner_ = -1;
   bool paused_ = false;

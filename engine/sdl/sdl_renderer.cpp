@@ -25,8 +25,8 @@ constexpr float kSoftwareMaxEdge = 128;
 
 void split_small(const FillVertex& a, const FillVertex& b, const FillVertex& c, std::vector<FillVertex>& out,
                  int depth = 0) {
-  float longest = std::max({distance(a.position, b.position), distance(b.position, c.position),
-                            distance(c.position, a.position)});
+  float longest =
+      std::max({distance(a.position, b.position), distance(b.position, c.position), distance(c.position, a.position)});
   if (longest <= kSoftwareMaxEdge || depth >= 8) {
     out.insert(out.end(), {a, b, c});
     return;
@@ -124,8 +124,10 @@ void SdlRenderer::draw(const DrawList& list) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   ScreenMapping map = ScreenMapping::of(list, output_size());
   for (const DrawItem& item : list.items) {
-    if (item.kind == DrawItem::Kind::Image) draw_image(item.image, map);
-    else draw_text(item.text, map);
+    if (item.kind == DrawItem::Kind::Image)
+      draw_image(item.image, map);
+    else
+      draw_text(item.text, map);
   }
   labels_.end_frame();
   sprites_.end_frame();
@@ -165,21 +167,24 @@ bool SdlRenderer::copy_upright(SDL_Texture* texture, const Vec2 quad[4], SDL_Col
     return true;
   }
   SDL_Rect from{}, to = dest;
-  if (source) from = *source;
-  else SDL_QueryTexture(texture, nullptr, nullptr, &from.w, &from.h);
+  if (source)
+    from = *source;
+  else
+    SDL_QueryTexture(texture, nullptr, nullptr, &from.w, &from.h);
   // Wholly transparent margins are left out: blending them changes nothing.
   if (const PixelShape* shape = shape_of(texture);
       shape && !crop_copy(from, to, shape->visible, rect.flip_x, rect.flip_y))
     return true;
   set_modulation(texture, color);
   int flip = (rect.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (rect.flip_y ? SDL_FLIP_VERTICAL : 0);
-  if (flip == 0) SDL_RenderCopy(renderer_, texture, &from, &to);
-  else SDL_RenderCopyEx(renderer_, texture, &from, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  if (flip == 0)
+    SDL_RenderCopy(renderer_, texture, &from, &to);
+  else
+    SDL_RenderCopyEx(renderer_, texture, &from, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   return true;
 }
 
-bool SdlRenderer::copy_tiles(SDL_Texture* texture, const Vec2 quad[4], Vec2 uv_offset, Vec2 uv_scale,
-                             SDL_Color color) {
+bool SdlRenderer::copy_tiles(SDL_Texture* texture, const Vec2 quad[4], Vec2 uv_offset, Vec2 uv_scale, SDL_Color color) {
   UprightRect rect;
   if (!copy_upright_ || !upright_rect(quad, rect) || rect.flip_x || rect.flip_y) return false;
   int tw = 0, th = 0;
@@ -217,8 +222,7 @@ void SdlRenderer::draw_triangles(SDL_Texture* texture, const std::vector<FillVer
 
 void SdlRenderer::draw_text(const DrawText& text, const ScreenMapping& map) {
   if (text.text.empty() || text.color.a <= 0) return;
-  Vec2 bl = map.to_screen(text.corners[0]), br = map.to_screen(text.corners[1]),
-       tl = map.to_screen(text.corners[3]);
+  Vec2 bl = map.to_screen(text.corners[0]), br = map.to_screen(text.corners[1]), tl = map.to_screen(text.corners[3]);
   float width = distance(bl, br), height = distance(bl, tl);
   TextStyle style;
   style.family = text.font;

@@ -31,7 +31,9 @@ SurfacePtr SdlTextRenderer::render(const TextLayout& layout, SDL_Color color) {
       SurfacePtr glyphs = to_argb(SurfacePtr(TTF_RenderUTF8_Blended(run.font.font, utf8.c_str(), color)));
       if (!glyphs) continue;
       if (run.font.scale != 1.0f) {
-        glyphs = scale_surface(glyphs.get(), run.width, std::max(1, static_cast<int>(std::lround(static_cast<float>(glyphs->h) * run.font.scale))));
+        glyphs =
+            scale_surface(glyphs.get(), run.width,
+                          std::max(1, static_cast<int>(std::lround(static_cast<float>(glyphs->h) * run.font.scale))));
         if (!glyphs) continue;
       }
       blend_over(block.get(), glyphs.get(), line.x + run.x, line.y + line.ascent - run.ascent);

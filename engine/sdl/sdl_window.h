@@ -18,7 +18,7 @@ struct WindowOptions {
   int width = 1280, height = 720;  // window units (points on high-density screens)
   bool fullscreen = false;         // full screen on the desktop's resolution
   bool vsync = true;
-  bool software = false;           // skip the accelerated renderer
+  bool software = false;  // skip the accelerated renderer
   std::string font_root = FontLibrary::kDefaultRoot;
 };
 

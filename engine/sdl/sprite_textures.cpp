@@ -184,7 +184,8 @@ bool SpriteTextures::upload_strip(bool all_of_it) {
   const int w = p.pixels->w, h = p.pixels->h;
   const int rows = all_of_it ? h - p.next_row : std::max(1, kStripPixels / std::max(1, w));
   const SDL_Rect strip{0, p.next_row, w, std::min(rows, h - p.next_row)};
-  const auto* from = static_cast<const Uint8*>(p.pixels->pixels) + static_cast<std::ptrdiff_t>(p.next_row) * p.pixels->pitch;
+  const auto* from =
+      static_cast<const Uint8*>(p.pixels->pixels) + static_cast<std::ptrdiff_t>(p.next_row) * p.pixels->pitch;
   if (SDL_UpdateTexture(p.texture.get(), &strip, from, p.pixels->pitch) != 0) {
     upload(p.id, std::move(p.pixels));  // the whole way instead
     partial_.reset();

@@ -36,8 +36,8 @@ void blend_over(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
   SDL_LockSurface(src);
   for (int row = y0; row < y1; ++row) {
     auto* d = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst->pixels) + row * dst->pitch);
-    auto* s = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) +
-                                                     (row - y) * src->pitch);
+    auto* s =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) + (row - y) * src->pitch);
     for (int col = x0; col < x1; ++col) {
       std::uint32_t sp = s[col - x];
       std::uint32_t sa = sp >> 24;

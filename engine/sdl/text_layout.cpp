@@ -22,9 +22,9 @@ bool is_space(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 // Characters that must stay in the run of the character before them, or
 // shaping breaks (vowel marks off their letter, a joiner losing its effect).
 bool attaches_to_previous(char32_t c) {
-  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) ||
-         c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED) || (c >= 0x08D3 && c <= 0x08FF) || c == 0x200C ||
-         c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) || c == 0x20E3 ||
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
+         (c >= 0x06D6 && c <= 0x06ED) || (c >= 0x08D3 && c <= 0x08FF) || c == 0x200C || c == 0x200D ||
+         (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) || c == 0x20E3 ||
          (c >= 0xE0020 && c <= 0xE007F);
 }
 
@@ -54,8 +54,8 @@ struct Shaper {
 
   // Runs of [start, end) in logical order, split where the direction or
   // the font changes.
-  std::vector<TextRun> runs(const std::u32string& text, const std::vector<std::uint8_t>& levels,
-                            std::size_t start, std::size_t end) const {
+  std::vector<TextRun> runs(const std::u32string& text, const std::vector<std::uint8_t>& levels, std::size_t start,
+                            std::size_t end) const {
     std::vector<TextRun> out;
     int previous_font = -1;
     int previous_level = -1;
@@ -150,8 +150,14 @@ void prepare_font_for_run(const TextRun& run) {
   TTF_SetFontDirection(run.font.font, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
   const char* script = "Latn";
   for (char32_t c : run.text) {
-    if (is_arabic(c)) { script = "Arab"; break; }
-    if (is_hebrew(c)) { script = "Hebr"; break; }
+    if (is_arabic(c)) {
+      script = "Arab";
+      break;
+    }
+    if (is_hebrew(c)) {
+      script = "Hebr";
+      break;
+    }
   }
   TTF_SetFontScriptName(run.font.font, script);
 }

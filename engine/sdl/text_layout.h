@@ -13,18 +13,18 @@
 namespace engine {
 
 struct TextStyle {
-  std::string family;        // empty: the default family
+  std::string family;  // empty: the default family
   int pixel_size = 40;
   TextAlign align = TextAlign::Center;
-  int wrap_width = 0;        // pixels; 0 keeps each paragraph on one line
+  int wrap_width = 0;  // pixels; 0 keeps each paragraph on one line
 };
 
 struct TextRun {
-  std::u32string text;       // logical order
+  std::u32string text;  // logical order
   SizedFont font;
-  int font_index = 0;        // place in the family's list (0: its own font)
+  int font_index = 0;  // place in the family's list (0: its own font)
   bool rtl = false;
-  int x = 0, width = 0;      // pixels from the line's left edge
+  int x = 0, width = 0;  // pixels from the line's left edge
   int ascent = 0, height = 0;
 };
 

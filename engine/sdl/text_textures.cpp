@@ -10,8 +10,8 @@ const TextTexture& TextTextures::get(const std::string& text, const TextStyle& s
   key += style.family;
   key += '\x1f';
   key += std::to_string(style.pixel_size) + ',' + std::to_string(style.wrap_width) + ',' +
-         std::to_string(static_cast<int>(style.align)) + ',' + std::to_string(color.r) + ',' +
-         std::to_string(color.g) + ',' + std::to_string(color.b);
+         std::to_string(static_cast<int>(style.align)) + ',' + std::to_string(color.r) + ',' + std::to_string(color.g) +
+         ',' + std::to_string(color.b);
   auto found = cache_.find(key);
   if (found != cache_.end()) {
     found->second.last_used = frame_;
@@ -41,8 +41,10 @@ void TextTextures::end_frame() {
   shaped_ = false;
   spent_ms_ = 0;
   for (auto it = cache_.begin(); it != cache_.end();) {
-    if (frame_ - it->second.last_used > kKeepFrames) it = cache_.erase(it);
-    else ++it;
+    if (frame_ - it->second.last_used > kKeepFrames)
+      it = cache_.erase(it);
+    else
+      ++it;
   }
 }
 

@@ -107,7 +107,8 @@ std::vector<TileCopy> tile_copies(int x, int y, int w, int h, int tw, int th, Ve
   if (w <= 0 || h <= 0 || tw <= 0 || th <= 0 || !(uv_scale.x > 0) || !(uv_scale.y > 0) ||
       uv_scale.x > kMaxTextureRepeats || uv_scale.y > kMaxTextureRepeats)
     return out;
-  const Vec2 off{finite_or(uv_offset.x - std::floor(uv_offset.x), 0), finite_or(uv_offset.y - std::floor(uv_offset.y), 0)};
+  const Vec2 off{finite_or(uv_offset.x - std::floor(uv_offset.x), 0),
+                 finite_or(uv_offset.y - std::floor(uv_offset.y), 0)};
   const std::vector<Piece> across = pieces(off.x, uv_scale.x), up = pieces(off.y, uv_scale.y);
   if (static_cast<long long>(across.size()) * static_cast<long long>(up.size()) > max_pieces) return out;
   for (const Piece& v : up) {

@@ -23,7 +23,7 @@ bool upright_rect(const Vec2 quad[4], UprightRect& out) {
   if (!in_range(bl) || !in_range(tr)) return false;
   int x0 = pixel_edge(std::min(bl.x, br.x)), x1 = pixel_edge(std::max(bl.x, br.x));
   int y0 = pixel_edge(std::min(tl.y, bl.y)), y1 = pixel_edge(std::max(tl.y, bl.y));
-  out = UprightRect{x0, y0, x1 - x0, y1 - y0, br.x < bl.x, tl.y > bl.y};
+  out = UprightRect{x0, y0, x1 - x0, y1 - y0, br.x<bl.x, tl.y> bl.y};
   return true;
 }
 

@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include "engine/engine.h"
+#include "engine/media/audio_system.h"
 #include "engine/platform/log.h"
 #include "engine/platform/preferences.h"
-#include "engine/media/audio_system.h"
 #include "engine/sdl/sdl_window.h"
 
 namespace engine {

@@ -24,8 +24,7 @@ struct Property {
 };
 
 Property local_position(Vec3 axes) {
-  return {[](const Object& o) { return o.local_position(); }, [](Object& o, Vec3 v) { o.set_local_position(v); },
-          axes};
+  return {[](const Object& o) { return o.local_position(); }, [](Object& o, Vec3 v) { o.set_local_position(v); }, axes};
 }
 
 Property anchored_position(Vec3 axes) {
@@ -34,18 +33,26 @@ Property anchored_position(Vec3 axes) {
 }
 
 bool property_named(std::string_view name, Property& out) {
-  if (name == "local_position") out = local_position({1, 1, 1});
-  else if (name == "local_x") out = local_position({1, 0, 0});
-  else if (name == "local_y") out = local_position({0, 1, 0});
-  else if (name == "local_z") out = local_position({0, 0, 1});
-  else if (name == "anchored_position") out = anchored_position({1, 1, 0});
-  else if (name == "anchored_x") out = anchored_position({1, 0, 0});
-  else if (name == "anchored_y") out = anchored_position({0, 1, 0});
+  if (name == "local_position")
+    out = local_position({1, 1, 1});
+  else if (name == "local_x")
+    out = local_position({1, 0, 0});
+  else if (name == "local_y")
+    out = local_position({0, 1, 0});
+  else if (name == "local_z")
+    out = local_position({0, 0, 1});
+  else if (name == "anchored_position")
+    out = anchored_position({1, 1, 0});
+  else if (name == "anchored_x")
+    out = anchored_position({1, 0, 0});
+  else if (name == "anchored_y")
+    out = anchored_position({0, 1, 0});
   else if (name == "scale")
     out = {[](const Object& o) { return o.local_scale(); }, [](Object& o, Vec3 v) { o.set_local_scale(v); }};
   else if (name == "rotation")
     out = {[](const Object& o) { return o.local_euler(); }, [](Object& o, Vec3 v) { o.set_local_euler(v); }};
-  else return false;
+  else
+    return false;
   return true;
 }
 
@@ -74,8 +81,9 @@ void AuthoredTween::describe(TypeBuilder<AuthoredTween>& t) {
       .field("loop_type", &AuthoredTween::loop_type)
       .field("delay", &AuthoredTween::delay)
       .field("autoplay", &AuthoredTween::autoplay);
-  t.operation("play", &AuthoredTween::play).operation("pause", &AuthoredTween::pause).operation(
-      "restart", &AuthoredTween::restart);
+  t.operation("play", &AuthoredTween::play)
+      .operation("pause", &AuthoredTween::pause)
+      .operation("restart", &AuthoredTween::restart);
 }
 
 void AuthoredTween::start() {
@@ -85,13 +93,17 @@ void AuthoredTween::start() {
 void AuthoredTween::on_destroy() { tween_.kill(); }
 
 void AuthoredTween::play() {
-  if (!created_) create(false);
-  else tween_.play();
+  if (!created_)
+    create(false);
+  else
+    tween_.play();
 }
 
 void AuthoredTween::pause() {
-  if (!created_) create(true);
-  else tween_.pause();
+  if (!created_)
+    create(true);
+  else
+    tween_.pause();
 }
 
 void AuthoredTween::restart() {

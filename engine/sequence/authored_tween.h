@@ -34,8 +34,8 @@ class AuthoredTween : public Component {
   bool use_from = false;
   Vec3 from{};
   float duration = 1;
-  std::string ease = "out_quad";  // an easing name; an unknown one gives the default
-  int loops = 1;                  // -1: for ever
+  std::string ease = "out_quad";      // an easing name; an unknown one gives the default
+  int loops = 1;                      // -1: for ever
   std::string loop_type = "restart";  // "restart", "yoyo" or "incremental"
   float delay = 0;
   bool autoplay = true;

@@ -19,8 +19,7 @@ void Scheduler::cancel_all(HandleId owner) {
 }
 
 bool Scheduler::pending(HandleId owner, std::string_view name) const {
-  return std::any_of(calls_.begin(), calls_.end(),
-                     [&](const Call& c) { return c.owner == owner && c.name == name; });
+  return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) { return c.owner == owner && c.name == name; });
 }
 
 void Scheduler::run_due(double now) {
@@ -31,8 +30,7 @@ void Scheduler::run_due(double now) {
     auto best = calls_.end();
     for (auto it = calls_.begin(); it != calls_.end(); ++it) {
       if (it->order >= made_before || it->due > now + kEpsilon) continue;
-      if (best == calls_.end() || it->due < best->due || (it->due == best->due && it->order < best->order))
-        best = it;
+      if (best == calls_.end() || it->due < best->due || (it->due == best->due && it->order < best->order)) best = it;
     }
     if (best == calls_.end()) return;
     Call call = std::move(*best);

@@ -11,9 +11,9 @@
 //
 // The first step runs at once, inside the caller. A sequence ends when its
 // owner is destroyed; after every wait it resumes only if the owner lives.
-#include "engine/core/coroutine.h"
 #include <exception>
 #include <utility>
+#include "engine/core/coroutine.h"
 
 namespace engine {
 

@@ -22,8 +22,10 @@ void SequenceRunner::schedule(Entry& e, double now) {
   e.frame_started = frame_;
   e.order = next_order_++;
   if (p.wait == WaitKind::Seconds) {
-    if (p.seconds <= 0) p.wait = WaitKind::NextFrame;
-    else p.wake_time = now + p.seconds;
+    if (p.seconds <= 0)
+      p.wait = WaitKind::NextFrame;
+    else
+      p.wake_time = now + p.seconds;
   }
 }
 
@@ -44,9 +46,12 @@ void SequenceRunner::resume_matching(double now, bool end_of_frame) {
     if (e.order >= snapshot) continue;
     auto& p = e.handle.promise();
     bool ready = false;
-    if (end_of_frame) ready = p.wait == WaitKind::EndOfFrame;
-    else if (p.wait == WaitKind::Seconds) ready = p.wake_time <= now + kEpsilon;
-    else if (p.wait == WaitKind::NextFrame) ready = e.frame_started < frame_;
+    if (end_of_frame)
+      ready = p.wait == WaitKind::EndOfFrame;
+    else if (p.wait == WaitKind::Seconds)
+      ready = p.wake_time <= now + kEpsilon;
+    else if (p.wait == WaitKind::NextFrame)
+      ready = e.frame_started < frame_;
     if (ready) due.push_back(e.order);
   }
   std::sort(due.begin(), due.end());
@@ -73,9 +78,7 @@ void SequenceRunner::resume_matching(double now, bool end_of_frame) {
 
 void SequenceRunner::run_timed(double now) { resume_matching(now, false); }
 
-void SequenceRunner::run_end_of_frame(double now) {
-  resume_matching(now, true);
-}
+void SequenceRunner::run_end_of_frame(double now) { resume_matching(now, true); }
 
 void SequenceRunner::stop_all(HandleId owner) {
   // The running sequence is not in the list, so this never frees a frame in use.

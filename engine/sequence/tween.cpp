@@ -163,51 +163,65 @@ Tween value_tween(Object& o, V to, float duration, Get get, Set set) {
 }  // namespace
 
 Tween tween_anchored_position(Object& o, Vec2 to, float duration) {
-  return value_tween(o, to, duration, [](Object& x) { return x.anchored_position(); },
-                     [](Object& x, Vec2 v) { x.set_anchored_position(v); });
+  return value_tween(
+      o, to, duration, [](Object& x) { return x.anchored_position(); },
+      [](Object& x, Vec2 v) { x.set_anchored_position(v); });
 }
 Tween tween_anchored_x(Object& o, float to, float duration) {
-  return value_tween(o, to, duration, [](Object& x) { return x.anchored_position().x; },
-                     [](Object& x, float v) { x.set_anchored_position({v, x.anchored_position().y}); });
+  return value_tween(
+      o, to, duration, [](Object& x) { return x.anchored_position().x; },
+      [](Object& x, float v) {
+        x.set_anchored_position({v, x.anchored_position().y});
+      });
 }
 Tween tween_anchored_y(Object& o, float to, float duration) {
-  return value_tween(o, to, duration, [](Object& x) { return x.anchored_position().y; },
-                     [](Object& x, float v) { x.set_anchored_position({x.anchored_position().x, v}); });
+  return value_tween(
+      o, to, duration, [](Object& x) { return x.anchored_position().y; },
+      [](Object& x, float v) {
+        x.set_anchored_position({x.anchored_position().x, v});
+      });
 }
 Tween tween_local_position(Object& o, Vec3 to, float duration) {
-  return value_tween(o, to, duration, [](Object& x) { return x.local_position(); },
-                     [](Object& x, Vec3 v) { x.set_local_position(v); });
+  return value_tween(
+      o, to, duration, [](Object& x) { return x.local_position(); },
+      [](Object& x, Vec3 v) { x.set_local_position(v); });
 }
 Tween tween_local_x(Object& o, float to, float duration) {
-  return value_tween(o, to, duration, [](Object& x) { return x.local_position().x; }, [](Object& x, float v) {
-    Vec3 p = x.local_position();
-    x.set_local_position({v, p.y, p.z});
-  });
+  return value_tween(
+      o, to, duration, [](Object& x) { return x.local_position().x; },
+      [](Object& x, float v) {
+        Vec3 p = x.local_position();
+        x.set_local_position({v, p.y, p.z});
+      });
 }
 Tween tween_local_y(Object& o, float to, float duration) {
-  return value_tween(o, to, duration, [](Object& x) { return x.local_position().y; }, [](Object& x, float v) {
-    Vec3 p = x.local_position();
-    x.set_local_position({p.x, v, p.z});
-  });
+  return value_tween(
+      o, to, duration, [](Object& x) { return x.local_position().y; },
+      [](Object& x, float v) {
+        Vec3 p = x.local_position();
+        x.set_local_position({p.x, v, p.z});
+      });
 }
 Tween tween_local_z(Object& o, float to, float duration) {
-  return value_tween(o, to, duration, [](Object& x) { return x.local_position().z; }, [](Object& x, float v) {
-    Vec3 p = x.local_position();
-    x.set_local_position({p.x, p.y, v});
-  });
+  return value_tween(
+      o, to, duration, [](Object& x) { return x.local_position().z; },
+      [](Object& x, float v) {
+        Vec3 p = x.local_position();
+        x.set_local_position({p.x, p.y, v});
+      });
 }
 Tween tween_position(Object& o, Vec3 to, float duration) {
-  return value_tween(o, to, duration, [](Object& x) { return x.position(); },
-                     [](Object& x, Vec3 v) { x.set_position(v); });
+  return value_tween(
+      o, to, duration, [](Object& x) { return x.position(); }, [](Object& x, Vec3 v) { x.set_position(v); });
 }
 Tween tween_scale(Object& o, Vec3 to, float duration) {
-  return value_tween(o, to, duration, [](Object& x) { return x.local_scale(); },
-                     [](Object& x, Vec3 v) { x.set_local_scale(v); });
+  return value_tween(
+      o, to, duration, [](Object& x) { return x.local_scale(); }, [](Object& x, Vec3 v) { x.set_local_scale(v); });
 }
 Tween tween_scale(Object& o, float to, float duration) { return tween_scale(o, Vec3{to, to, to}, duration); }
 Tween tween_size(Object& o, Vec2 to, float duration) {
-  return value_tween(o, to, duration, [](Object& x) { return x.size_delta(); },
-                     [](Object& x, Vec2 v) { x.set_size_delta(v); });
+  return value_tween(
+      o, to, duration, [](Object& x) { return x.size_delta(); }, [](Object& x, Vec2 v) { x.set_size_delta(v); });
 }
 
 Tween tween_rotation(Object& o, Vec3 to, float duration, bool world) {
@@ -224,8 +238,10 @@ Tween tween_rotation(Object& o, Vec3 to, float duration, bool world) {
       },
       [span, world](Object& x, float p, int loop) {
         Vec3 e = span->from + span->delta * (static_cast<float>(loop) + p);
-        if (world) x.set_euler(e);
-        else x.set_local_euler(e);
+        if (world)
+          x.set_euler(e);
+        else
+          x.set_local_euler(e);
       });
 }
 

@@ -30,10 +30,10 @@ struct TweenState {
   LoopType loop_type = LoopType::Restart;
   bool paused = false;
   bool unscaled = false;
-  bool fresh = true;    // made this frame: starts moving on the next one
-  bool started = false; // start values are taken when the delay is over
+  bool fresh = true;     // made this frame: starts moving on the next one
+  bool started = false;  // start values are taken when the delay is over
   bool killed = false;
-  float elapsed = 0;    // time since the delay ended, over all loops
+  float elapsed = 0;  // time since the delay ended, over all loops
   float delay_left = 0;
   int loops_done = 0;
   // Takes the start values from the object (called once, when the tween starts).
@@ -99,7 +99,7 @@ Tween tween_rotation(Object& o, Vec3 to_degrees, float duration, bool world = tr
 // Shakes the local rotation around where it is and ends where it began.
 // strength in degrees per axis; vibrato: shakes per second; randomness in
 // degrees (0-180) of how far each shake's direction may turn from the last.
-Tween shake_rotation(Object& o, float duration, Vec3 strength = {0, 0, 90}, int vibrato = 10,
-                     float randomness = 90, bool fade_out = true);
+Tween shake_rotation(Object& o, float duration, Vec3 strength = {0, 0, 90}, int vibrato = 10, float randomness = 90,
+                     bool fade_out = true);
 
 }  // namespace engine

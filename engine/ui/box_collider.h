@@ -14,7 +14,7 @@ class BoxCollider : public Component {
  public:
   bool fit_rect = true;  // take the rectangle; otherwise size and offset below
   Vec2 size{100, 100};
-  Vec2 offset{};         // centre of the box in the object's own space
+  Vec2 offset{};  // centre of the box in the object's own space
 
   static void describe(TypeBuilder<BoxCollider>& t);
 

@@ -42,8 +42,10 @@ View Camera::view(Vec2 screen_size) const {
   View v;
   v.screen_size = screen_size;
   v.center = object().position().xy();
-  if (follow_canvas || half_height <= 0) v.pixels_per_unit = canvas_pixels_per_unit(world(), screen_size);
-  else v.pixels_per_unit = screen_size.y / (2 * half_height);
+  if (follow_canvas || half_height <= 0)
+    v.pixels_per_unit = canvas_pixels_per_unit(world(), screen_size);
+  else
+    v.pixels_per_unit = screen_size.y / (2 * half_height);
   if (!(v.pixels_per_unit > 0)) v.pixels_per_unit = 1;
   return v;
 }

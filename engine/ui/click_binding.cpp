@@ -38,12 +38,18 @@ bool ClickBinding::run(World& world) const {
 }
 
 bool op_arg_from_json(const nlohmann::json& j, OpArg& out) {
-  if (j.is_null()) out = std::monostate{};
-  else if (j.is_boolean()) out = j.get<bool>();
-  else if (j.is_number_integer()) out = j.get<int>();
-  else if (j.is_number_float()) out = j.get<float>();
-  else if (j.is_string()) out = j.get<std::string>();
-  else return false;
+  if (j.is_null())
+    out = std::monostate{};
+  else if (j.is_boolean())
+    out = j.get<bool>();
+  else if (j.is_number_integer())
+    out = j.get<int>();
+  else if (j.is_number_float())
+    out = j.get<float>();
+  else if (j.is_string())
+    out = j.get<std::string>();
+  else
+    return false;
   return true;
 }
 
@@ -57,17 +63,27 @@ nlohmann::json op_arg_to_json(const OpArg& a, FieldContext& ctx) {
 }
 
 bool FieldCodec<ClickBinding>::load(ClickBinding& v, const nlohmann::json& j, FieldContext& ctx, std::string& err) {
-  if (!j.is_object()) { err = "expected a click binding object"; return false; }
+  if (!j.is_object()) {
+    err = "expected a click binding object";
+    return false;
+  }
   auto text = [&](const char* key, std::string& out) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return true;
-    if (!it->is_string()) { err = std::string("\"") + key + "\" must be a string"; return false; }
+    if (!it->is_string()) {
+      err = std::string("\"") + key + "\" must be a string";
+      return false;
+    }
     out = it->get<std::string>();
     return true;
   };
   ClickBinding b;
-  if (!text("target", b.target_path) || !text("component", b.component) || !text("operation", b.operation)) return false;
-  if (b.operation.empty()) { err = "a click binding needs an \"operation\""; return false; }
+  if (!text("target", b.target_path) || !text("component", b.component) || !text("operation", b.operation))
+    return false;
+  if (b.operation.empty()) {
+    err = "a click binding needs an \"operation\"";
+    return false;
+  }
   if (auto it = j.find("argument"); it != j.end()) {
     // An object argument is written {"object": "path"}, like the panel a close button hides.
     if (it->is_object() && it->size() == 1 && it->contains("object")) {
@@ -79,9 +95,15 @@ bool FieldCodec<ClickBinding>::load(ClickBinding& v, const nlohmann::json& j, Fi
       return false;
     }
   }
-  if (b.target_path.empty()) { err = "a click binding needs a \"target\""; return false; }
+  if (b.target_path.empty()) {
+    err = "a click binding needs a \"target\"";
+    return false;
+  }
   b.target = ObjectRef(ctx.find_object(b.target_path));
-  if (!b.target.get()) { err = "no object at \"" + b.target_path + "\""; return false; }
+  if (!b.target.get()) {
+    err = "no object at \"" + b.target_path + "\"";
+    return false;
+  }
   v = std::move(b);
   return true;
 }

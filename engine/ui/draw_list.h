@@ -13,13 +13,14 @@ namespace engine {
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 struct DrawImage {
-  std::string sprite_id;    // empty: a plain rectangle in the tint colour
-  Vec3 corners[4];          // world: bottom-left, bottom-right, top-right, top-left
+  std::string sprite_id;  // empty: a plain rectangle in the tint colour
+  Vec3 corners[4];        // world: bottom-left, bottom-right, top-right, top-left
   Color tint{};
   FillMethod fill = FillMethod::None;
-  int fill_origin = 0;      // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom, 1 right, 2 top, 3 left
+  int fill_origin =
+      0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom, 1 right, 2 top, 3 left
   bool fill_clockwise = true;
-  float fill_amount = 1;    // 0..1
+  float fill_amount = 1;  // 0..1
   // Texture coordinates across the quad: u runs from uv_offset.x at the left
   // edge to uv_offset.x + uv_scale.x at the right, v (up) likewise from the
   // bottom edge. The texture repeats outside 0..1.
@@ -30,13 +31,13 @@ struct DrawImage {
 enum class TextAlign { Left, Center, Right };
 
 struct DrawText {
-  std::string text;         // UTF-8, logical order; the renderer shapes and orders it
-  std::string font;         // font family name from content ("naskh", "sans", ...)
-  float size = 40;          // in canvas units
+  std::string text;  // UTF-8, logical order; the renderer shapes and orders it
+  std::string font;  // font family name from content ("naskh", "sans", ...)
+  float size = 40;   // in canvas units
   Color color{0, 0, 0, 1};
   TextAlign align = TextAlign::Center;
   bool wrap = true;
-  Vec3 corners[4];          // the label's rectangle in world space
+  Vec3 corners[4];  // the label's rectangle in world space
 };
 
 struct DrawItem {
@@ -46,7 +47,7 @@ struct DrawItem {
 };
 
 struct DrawList {
-  Vec2 view_center{};       // world point at the screen's centre
+  Vec2 view_center{};         // world point at the screen's centre
   float pixels_per_unit = 1;  // screen pixels per world unit
   Vec2 screen_size{1920, 1080};
   Color clear_color{0, 0, 0, 1};

@@ -60,8 +60,10 @@ void walk(const Object& o, DrawList& list) {
   if (o.destroyed() || !o.active_self()) return;
   for (Component* c : o.components()) {
     if (!c->enabled()) continue;
-    if (auto* img = dynamic_cast<Image*>(c)) list.items.push_back(image_item(o, *img));
-    else if (auto* t = dynamic_cast<Text*>(c)) list.items.push_back(text_item(o, *t));
+    if (auto* img = dynamic_cast<Image*>(c))
+      list.items.push_back(image_item(o, *img));
+    else if (auto* t = dynamic_cast<Text*>(c))
+      list.items.push_back(text_item(o, *t));
   }
   for (std::size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i), list);
 }

@@ -39,8 +39,10 @@ LocalRect Image::drawn_rect() const {
   if (!s || s->width <= 0 || s->height <= 0 || r.size.x <= 0 || r.size.y <= 0) return r;
   float aspect = static_cast<float>(s->width) / static_cast<float>(s->height);
   Vec2 size = r.size;
-  if (size.x / size.y > aspect) size.x = size.y * aspect;
-  else size.y = size.x / aspect;
+  if (size.x / size.y > aspect)
+    size.x = size.y * aspect;
+  else
+    size.y = size.x / aspect;
   return {r.center() - size * 0.5f, size};
 }
 

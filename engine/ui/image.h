@@ -20,12 +20,12 @@ class Image : public Component {
   FillMethod fill_method = FillMethod::None;
   int fill_origin = 0;  // see DrawImage
   bool fill_clockwise = true;
-  float fill_amount = 1;  // 0..1
+  float fill_amount = 1;         // 0..1
   bool preserve_aspect = false;  // draw the sprite at its own aspect, centred in the rectangle
   // Fill the whole rectangle at the sprite's own aspect, cropping what lies
   // beyond it (centred): full-screen layers on screens of any shape.
   bool cover = false;
-  bool raycast_target = true;    // whether it takes presses (and keeps them from what lies under it)
+  bool raycast_target = true;  // whether it takes presses (and keeps them from what lies under it)
   // Which part of the sprite covers the rectangle, in texture widths and
   // heights (v up from the bottom edge). The sprite repeats outside 0..1, so
   // a scrolling background just moves the offset and never wraps it.

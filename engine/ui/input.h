@@ -11,7 +11,7 @@
 namespace engine {
 
 // Key names the game uses.
-inline constexpr std::string_view kKeyBack = "back";          // Escape, and the phone's back button
+inline constexpr std::string_view kKeyBack = "back";  // Escape, and the phone's back button
 inline constexpr std::string_view kKeyLeftControl = "left_control";
 inline constexpr std::string_view kKeyLeftAlt = "left_alt";
 
@@ -36,7 +36,7 @@ class Input {
   // Read by the game.
   bool pointer_pressed_this_frame() const { return pressed_; }
   bool pointer_released_this_frame() const { return released_; }
-  bool pointer_button(int button) const;  // held
+  bool pointer_button(int button) const;       // held
   bool pointer_button_down(int button) const;  // pressed this frame
   bool key(std::string_view name) const;       // held
   bool key_down(std::string_view name) const;  // pressed this frame

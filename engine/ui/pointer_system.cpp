@@ -20,8 +20,8 @@ struct PointerSystem::State {
   float* drag_threshold;
   bool was_held = false;
   bool pressing = false;
-  ObjectRef pressed;          // hears the raw pointer events
-  Ref<ScrollView> scroll;     // dragged once the pointer has moved far enough
+  ObjectRef pressed;       // hears the raw pointer events
+  Ref<ScrollView> scroll;  // dragged once the pointer has moved far enough
   bool scroll_dragging = false;
   Vec2 press_position{}, last_position{};
 
@@ -115,8 +115,10 @@ struct PointerSystem::State {
     bool held = input->pointer_held;
     // A tap shorter than a frame arrives as a press with the pointer already up.
     bool pressed_now = (held && !was_held) || (!held && input->pointer_pressed_this_frame());
-    if (pressed_now && !pressing) press(p);
-    else if (pressing && held) hold(p);
+    if (pressed_now && !pressing)
+      press(p);
+    else if (pressing && held)
+      hold(p);
     if (pressing && !held) release(p);
     was_held = held;
   }

@@ -14,8 +14,10 @@ std::map<const World*, const Input*>& bindings() {
 }  // namespace
 
 void bind_screen(const World& world, const Input* input) {
-  if (input) bindings()[&world] = input;
-  else bindings().erase(&world);
+  if (input)
+    bindings()[&world] = input;
+  else
+    bindings().erase(&world);
 }
 
 Vec2 ui_screen_size(const World& world) {

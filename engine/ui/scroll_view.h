@@ -23,7 +23,7 @@ class ScrollView : public Component {
   bool horizontal = true;
   bool vertical = true;
   ScrollMovement movement = ScrollMovement::Elastic;
-  float elasticity = 0.1f;         // seconds the spring takes to bring content back
+  float elasticity = 0.1f;  // seconds the spring takes to bring content back
   bool inertia = true;
   float deceleration_rate = 0.135f;  // share of the speed left after one second
   Vec2 velocity{};                   // content units per second

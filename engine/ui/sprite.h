@@ -11,7 +11,7 @@ namespace engine {
 
 class Sprite : public Asset {
  public:
-  std::string file;  // relative to the asset store's root, as the catalogue gives it
+  std::string file;           // relative to the asset store's root, as the catalogue gives it
   int width = 0, height = 0;  // native size in pixels
 
   // One pixel is one canvas unit on the 1920x1080 reference canvas.

@@ -14,9 +14,9 @@ class TypeBuilder;
 
 class Text : public Component {
  public:
-  std::string text;         // UTF-8
+  std::string text;           // UTF-8
   std::string font = "sans";  // font family name
-  float size = 40;          // canvas units
+  float size = 40;            // canvas units
   Color color{0, 0, 0, 1};
   TextAlign align = TextAlign::Center;
   bool wrap = true;

@@ -55,7 +55,7 @@ void SoundManager::describe(engine::TypeBuilder<SoundManager>& t) {
 }
 
 void Utilities::play_effects(engine::Ref<engine::AudioChannel> source, engine::AssetRef<engine::AudioClip> clip,
-                        float volume, bool loop) {
+                             float volume, bool loop) {
   engine::AudioChannel* channel = source.get();
   if (!channel) return;
   channel->set_loop(loop);
@@ -79,15 +79,14 @@ void SoundManager::start() {
 
 void SoundManager::update() { background_sound_switch(); }
 
-engine::AudioChannel* SoundManager::own_channel() const {
-  return object().get_component<engine::AudioChannel>();
-}
+engine::AudioChannel* SoundManager::own_channel() const { return object().get_component<engine::AudioChannel>(); }
 
 void SoundManager::play_own(const Clip& clip, bool music_volume, bool loop) {
   if (!clip.get()) return;
   GameState* state = GameState::instance.get();
   if (!state) return;
-  Utilities::play_effects(own_channel(), clip, music_volume ? state->music_sound_level : state->effects_sound_level, loop);
+  Utilities::play_effects(own_channel(), clip, music_volume ? state->music_sound_level : state->effects_sound_level,
+                          loop);
 }
 
 void SoundManager::play_on(const Channel& channel, const Clip& clip) {
@@ -106,7 +105,9 @@ void SoundManager::play_background_sound() { play_own(button_click_sound, true, 
 void SoundManager::play_swipe_button_sound() { play_own(swipe_button_sound, false, false); }
 void SoundManager::play_selection_button_sound() { play_own(play_selection_sound, false, false); }
 void SoundManager::play_great_you_did_sound() { play_own(great_you_did_it(), false, false); }
-void SoundManager::play_match_the_letter_with_shape_sound() { play_own(match_the_letter_with_shape_clip(), false, false); }
+void SoundManager::play_match_the_letter_with_shape_sound() {
+  play_own(match_the_letter_with_shape_clip(), false, false);
+}
 void SoundManager::play_crab_in_sound() { play_own(crab_in_sound, false, true); }
 void SoundManager::play_crab_out_sound() { play_own(crab_out_sound, false, true); }
 void SoundManager::play_pick_item_sound() { play_own(pick_item_sound, false, false); }

@@ -81,7 +81,7 @@ class SoundManager : public engine::Component {
   void player_object_name_sound(Clip clip);
   void play_celebration_sound(Clip LetterClip);
 
-  void stop_sound();       // own channel, e.g. the crab walking loop
+  void stop_sound();         // own channel, e.g. the crab walking loop
   void stop_in_game_loop();  // in_game_loop_audio_source
   // Music switch: mute / unmute both background loops.
   void background_sound_off();

@@ -6,9 +6,9 @@
 // until that button shows" are small functions of their own. Whatever loop
 // steps the engine (window, headless, a benchmark) resumes the script once
 // before each frame through a FrameScript.
-#include "engine/core/coroutine.h"
 #include <exception>
 #include <utility>
+#include "engine/core/coroutine.h"
 
 namespace game::autoplay {
 

@@ -17,7 +17,6 @@ class Engine;
 
 namespace game::autoplay {
 
-
 struct PlayPlan {
   enum class Kind { Menu, Letter } kind = Kind::Menu;
   int letter = 1;          // 1..28

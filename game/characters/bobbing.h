@@ -16,7 +16,7 @@ class Bobbing : public engine::Component {
   static void describe(engine::TypeBuilder<Bobbing>& t);
 
   float amplitude = 0;  // half the height of the bobbing, world units
-  float store_pos = 0;   // world y at start: the centre of the bobbing
+  float store_pos = 0;  // world y at start: the centre of the bobbing
 
   void start() override;
   void update() override;

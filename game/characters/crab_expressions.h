@@ -37,7 +37,7 @@ class CrabExpressions : public engine::Component {
   static constexpr float kDownAfterUpDown = 0.3f;        // updown -> down_expression
   static constexpr float kUpDelayMin = 0.2f;             // up_expression_first_time -> up_expression
   static constexpr float kUpDelayMax = 0.5f;
-  static constexpr float kSpeedMin = 0.5f;               // random playback speed per crab
+  static constexpr float kSpeedMin = 0.5f;  // random playback speed per crab
   static constexpr float kSpeedMax = 1.0f;
 
   void walk_in_anim();

@@ -18,8 +18,8 @@ void DragNotification::raise() {
   // A copy, so listeners may change the list while it is being walked.
   const auto snapshot = listeners_;
   for (const auto& [token, listener] : snapshot) {
-    bool still_there = std::any_of(listeners_.begin(), listeners_.end(),
-                                   [t = token](const auto& l) { return l.first == t; });
+    bool still_there =
+        std::any_of(listeners_.begin(), listeners_.end(), [t = token](const auto& l) { return l.first == t; });
     if (still_there) listener();
   }
 }

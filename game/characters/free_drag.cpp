@@ -8,7 +8,8 @@
 namespace game {
 
 engine::Vec3 FreeDrag::pointer_world_point(const engine::PointerEvent& e) const {
-  if (engine::Camera* cam = engine::main_camera(world())) return cam->screen_to_world(e.screen_position, screen_point.z);
+  if (engine::Camera* cam = engine::main_camera(world()))
+    return cam->screen_to_world(e.screen_position, screen_point.z);
   // No camera: the default view, the same one the pointer is hit-tested with.
   return engine::Vec3(engine::screen_to_canvas(world(), e.screen_position), screen_point.z);
 }

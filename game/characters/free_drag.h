@@ -52,7 +52,7 @@ class FreeDrag : public engine::Component {
   bool notify(DragNotification& n);
 
   engine::Vec3 screen_point{};  // never set: its depth 0 is where the pointer is taken
-  engine::Vec3 offset{};       // world position minus the pointer's world point, at press
+  engine::Vec3 offset{};        // world position minus the pointer's world point, at press
 };
 
 }  // namespace game

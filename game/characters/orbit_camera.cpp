@@ -28,8 +28,8 @@ float angle_between(engine::Vec3 a, engine::Vec3 b) {
 engine::Quat nlerp(engine::Quat a, engine::Quat b, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   if (a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0) b = {-b.x, -b.y, -b.z, -b.w};
-  return engine::normalized(engine::Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                                         a.w + (b.w - a.w) * t});
+  return engine::normalized(
+      engine::Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
 }
 
 // Below min gives min, else above max gives max: defined even when the

@@ -1,12 +1,12 @@
 #include "engine/core/type_registry.h"
 #include "game/characters/aquarium_canvas.h"
 #include "game/characters/background_scroller.h"
-#include "game/characters/stay_put_drag.h"
-#include "game/characters/spring_back_drag.h"
-#include "game/characters/top_free_drag.h"
 #include "game/characters/bobbing.h"
 #include "game/characters/crab_expressions.h"
 #include "game/characters/orbit_camera.h"
+#include "game/characters/spring_back_drag.h"
+#include "game/characters/stay_put_drag.h"
+#include "game/characters/top_free_drag.h"
 #include "game/registration.h"
 
 namespace game {

@@ -48,7 +48,6 @@ class Gate : public engine::Component {
   void Answer();
   void Close();
 
-
  private:
   void new_numbers();
   void show_typed();

@@ -3,9 +3,9 @@
 #include "engine/core/type_registry.h"
 #include "engine/engine.h"
 #include "engine/platform/preferences.h"
+#include "game/audio/sound_manager.h"
 #include "game/grown_ups/gentle_stop.h"
 #include "game/state/preference_keys.h"
-#include "game/audio/sound_manager.h"
 
 namespace game {
 namespace {

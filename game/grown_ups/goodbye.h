@@ -26,8 +26,8 @@ class Goodbye : public engine::Component {
   static void describe(engine::TypeBuilder<Goodbye>& t);
   inline static engine::Ref<Goodbye> instance;
 
-  engine::ObjectRef panel;                // hidden until the goodbye
-  engine::ObjectRef english;              // the words, one per language
+  engine::ObjectRef panel;    // hidden until the goodbye
+  engine::ObjectRef english;  // the words, one per language
   engine::ObjectRef arabic;
   std::vector<engine::ObjectRef> crabs;  // they wave
   Clip voice_en;

@@ -18,7 +18,8 @@ std::vector<int> letters_to_practise(const engine::Preferences& prefs) {
     if (done > 0 && done < kPuzzleCount) out.push_back(n);
   }
   // Oldest begun first; letters begun before the order was kept come first of all, in alphabet order.
-  std::stable_sort(out.begin(), out.end(), [&](int a, int b) { return letter_begun(prefs, a) < letter_begun(prefs, b); });
+  std::stable_sort(out.begin(), out.end(),
+                   [&](int a, int b) { return letter_begun(prefs, a) < letter_begun(prefs, b); });
   return out;
 }
 

@@ -104,7 +104,8 @@ void IdleHint::update() {
 void IdleHint::say_again(int stage) {
   const std::vector<Clip>& clips = spoken(instructions_en, instructions_ar);
   if (stage < 1 || static_cast<std::size_t>(stage) > clips.size()) return;
-  if (SoundManager* s = SoundManager::instance.get()) s->play_letter_start_sound(clips[static_cast<std::size_t>(stage - 1)]);
+  if (SoundManager* s = SoundManager::instance.get())
+    s->play_letter_start_sound(clips[static_cast<std::size_t>(stage - 1)]);
 }
 
 void IdleHint::start_glide(const Target& target) {

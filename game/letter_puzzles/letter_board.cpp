@@ -15,9 +15,9 @@
 #include "game/audio/spoken_language.h"
 #include "game/characters/crab_expressions.h"
 #include "game/letter_puzzles/decoy_draw.h"
+#include "game/letter_puzzles/letter_board_actions.h"
 #include "game/letter_puzzles/letter_piece_drag.h"
 #include "game/letter_puzzles/letter_puzzle_scene.h"
-#include "game/letter_puzzles/letter_board_actions.h"
 #include "game/puzzle_boards/board_parts.h"
 #include "game/state/game_state.h"
 #include "game/state/utilities.h"
@@ -90,9 +90,7 @@ void LetterBoard::start() {
   next_animal_caller();
 }
 
-int LetterBoard::stage_slot(int stage) {
-  return stage >= kLetterBuilding && stage <= kAnimal ? stage - 1 : -1;
-}
+int LetterBoard::stage_slot(int stage) { return stage >= kLetterBuilding && stage <= kAnimal ? stage - 1 : -1; }
 
 int LetterBoard::flights_in_air(int stage) const {
   const int s = stage_slot(stage);
@@ -204,7 +202,8 @@ void LetterBoard::next_stage_click_function() {
 engine::Sequence LetterBoard::game_start_2() {
   co_await engine::wait_seconds(kChoiceWalkInDelay);
   if (!crab_hold_rect_full_letter.get()) co_return;
-  board_parts::walk_in(choice_crabs, crab_hold_rect_full_letter, board_parts::later(*this, &LetterBoard::crab_in_done_2));
+  board_parts::walk_in(choice_crabs, crab_hold_rect_full_letter,
+                       board_parts::later(*this, &LetterBoard::crab_in_done_2));
 }
 
 void LetterBoard::crab_in_done_2() {
@@ -313,8 +312,8 @@ void LetterBoard::anim_play_again_fun() {
   if (!letter_board::show(controller->animal_anim_play_button, false)) return;
   GameState* state = GameState::instance.get();
   if (!state) return;
-  const Clip voice =
-      letter_board::entry_of(spoken(controller->animal_anim_sound, controller->animal_anim_sound_arabic), state->selected_letter - 1);
+  const Clip voice = letter_board::entry_of(spoken(controller->animal_anim_sound, controller->animal_anim_sound_arabic),
+                                            state->selected_letter - 1);
   if (voice.get()) {
     SoundManager* sound = SoundManager::instance.get();
     if (!sound) return;

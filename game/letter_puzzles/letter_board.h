@@ -13,8 +13,8 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/media/audio_clip.h"
 #include "engine/core/type_registry.h"
+#include "engine/media/audio_clip.h"
 #include "engine/sequence/sequence.h"
 #include "engine/ui/box_collider.h"
 #include "engine/ui/button.h"
@@ -28,24 +28,23 @@ class LetterBoard : public PuzzleBoard<LetterBoard> {
  public:
   static void describe(engine::TypeBuilder<LetterBoard>& t);
 
-
   // Set in the board's template.
-  engine::ObjectRef full_piece;    // the letter's outline of stage 1
-  engine::ObjectRef colored_piece; // the whole letter in colour
-  engine::ObjectRef crab_hold_rect; // crab holder of stage 1
-  std::vector<Crab> carrier_crabs;   // crabs of stage 1
-  std::vector<Crab> choice_crabs;  // crabs of stage 2
+  engine::ObjectRef full_piece;                       // the letter's outline of stage 1
+  engine::ObjectRef colored_piece;                    // the whole letter in colour
+  engine::ObjectRef crab_hold_rect;                   // crab holder of stage 1
+  std::vector<Crab> carrier_crabs;                    // crabs of stage 1
+  std::vector<Crab> choice_crabs;                     // crabs of stage 2
   std::vector<Collider> first_letter_boxes_collider;  // stage 1 pieces, entry i with crab i
   std::vector<Collider> full_letter_boxes_collider;   // stage 2 candidates; entry 2 is the right letter
-  engine::ObjectRef alphabet_small_letter;   // outline shown during stage 2
-  engine::ObjectRef alphabet_with_color;     // coloured letter once the right one landed
-  engine::ObjectRef crab_hold_rect_full_letter;  // crab holder of stage 2, three crabs
-  engine::ObjectRef animal_piece;     // the animal's outline, one child per piece
-  engine::ObjectRef crab_animal_hold;  // crab holder of stage 3; child 1 of each crab is its piece
-  std::vector<engine::Vec2> crab_pos_rect;  // working list for mixing crab positions
-  engine::ObjectRef animal_anim;  // animated animal; may be empty
-  engine::ObjectRef letter_name_label;  // name label of stage 3
-  std::vector<Crab> animal_crabs;  // gathered from crab_animal_hold
+  engine::ObjectRef alphabet_small_letter;            // outline shown during stage 2
+  engine::ObjectRef alphabet_with_color;              // coloured letter once the right one landed
+  engine::ObjectRef crab_hold_rect_full_letter;       // crab holder of stage 2, three crabs
+  engine::ObjectRef animal_piece;                     // the animal's outline, one child per piece
+  engine::ObjectRef crab_animal_hold;                 // crab holder of stage 3; child 1 of each crab is its piece
+  std::vector<engine::Vec2> crab_pos_rect;            // working list for mixing crab positions
+  engine::ObjectRef animal_anim;                      // animated animal; may be empty
+  engine::ObjectRef letter_name_label;                // name label of stage 3
+  std::vector<Crab> animal_crabs;                     // gathered from crab_animal_hold
 
   // Stage numbers carried by the pieces' drag handlers.
   static constexpr int kLetterBuilding = 1;
@@ -88,12 +87,12 @@ class LetterBoard : public PuzzleBoard<LetterBoard> {
   void drag_caller_down_piece(int stage);
   void drag_caller_not_place_piece(int stage, Crab crab_expressions, int letterIndex, bool IsPieceNotNull);
   void drag_caller_piece(engine::ObjectRef PiecePos, engine::ObjectRef TargetPos, int stage, Crab crab_expressions,
-                       engine::ObjectRef NextPiece, int letterIndex);
+                         engine::ObjectRef NextPiece, int letterIndex);
   // Flies a piece onto its slot, lands it and, when it completes its stage,
   // plays the stage's close. Arguments are taken by value: they live in the
   // sequence for as long as it runs.
   engine::Sequence move_over_speed(engine::ObjectRef PiecePos, engine::ObjectRef end, float speed,
-                                 Crab crab_expressions, int stage, engine::ObjectRef NextPiece, int LetterIndex);
+                                   Crab crab_expressions, int stage, engine::ObjectRef NextPiece, int LetterIndex);
 
   // Read-only views for the scene's other code and for tests.
   const std::vector<engine::ObjectRef>& placed_pieces() const { return place_pieces; }
@@ -129,7 +128,7 @@ class LetterBoard : public PuzzleBoard<LetterBoard> {
 
   engine::Ref<game::LetterPuzzleScene> puzzle_scene;
   std::vector<engine::ObjectRef> place_pieces;  // slots filled in the current stage
-  std::vector<std::int32_t> random_integer;    // letters drawn for stage 2
+  std::vector<std::int32_t> random_integer;     // letters drawn for stage 2
   std::int32_t animal_piece_child_count = 0;
   engine::Ref<engine::Button> click_button;
 

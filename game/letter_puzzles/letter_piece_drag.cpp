@@ -78,12 +78,19 @@ void LetterPieceDrag::on_pointer_up(const engine::PointerEvent&) {
   action_up_event.raise();
   switch (release_outcome()) {
     case Outcome::DistanceTest:
-      if (within_reach()) accept();
-      else wrong_drop();
+      if (within_reach())
+        accept();
+      else
+        wrong_drop();
       break;
-    case Outcome::WrongDrop: wrong_drop(); break;
-    case Outcome::DecoyDrop: decoy_drop(); break;
-    case Outcome::None: break;
+    case Outcome::WrongDrop:
+      wrong_drop();
+      break;
+    case Outcome::DecoyDrop:
+      decoy_drop();
+      break;
+    case Outcome::None:
+      break;
   }
 }
 

@@ -50,9 +50,9 @@ class LetterPieceDrag : public engine::Component {
   Notifications action_move_event;
   Notifications action_up_event;
 
-  engine::ObjectRef slot;      // target slot (a rectangle); empty for a decoy letter
-  engine::ObjectRef next_piece;   // animal stage: what the board shows next
-  engine::Vec2 drag_up_size{};     // size at the last press
+  engine::ObjectRef slot;              // target slot (a rectangle); empty for a decoy letter
+  engine::ObjectRef next_piece;        // animal stage: what the board shows next
+  engine::Vec2 drag_up_size{};         // size at the last press
   engine::ObjectRef mouse_down_child;  // the drag layer
   std::int32_t stage = 0;
   float piece_distance = 0;

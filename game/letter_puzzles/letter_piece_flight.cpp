@@ -5,13 +5,13 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
-#include "game/audio/spoken_language.h"
 #include "game/audio/sound_manager.h"
+#include "game/audio/spoken_language.h"
 #include "game/characters/crab_expressions.h"
 #include "game/letter_puzzles/letter_board.h"
+#include "game/letter_puzzles/letter_board_actions.h"
 #include "game/letter_puzzles/letter_piece_drag.h"
 #include "game/letter_puzzles/letter_puzzle_scene.h"
-#include "game/letter_puzzles/letter_board_actions.h"
 #include "game/state/game_state.h"
 
 namespace game {
@@ -61,14 +61,15 @@ void LetterBoard::drag_caller_down_piece(int stage) {
   sound->play_letter_start_sound(letter_board::entry_of(controller->letter_names, state->selected_letter - 1));
 }
 
-void LetterBoard::drag_caller_not_place_piece(int stage, Crab crab_expressions, int letterIndex,
-                                                   bool IsPieceNotNull) {
+void LetterBoard::drag_caller_not_place_piece(int stage, Crab crab_expressions, int letterIndex, bool IsPieceNotNull) {
   if (stage_slot(stage) < 0) return;
   CrabExpressions* crab = crab_expressions.get();
   if (!crab) return;
   // A decoy let go of makes its crab bob; every other wrong drop is refused.
-  if (stage == kLetterChoice && !IsPieceNotNull) crab->up_down();
-  else crab->letter_given();
+  if (stage == kLetterChoice && !IsPieceNotNull)
+    crab->up_down();
+  else
+    crab->letter_given();
   SoundManager* sound = SoundManager::instance.get();
   if (!sound) return;
   sound->play_item_wrong_place_sound();
@@ -79,7 +80,7 @@ void LetterBoard::drag_caller_not_place_piece(int stage, Crab crab_expressions, 
 }
 
 void LetterBoard::drag_caller_piece(engine::ObjectRef PiecePos, engine::ObjectRef TargetPos, int stage,
-                                            Crab crab_expressions, engine::ObjectRef NextPiece, int letterIndex) {
+                                    Crab crab_expressions, engine::ObjectRef NextPiece, int letterIndex) {
   if (stage_slot(stage) < 0) return;
   game::LetterPuzzleScene* controller = puzzle_scene.get();
   if (!controller) return;
@@ -91,8 +92,8 @@ void LetterBoard::drag_caller_piece(engine::ObjectRef PiecePos, engine::ObjectRe
 // ---- the flight ----
 
 engine::Sequence LetterBoard::move_over_speed(engine::ObjectRef PiecePos, engine::ObjectRef end, float speed,
-                                                      Crab crab_expressions, int stage, engine::ObjectRef NextPiece,
-                                                      int LetterIndex) {
+                                              Crab crab_expressions, int stage, engine::ObjectRef NextPiece,
+                                              int LetterIndex) {
   const int slot_index = stage_slot(stage);
   if (slot_index < 0) co_return;
   FlightInAir in_air(*this, slot_index);
@@ -117,10 +118,17 @@ engine::Sequence LetterBoard::move_over_speed(engine::ObjectRef PiecePos, engine
   engine::Object* slot = end.get();
   if (!piece || !slot) co_return;
   switch (stage) {
-    case kLetterBuilding: land_letter_piece(*piece, *slot, crab_expressions); break;
-    case kLetterChoice: land_choice_letter(*piece, *slot, crab_expressions, LetterIndex); break;
-    case kAnimal: land_animal_piece(*piece, *slot, crab_expressions, NextPiece); break;
-    default: break;
+    case kLetterBuilding:
+      land_letter_piece(*piece, *slot, crab_expressions);
+      break;
+    case kLetterChoice:
+      land_choice_letter(*piece, *slot, crab_expressions, LetterIndex);
+      break;
+    case kAnimal:
+      land_animal_piece(*piece, *slot, crab_expressions, NextPiece);
+      break;
+    default:
+      break;
   }
 }
 
@@ -149,7 +157,8 @@ void LetterBoard::land_letter_piece(engine::Object& piece, engine::Object& slot,
   game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) return;
-  const Clip landing = letter_board::draw_from(spoken(controller->letter_put_celebration_sound, controller->letter_put_celebration_sound_arabic));
+  const Clip landing = letter_board::draw_from(
+      spoken(controller->letter_put_celebration_sound, controller->letter_put_celebration_sound_arabic));
   sound->play_celebration_sound(landing);
   if (completes(kLetterBuilding, kLetterPieces)) {
     start_sequence(close_letter_building(landing));
@@ -158,8 +167,7 @@ void LetterBoard::land_letter_piece(engine::Object& piece, engine::Object& slot,
   if (CrabExpressions* crab = carrier.get()) crab->in_circle();
 }
 
-void LetterBoard::land_choice_letter(engine::Object& piece, engine::Object& slot, Crab carrier,
-                                               int letter) {
+void LetterBoard::land_choice_letter(engine::Object& piece, engine::Object& slot, Crab carrier, int letter) {
   piece.set_active(false);
   auto* picture = slot.get_component<engine::Image>();
   if (!picture) return;
@@ -178,8 +186,7 @@ void LetterBoard::land_choice_letter(engine::Object& piece, engine::Object& slot
   if (CrabExpressions* crab = carrier.get()) crab->in_circle();
 }
 
-void LetterBoard::land_animal_piece(engine::Object& piece, engine::Object& slot, Crab carrier,
-                                              engine::ObjectRef next) {
+void LetterBoard::land_animal_piece(engine::Object& piece, engine::Object& slot, Crab carrier, engine::ObjectRef next) {
   piece.set_active(false);
   // The slot's outline gives way to the placed picture, its first child.
   auto* outline = slot.get_component<engine::Image>();
@@ -196,8 +203,8 @@ void LetterBoard::land_animal_piece(engine::Object& piece, engine::Object& slot,
   game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) return;
-  sound->play_celebration_sound(
-      letter_board::draw_from(spoken(controller->letter_put_celebration_sound, controller->letter_put_celebration_sound_arabic)));
+  sound->play_celebration_sound(letter_board::draw_from(
+      spoken(controller->letter_put_celebration_sound, controller->letter_put_celebration_sound_arabic)));
   // The next slot of the animal's chain, when the board names one; a piece
   // without one reveals nothing and the stage goes on.
   letter_board::show(next, true);

@@ -99,8 +99,7 @@ void LetterPuzzleScene::letter_puzzle_sound_play_at_end() {
   int index = state->selected_letter - 1;
   if (index < 0 || index >= static_cast<int>(letter_names.size())) return;
   if (SoundManager* sound = SoundManager::instance.get()) sound->play_letter_start_sound(letter_names[index]);
-  if (LetterBoard* board = LetterBoard::instance.get())
-    board->puzzle_one_letter_sound(letter_sound_play_button);
+  if (LetterBoard* board = LetterBoard::instance.get()) board->puzzle_one_letter_sound(letter_sound_play_button);
 }
 
 void LetterPuzzleScene::show_next_stage_buttons() {

@@ -41,8 +41,8 @@ class LetterPuzzleScene : public engine::Component {
   Clips first_puzzle_complete;
   Clips letter_names;
   Clips letter_put_celebration_sound;  // pool
-  Clips complete_puzzle_letter_sound;   // pool
-  Clips animal_anim_sound;            // entries may be empty
+  Clips complete_puzzle_letter_sound;  // pool
+  Clips animal_anim_sound;             // entries may be empty
   Clips animal_name_sound;
   // Pieces released onto their slot in the current stage.
   std::int32_t letter_piece_put_count = 0;

@@ -5,14 +5,14 @@
 #include "engine/engine.h"
 #include "engine/media/animation_state_machine.h"
 #include "engine/sequence/tween.h"
-#include "game/audio/spoken_language.h"
 #include "game/audio/sound_manager.h"
+#include "game/audio/spoken_language.h"
 #include "game/characters/crab_expressions.h"
 #include "game/grown_ups/goodbye.h"
 #include "game/letter_puzzles/letter_board.h"
+#include "game/letter_puzzles/letter_board_actions.h"
 #include "game/letter_puzzles/letter_piece_drag.h"
 #include "game/letter_puzzles/letter_puzzle_scene.h"
-#include "game/letter_puzzles/letter_board_actions.h"
 #include "game/state/game_state.h"
 #include "game/state/play_diary.h"
 #include "game/state/progress.h"
@@ -76,8 +76,8 @@ engine::Sequence LetterBoard::close_letter_building(Clip landing_clip) {
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
   if (!letter_board::show(controller->particle_1, true)) co_return;
-  sound->play_celebration_sound(
-      letter_board::draw_from(spoken(controller->complete_puzzle_letter_sound, controller->complete_puzzle_letter_sound_arabic)));
+  sound->play_celebration_sound(letter_board::draw_from(
+      spoken(controller->complete_puzzle_letter_sound, controller->complete_puzzle_letter_sound_arabic)));
   engine::Object* letter = colored_piece.get();
   if (!letter) co_return;
   engine::tween_scale(*letter, kLetterPopScale, kLetterPopSeconds);
@@ -92,8 +92,8 @@ engine::Sequence LetterBoard::close_letter_building(Clip landing_clip) {
   sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
   if (!letter_board::show(controller->particle_1, false)) co_return;
-  const Clip speech =
-      letter_board::entry_of(spoken(controller->first_puzzle_complete, controller->first_puzzle_complete_arabic), selected_index());
+  const Clip speech = letter_board::entry_of(
+      spoken(controller->first_puzzle_complete, controller->first_puzzle_complete_arabic), selected_index());
   sound->play_letter_start_sound(speech);
   const auto speech_length = letter_board::seconds_of(speech);
   if (!speech_length) co_return;
@@ -134,7 +134,8 @@ engine::Sequence LetterBoard::close_letter_choice(Crab carrier, Clip name_clip) 
   game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
-  const Clip cheer = letter_board::draw_from(spoken(controller->letter_put_celebration_sound, controller->letter_put_celebration_sound_arabic));
+  const Clip cheer = letter_board::draw_from(
+      spoken(controller->letter_put_celebration_sound, controller->letter_put_celebration_sound_arabic));
   sound->play_celebration_sound(cheer);
   const auto cheer_length = letter_board::seconds_of(cheer);
   if (!cheer_length) co_return;
@@ -156,8 +157,10 @@ engine::Sequence LetterBoard::close_letter_choice(Crab carrier, Clip name_clip) 
   controller->letter_piece_put_count = 0;
   save_progress(1, 1);
   if (Goodbye::at_puzzle_end()) co_return;
-  if (state->is_second_puzzle_cross) controller->show_next_stage_buttons();
-  else next_animal_caller();
+  if (state->is_second_puzzle_cross)
+    controller->show_next_stage_buttons();
+  else
+    next_animal_caller();
 }
 
 // ---- stage 3 ----
@@ -169,14 +172,16 @@ engine::Sequence LetterBoard::close_animal(Crab carrier) {
   game::LetterPuzzleScene* controller = puzzle_scene.get();
   SoundManager* sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
-  const Clip complete = spoken(controller->complete_puzzle_animal_sound, controller->complete_puzzle_animal_sound_arabic);
+  const Clip complete =
+      spoken(controller->complete_puzzle_animal_sound, controller->complete_puzzle_animal_sound_arabic);
   sound->play_celebration_sound(complete);
   const auto complete_length = letter_board::seconds_of(complete);
   if (!complete_length) co_return;
   co_await engine::wait_seconds(*complete_length / 2);
 
   if (!crab_animal_hold.get()) co_return;
-  if (!board_parts::walk_out(animal_crabs, crab_animal_hold, board_parts::later<LetterBoard>(*this, nullptr))) co_return;
+  if (!board_parts::walk_out(animal_crabs, crab_animal_hold, board_parts::later<LetterBoard>(*this, nullptr)))
+    co_return;
   co_await engine::wait_seconds(kAnimalWalkOutSeconds);
 
   controller = puzzle_scene.get();
@@ -187,11 +192,9 @@ engine::Sequence LetterBoard::close_animal(Crab carrier) {
   engine::Object* label = letter_name_label.get();
   if (!label) co_return;
   engine::Ref<LetterBoard> self(this);
-  engine::tween_scale(*label, kLabelScale, kLabelGrowSeconds)
-      .set_delay(kLabelGrowDelay)
-      .on_complete([self] {
-        if (LetterBoard* board = self.get()) board->scale_down();
-      });
+  engine::tween_scale(*label, kLabelScale, kLabelGrowSeconds).set_delay(kLabelGrowDelay).on_complete([self] {
+    if (LetterBoard* board = self.get()) board->scale_down();
+  });
   label->set_active(true);
   const Clip animal_name = letter_board::entry_of(controller->animal_name_sound, selected_index());
   sound->play_celebration_sound(animal_name);
@@ -203,7 +206,8 @@ engine::Sequence LetterBoard::close_animal(Crab carrier) {
   sound = SoundManager::instance.get();
   if (!controller || !sound) co_return;
   save_progress(2, 2);
-  const Clip voice = letter_board::entry_of(spoken(controller->animal_anim_sound, controller->animal_anim_sound_arabic), selected_index());
+  const Clip voice = letter_board::entry_of(spoken(controller->animal_anim_sound, controller->animal_anim_sound_arabic),
+                                            selected_index());
   if (voice.get()) sound->player_object_name_sound(voice);
   if (engine::Object* animal = animal_anim.get()) {
     if (!letter_board::show(animal_piece, false)) co_return;

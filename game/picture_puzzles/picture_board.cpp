@@ -17,11 +17,11 @@
 #include "game/audio/sound_manager.h"
 #include "game/audio/spoken_language.h"
 #include "game/characters/crab_expressions.h"
+#include "game/grown_ups/goodbye.h"
 #include "game/picture_puzzles/picture_puzzle_scene.h"
 #include "game/puzzle_boards/board_parts.h"
 #include "game/rewards/reward_card.h"
 #include "game/state/game_state.h"
-#include "game/grown_ups/goodbye.h"
 #include "game/state/play_diary.h"
 #include "game/state/progress.h"
 #include "game/state/utilities.h"
@@ -231,7 +231,7 @@ void PictureBoard::drag_caller_not_place_piece(int stage, Crab crab_expressions)
 }
 
 void PictureBoard::drag_caller_piece(engine::ObjectRef PiecePos, engine::ObjectRef TargetPos, int stage,
-                                                Crab crab_expressions, engine::ObjectRef DarPieces) {
+                                     Crab crab_expressions, engine::ObjectRef DarPieces) {
   if (stage != kPuzzle3Stage && stage != kPuzzle4Stage) return;
   PicturePuzzleScene* controller = puzzle_scene.get();
   if (!controller) return;
@@ -241,9 +241,8 @@ void PictureBoard::drag_caller_piece(engine::ObjectRef PiecePos, engine::ObjectR
 
 // ---- flight, landing and the puzzles' close ----
 
-engine::Sequence PictureBoard::move_over_speed(engine::ObjectRef PiecePos, engine::ObjectRef end,
-                                                          float speed, Crab crab_expressions, int stage,
-                                                          engine::ObjectRef NextPiece) {
+engine::Sequence PictureBoard::move_over_speed(engine::ObjectRef PiecePos, engine::ObjectRef end, float speed,
+                                               Crab crab_expressions, int stage, engine::ObjectRef NextPiece) {
   engine::Object* place = end.get();
   if (!place) co_return;
   const engine::Vec2 landing = place->anchored_position();
@@ -313,7 +312,8 @@ engine::Sequence PictureBoard::close_puzzle_3(Clip celebration) {
   }
   co_await engine::wait_clip(celebration.get());
 
-  if (!board_parts::walk_out(carrier_crabs, crab_hold_rect, board_parts::later(*this, &PictureBoard::crab_out_complete)))
+  if (!board_parts::walk_out(carrier_crabs, crab_hold_rect,
+                             board_parts::later(*this, &PictureBoard::crab_out_complete)))
     co_return;
   PicturePuzzleScene* controller = puzzle_scene.get();
   if (!controller || !controller->particle_1.get()) co_return;

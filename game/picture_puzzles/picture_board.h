@@ -11,8 +11,8 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/media/audio_clip.h"
 #include "engine/core/type_registry.h"
+#include "engine/media/audio_clip.h"
 #include "engine/sequence/sequence.h"
 #include "engine/ui/box_collider.h"
 #include "game/puzzle_boards/board_parts.h"
@@ -25,20 +25,19 @@ class PictureBoard : public PuzzleBoard<PictureBoard> {
  public:
   static void describe(engine::TypeBuilder<PictureBoard>& t);
 
-
   // Found on the object tagged "MainCamera" when the board starts.
   engine::Ref<PicturePuzzleScene> puzzle_scene;
 
   // Set in the board's template.
-  engine::ObjectRef alphabet_piece;   // puzzle 3's group
+  engine::ObjectRef alphabet_piece;    // puzzle 3's group
   engine::ObjectRef alphabet_piece_1;  // puzzle 4's group
-  engine::ObjectRef crab_hold_rect;   // carries the crabs in and out
+  engine::ObjectRef crab_hold_rect;    // carries the crabs in and out
   std::vector<Crab> carrier_crabs;
   std::vector<engine::Ref<engine::BoxCollider>> first_letter_boxes_collider;  // entry i with crab i
-  std::vector<engine::ObjectRef> picture_place;  // puzzle 3's places
-  std::vector<Clip> picture_placed_name_audio;     // entry i names place i
-  std::vector<engine::ObjectRef> piece_place_transform;  // puzzle 4's places
-  std::vector<Clip> piece_place_audio;                   // entry i names place i
+  std::vector<engine::ObjectRef> picture_place;                               // puzzle 3's places
+  std::vector<Clip> picture_placed_name_audio;                                // entry i names place i
+  std::vector<engine::ObjectRef> piece_place_transform;                       // puzzle 4's places
+  std::vector<Clip> piece_place_audio;                                        // entry i names place i
   engine::ObjectRef drag_piece_hold_water_layer;
   engine::ObjectRef water_anim_bottom;
 
@@ -71,11 +70,11 @@ class PictureBoard : public PuzzleBoard<PictureBoard> {
   void drag_caller_down_piece(int stage);
   void drag_caller_not_place_piece(int stage, Crab crab_expressions);
   void drag_caller_piece(engine::ObjectRef PiecePos, engine::ObjectRef TargetPos, int stage, Crab crab_expressions,
-                       engine::ObjectRef DarPieces);
+                         engine::ObjectRef DarPieces);
   // Flies a picture onto its place, lands it and, when its puzzle is
   // complete, plays the puzzle's close.
   engine::Sequence move_over_speed(engine::ObjectRef PiecePos, engine::ObjectRef end, float speed,
-                                 Crab crab_expressions, int stage, engine::ObjectRef NextPiece);
+                                   Crab crab_expressions, int stage, engine::ObjectRef NextPiece);
 
  private:
   engine::Sequence close_puzzle_3(Clip celebration);

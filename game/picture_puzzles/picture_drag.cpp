@@ -49,8 +49,7 @@ void PictureDrag::on_pointer_down(const engine::PointerEvent& e) {
   engine::Image* circle = transparent_circle_image.get();
   if (!circle) return;
   circle->set_enabled(false);
-  if (PictureBoard* board = PictureBoard::instance.get())
-    board->drag_caller_down_piece(stage);
+  if (PictureBoard* board = PictureBoard::instance.get()) board->drag_caller_down_piece(stage);
 }
 
 void PictureDrag::on_pointer_drag(const engine::PointerEvent& e) {
@@ -59,7 +58,8 @@ void PictureDrag::on_pointer_drag(const engine::PointerEvent& e) {
   if (!pointer) return;
   object().set_position(*pointer + offset);
 
-  if (stage == kCrabStage && held_piece::held_long_enough(timer, is_down_called, world().time().delta, kCrabReactAfter)) {
+  if (stage == kCrabStage &&
+      held_piece::held_long_enough(timer, is_down_called, world().time().delta, kCrabReactAfter)) {
     CrabExpressions* crab = crab_expressions.get();
     if (!crab) return;
     crab->up_down();

@@ -25,10 +25,10 @@ class PictureDrag : public engine::Component {
   static void describe(engine::TypeBuilder<PictureDrag>& t);
 
   // Set in the board's template.
-  engine::ObjectRef slot;      // the picture's place
-  engine::ObjectRef dark_pieces;  // shown at the place until the picture lands
-  std::int32_t stage = 0;        // 1 puzzle 3 (carried by a crab), 2 puzzle 4
-  float piece_distance = 0;       // canvas units between anchored positions
+  engine::ObjectRef slot;              // the picture's place
+  engine::ObjectRef dark_pieces;       // shown at the place until the picture lands
+  std::int32_t stage = 0;              // 1 puzzle 3 (carried by a crab), 2 puzzle 4
+  float piece_distance = 0;            // canvas units between anchored positions
   engine::ObjectRef mouse_down_child;  // carry and flight layer
   engine::Ref<engine::Image> transparent_circle_image;
   engine::Ref<CrabExpressions> crab_expressions;

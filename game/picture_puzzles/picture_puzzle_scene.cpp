@@ -30,9 +30,7 @@ void PicturePuzzleScene::describe(engine::TypeBuilder<PicturePuzzleScene>& t) {
       .operation("SelectionScene", &PicturePuzzleScene::selection_scene);
 }
 
-std::string PicturePuzzleScene::board_path(int ordinal) {
-  return kBoardPathPrefix + std::to_string(ordinal);
-}
+std::string PicturePuzzleScene::board_path(int ordinal) { return kBoardPathPrefix + std::to_string(ordinal); }
 
 void PicturePuzzleScene::start() { place_board(); }
 

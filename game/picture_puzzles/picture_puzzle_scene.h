@@ -34,10 +34,10 @@ class PicturePuzzleScene : public engine::Component {
   std::vector<engine::AssetRef<engine::AudioClip>> letter_put_celebration_sound;
   // Accepted drops of the running puzzle; the board raises it and resets it.
   std::int32_t letter_piece_put_count = 0;
-  engine::ObjectRef next_stage_button;   // on to puzzle 4
+  engine::ObjectRef next_stage_button;    // on to puzzle 4
   engine::ObjectRef next_stage_button_2;  // on to the next letter
-  engine::ObjectRef parent_canvas;    // where the board goes
-  engine::ObjectRef second_bg;          // background of puzzle 4
+  engine::ObjectRef parent_canvas;        // where the board goes
+  engine::ObjectRef second_bg;            // background of puzzle 4
   engine::ObjectRef particle_1;
   engine::ObjectRef particle_2;
   engine::AssetRef<engine::AudioClip> puzzle_3_introduction;

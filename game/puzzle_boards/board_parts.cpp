@@ -16,13 +16,17 @@ bool walk(const std::vector<Crab>& crabs, const engine::ObjectRef& holder, bool 
   for (const Crab& ref : crabs) {
     CrabExpressions* crab = ref.get();
     if (!crab) return false;
-    if (in) crab->walk_in_anim();
-    else crab->walk_out_anim();
+    if (in)
+      crab->walk_in_anim();
+    else
+      crab->walk_out_anim();
   }
   SoundManager* sound = SoundManager::instance.get();
   if (!sound) return false;
-  if (in) sound->play_crab_in_sound();
-  else sound->play_crab_out_sound();
+  if (in)
+    sound->play_crab_in_sound();
+  else
+    sound->play_crab_out_sound();
   engine::Object* group = holder.get();
   if (!group) return false;
   engine::tween_anchored_position(*group, in ? kInPosition : kOutPosition, kWalkSeconds)

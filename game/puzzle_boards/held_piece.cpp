@@ -14,8 +14,10 @@ bool lift(engine::Object& piece, engine::Vec3 pressed_at, const engine::ObjectRe
   home = piece.parent();
   piece.set_position(pressed_at);
   // A piece with a slot is held at the slot's size, so the child sees what fits.
-  if (engine::Object* place = slot.get()) piece.set_size_delta(place->size_delta());
-  else piece.set_size_delta(size_at_press + size_at_press / enlarge_divisor);
+  if (engine::Object* place = slot.get())
+    piece.set_size_delta(place->size_delta());
+  else
+    piece.set_size_delta(size_at_press + size_at_press / enlarge_divisor);
   return true;
 }
 

@@ -40,10 +40,10 @@ class RewardCard : public engine::Component {
   inline static engine::Ref<RewardCard> instance;
 
   // By ordinal - 1, filled by the cooker from the letters and voice tables.
-  std::vector<std::string> letters;     // isolated form
-  std::vector<std::string> words;       // the animal's word, vowelled
-  std::vector<engine::Color> colours;   // the letter's colour
-  std::vector<Clip> learned_en;         // "You learned the letter ..."
+  std::vector<std::string> letters;    // isolated form
+  std::vector<std::string> words;      // the animal's word, vowelled
+  std::vector<engine::Color> colours;  // the letter's colour
+  std::vector<Clip> learned_en;        // "You learned the letter ..."
   std::vector<Clip> learned_ar;
 
   engine::ObjectRef card;  // hidden until a letter is finished

@@ -9,7 +9,9 @@
 namespace game {
 
 void BackKey::describe(engine::TypeBuilder<BackKey>& t) {
-  t.field("buttons", &BackKey::buttons).field("blockers", &BackKey::blockers).field("quit_otherwise", &BackKey::quit_otherwise);
+  t.field("buttons", &BackKey::buttons)
+      .field("blockers", &BackKey::blockers)
+      .field("quit_otherwise", &BackKey::quit_otherwise);
 }
 
 void BackKey::update() {

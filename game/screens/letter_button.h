@@ -8,8 +8,8 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
-#include "engine/media/audio_clip.h"
 #include "engine/core/handle.h"
+#include "engine/media/audio_clip.h"
 #include "engine/ui/button.h"
 
 namespace engine {
@@ -27,7 +27,7 @@ class LetterButton : public engine::Component {
   static constexpr float kPressSeconds = 0.2f;
 
   engine::Ref<engine::Button> my_button;
-  std::vector<engine::ObjectRef> dot_transform;  // marks of puzzles 1..4, shown as progress is made
+  std::vector<engine::ObjectRef> dot_transform;     // marks of puzzles 1..4, shown as progress is made
   std::int32_t letter_number = 0;                   // letter ordinal, 1..28
   engine::AssetRef<engine::AudioClip> letter_name;  // said as the button is pressed
 

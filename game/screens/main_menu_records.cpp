@@ -24,7 +24,7 @@ bool expect_object(const nlohmann::json& j, std::string& err) {
 }  // namespace
 
 bool FieldCodec<game::LanguageImage>::load(game::LanguageImage& v, const nlohmann::json& j, FieldContext& ctx,
-                                              std::string& err) {
+                                           std::string& err) {
   if (!expect_object(j, err)) return false;
   // Every key is tried, so one wrong entry does not hide the others.
   bool ok = load_member(v.image, j, "Image", ctx, err);
@@ -39,16 +39,15 @@ nlohmann::json FieldCodec<game::LanguageImage>::save(const game::LanguageImage& 
           {"ArabicSp", FieldCodec<AssetRef<Sprite>>::save(v.arabic_sprite, ctx)}};
 }
 
-bool FieldCodec<game::LanguageObjects>::load(game::LanguageObjects& v, const nlohmann::json& j,
-                                                     FieldContext& ctx, std::string& err) {
+bool FieldCodec<game::LanguageObjects>::load(game::LanguageObjects& v, const nlohmann::json& j, FieldContext& ctx,
+                                             std::string& err) {
   if (!expect_object(j, err)) return false;
   bool ok = load_member(v.english, j, "English", ctx, err);
   ok = load_member(v.arabic, j, "Arabic", ctx, err) && ok;
   return ok;
 }
 
-nlohmann::json FieldCodec<game::LanguageObjects>::save(const game::LanguageObjects& v,
-                                                               FieldContext& ctx) {
+nlohmann::json FieldCodec<game::LanguageObjects>::save(const game::LanguageObjects& v, FieldContext& ctx) {
   return {{"English", FieldCodec<ObjectRef>::save(v.english, ctx)},
           {"Arabic", FieldCodec<ObjectRef>::save(v.arabic, ctx)}};
 }

@@ -49,11 +49,9 @@ void PageButtons::move_to_stop(engine::Object& strip, void (PageButtons::*done)(
   // The strip always lands on y = 0, wherever it was.
   engine::Vec2 to{value_to_move[static_cast<std::size_t>(move_count)], 0};
   engine::Ref<PageButtons> self(this);
-  engine::tween_anchored_position(strip, to, kMoveSeconds)
-      .set_ease(engine::Ease::Linear)
-      .on_complete([self, done] {
-        if (PageButtons* s = self.get()) (s->*done)();
-      });
+  engine::tween_anchored_position(strip, to, kMoveSeconds).set_ease(engine::Ease::Linear).on_complete([self, done] {
+    if (PageButtons* s = self.get()) (s->*done)();
+  });
 }
 
 void PageButtons::right_button_complete() {

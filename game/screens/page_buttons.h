@@ -23,8 +23,8 @@ class PageButtons : public engine::Component {
   static constexpr float kMoveSeconds = 0.35f;
 
   std::vector<float> value_to_move;  // anchored x of each stop, stop 0 first
-  std::int32_t move_count = 0;      // the stop the strip is at (or heading to)
-  engine::ObjectRef content;       // the strip
+  std::int32_t move_count = 0;       // the stop the strip is at (or heading to)
+  engine::ObjectRef content;         // the strip
   engine::Ref<engine::Button> left_button;
   engine::Ref<engine::Button> right_button;
 

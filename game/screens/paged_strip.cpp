@@ -204,7 +204,8 @@ void PagedStrip::init_page_selection() {
 
 void PagedStrip::set_page_selection(int aPageIndex) {
   if (aPageIndex == previous_page_selection_index_) return;
-  if (previous_page_selection_index_ >= 0) show_icon(page_selection_images_, previous_page_selection_index_, unselected_page);
+  if (previous_page_selection_index_ >= 0)
+    show_icon(page_selection_images_, previous_page_selection_index_, unselected_page);
   show_icon(page_selection_images_, aPageIndex, selected_page);
   previous_page_selection_index_ = aPageIndex;
 }

@@ -30,10 +30,10 @@ class PagedStrip : public engine::Component, public engine::ScrollDragListener {
 
   // Set in content.
   std::int32_t starting_page = 0;
-  float fast_swipe_threshold_time = 0.3f;          // seconds; a fast swipe is shorter
+  float fast_swipe_threshold_time = 0.3f;            // seconds; a fast swipe is shorter
   std::int32_t fast_swipe_threshold_distance = 100;  // canvas units; a fast swipe is longer
-  float deceleration_rate = 10;                  // speed of the glide to a page
-  engine::ObjectRef prev_button;                 // with a button and an image
+  float deceleration_rate = 10;                      // speed of the glide to a page
+  engine::ObjectRef prev_button;                     // with a button and an image
   engine::ObjectRef next_button;
   engine::AssetRef<engine::Sprite> unselected_page;
   engine::AssetRef<engine::Sprite> selected_page;
@@ -43,7 +43,7 @@ class PagedStrip : public engine::Component, public engine::ScrollDragListener {
   std::int32_t fast_swipe_threshold_max_limit_ = 0;  // one page's width (height when vertical)
   engine::Ref<engine::ScrollView> scroll_rect_component_;
   engine::ObjectRef scroll_rect_rect_;  // this object: the visible page area
-  engine::ObjectRef container_;       // the scroll view's content; its children are the pages
+  engine::ObjectRef container_;         // the scroll view's content; its children are the pages
   bool horizontal_ = false;
   std::int32_t page_count_ = 0;
   std::int32_t current_page_ = 0;

@@ -2,12 +2,12 @@
 #include "game/registration.h"
 #include "game/screens/back_key.h"
 #include "game/screens/letter_button.h"
+#include "game/screens/letter_selection.h"
 #include "game/screens/loading_panel.h"
 #include "game/screens/main_menu.h"
-#include "game/screens/rating_panel.h"
 #include "game/screens/page_buttons.h"
 #include "game/screens/paged_strip.h"
-#include "game/screens/letter_selection.h"
+#include "game/screens/rating_panel.h"
 #include "game/screens/splash.h"
 
 namespace game {

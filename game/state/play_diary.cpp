@@ -87,8 +87,8 @@ void note_letter_finished(engine::Preferences& prefs, int today, int ordinal) {
   std::vector<Entry> entries = with_today(prefs, today, changed);
   if (entries.empty()) return;
   // Bits the game never writes (negative, past the letters) are dropped.
-  entries.back().letters = (entries.back().letters > 0 ? entries.back().letters & ((1 << kLetterCount) - 1) : 0) |
-                           (1 << (ordinal - 1));
+  entries.back().letters =
+      (entries.back().letters > 0 ? entries.back().letters & ((1 << kLetterCount) - 1) : 0) | (1 << (ordinal - 1));
   write_entries(prefs, entries);
 }
 

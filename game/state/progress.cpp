@@ -14,11 +14,16 @@ constexpr int kLastErasedOrdinal = 29;
 
 const char* progress_family(int puzzle) {
   switch (puzzle) {
-    case 1: return PreferenceKeys::kAlphabetProgress1;
-    case 2: return PreferenceKeys::kAlphabetProgress2;
-    case 3: return PreferenceKeys::kAlphabetProgress3;
-    case 4: return PreferenceKeys::kAlphabetProgress4;
-    default: return "";
+    case 1:
+      return PreferenceKeys::kAlphabetProgress1;
+    case 2:
+      return PreferenceKeys::kAlphabetProgress2;
+    case 3:
+      return PreferenceKeys::kAlphabetProgress3;
+    case 4:
+      return PreferenceKeys::kAlphabetProgress4;
+    default:
+      return "";
   }
 }
 

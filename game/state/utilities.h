@@ -29,13 +29,14 @@ class Utilities {
   // replacing what it played; its mute is left alone. Nothing when the
   // channel is gone. (Defined with the sound manager.)
   static void play_effects(engine::Ref<engine::AudioChannel> source, engine::AssetRef<engine::AudioClip> clip,
-                      float volume, bool loop);
+                           float volume, bool loop);
 
   // Reorders `list` in place with operating-system bytes and the engine's
   // shared generator. The first element never moves (see the second pass).
   template <class List>
   static void shuffle(List& list) {
-    shuffle(list, [](std::span<std::uint8_t> out) { engine::os_random_bytes(out); }, engine::random());
+    shuffle(
+        list, [](std::span<std::uint8_t> out) { engine::os_random_bytes(out); }, engine::random());
   }
 
   // The same with given sources: `fill_bytes(std::span<std::uint8_t>)` fills

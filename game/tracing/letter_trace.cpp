@@ -13,14 +13,14 @@ namespace game {
 
 namespace {
 
-constexpr float kWetSeconds = 0.45f;    // stray paint fades in this long
-constexpr float kPulseSeconds = 0.6f;   // a refused move makes the arrow pulse this long
-constexpr float kHandSeconds = 2.2f;    // the hand's trip along the stroke
-constexpr float kSparkleSeconds = 0.7f; // a done stroke's sparkle shows this long
-constexpr float kBackwards = 0.45f;     // of the tolerance: a move this far back along the stroke is backwards
-constexpr float kPaintSpacing = 0.3f;   // of the paint's size between two dots
-constexpr float kDabInset = 0.45f;      // of the paint's size: how far inside a stroke's ends the paint stops
-constexpr float kTakeUp = 0.6f;         // of the tolerance: how near the paint's end a finger must land
+constexpr float kWetSeconds = 0.45f;     // stray paint fades in this long
+constexpr float kPulseSeconds = 0.6f;    // a refused move makes the arrow pulse this long
+constexpr float kHandSeconds = 2.2f;     // the hand's trip along the stroke
+constexpr float kSparkleSeconds = 0.7f;  // a done stroke's sparkle shows this long
+constexpr float kBackwards = 0.45f;      // of the tolerance: a move this far back along the stroke is backwards
+constexpr float kPaintSpacing = 0.3f;    // of the paint's size between two dots
+constexpr float kDabInset = 0.45f;       // of the paint's size: how far inside a stroke's ends the paint stops
+constexpr float kTakeUp = 0.6f;          // of the tolerance: how near the paint's end a finger must land
 
 engine::Object* resolve(const engine::ObjectRef& ref) { return ref.get(); }
 
@@ -138,8 +138,10 @@ void LetterTrace::follow(engine::Vec2 p, bool pressed) {
   }
   // Off the stretch near the paint: on the stroke further along (a skip or the wrong end), or off the letter.
   const auto anywhere = path.nearest(p, 0, path.length());
-  if (anywhere.distance <= tolerance && (pressed || following_)) refuse();
-  else if (following_ || !pressed) stray(p);
+  if (anywhere.distance <= tolerance && (pressed || following_))
+    refuse();
+  else if (following_ || !pressed)
+    stray(p);
   following_ = false;
 }
 
@@ -151,8 +153,10 @@ void LetterTrace::advance_to(float s) {
     painted_to_ += step;
     paint_dot(dab_point(path, painted_to_), false);
   }
-  if (progress >= path.length() - end_reach) finish_stroke();
-  else place_guides();
+  if (progress >= path.length() - end_reach)
+    finish_stroke();
+  else
+    place_guides();
 }
 
 void LetterTrace::finish_stroke() {
@@ -256,7 +260,8 @@ void LetterTrace::animate_guides() {
   }
   if (engine::Object* a = resolve(arrow)) {
     float s = 1;
-    if (now < pulse_until_) s = 1 + 0.4f * static_cast<float>(std::sin((pulse_until_ - now) / kPulseSeconds * 3.14159 * 3));
+    if (now < pulse_until_)
+      s = 1 + 0.4f * static_cast<float>(std::sin((pulse_until_ - now) / kPulseSeconds * 3.14159 * 3));
     a->set_local_scale({s, s, 1});
   }
   if (complete || current_stroke >= stroke_count()) return;

@@ -33,18 +33,18 @@ class LetterTrace : public engine::Component {
   // From content.
   std::vector<std::vector<engine::Vec2>> glyph_strokes;  // glyph pixels, y down
   float glyph_canvas = 1024;                             // side of the glyph's square, pixels
-  engine::ObjectRef letter_box;  // the rectangle the glyph's square is drawn in
+  engine::ObjectRef letter_box;                          // the rectangle the glyph's square is drawn in
   engine::ObjectRef paint_layer;
   engine::ObjectRef fill;  // the letter's inside: painted all over once the form is done
   engine::ObjectRef start_glow, arrow, hand, sparkle;
   engine::AssetRef<engine::Sprite> paint_sprite;
   engine::Color paint_color{0.9f, 0.3f, 0.2f, 1};
-  float paint_size = 64;     // canvas units
-  float tolerance = 100;     // how far from the path a finger may stray, canvas units
-  float max_step = 150;      // how far along the stroke one move may take it
-  float end_reach = 30;      // this close to the end along the path is the end
-  float idle_hint = 8;       // seconds without a touch before the hand shows the stroke
-  std::string word;          // the word the form is shown in; empty when alone
+  float paint_size = 64;  // canvas units
+  float tolerance = 100;  // how far from the path a finger may stray, canvas units
+  float max_step = 150;   // how far along the stroke one move may take it
+  float end_reach = 30;   // this close to the end along the path is the end
+  float idle_hint = 8;    // seconds without a touch before the hand shows the stroke
+  std::string word;       // the word the form is shown in; empty when alone
 
   // For scripts: the strokes as canvas points, which stroke is next (0-based),
   // how far along it the paint has come, refusals so far, and whether all are done.

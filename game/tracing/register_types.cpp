@@ -1,8 +1,8 @@
 #include "engine/core/type_registry.h"
 #include "game/registration.h"
 #include "game/tracing/letter_trace.h"
-#include "game/tracing/trace_panel.h"
 #include "game/tracing/trace_marks.h"
+#include "game/tracing/trace_panel.h"
 #include "game/tracing/trace_sticker.h"
 
 namespace game {

@@ -20,7 +20,7 @@ class StrokePath {
   engine::Vec2 direction(float s) const;
 
   struct Nearest {
-    float s = 0;         // along the path
+    float s = 0;  // along the path
     float distance = 1e30f;
   };
   // The nearest place to `p` among the path between `from` and `to` (along it):

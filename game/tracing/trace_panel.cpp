@@ -31,9 +31,7 @@ void TracePanel::describe(engine::TypeBuilder<TracePanel>& t) {
       .operation("HideCelebration", &TracePanel::hide_celebration);
 }
 
-bool TracePanel::has_tracing(int ordinal) {
-  return ordinal > 0 && can_trace(ordinal, "isolated");
-}
+bool TracePanel::has_tracing(int ordinal) { return ordinal > 0 && can_trace(ordinal, "isolated"); }
 
 void TracePanel::open() {
   GameState* state = GameState::instance.get();
@@ -117,10 +115,13 @@ void TracePanel::form_traced() {
   if (engine::Engine* e = engine::Engine::current()) e->prefs().set_int(trace_key(form, letter), 1);
   if (engine::Object* burst = celebration.get()) burst->set_active(true);
   const int index = letter - 1;
-  if (SoundManager* sound = SoundManager::instance.get(); sound && index >= 0 && index < static_cast<int>(letter_names.size()))
+  if (SoundManager* sound = SoundManager::instance.get();
+      sound && index >= 0 && index < static_cast<int>(letter_names.size()))
     sound->play_letter_start_sound(letter_names[index]);
-  if (form_index_ + 1 < forms.size()) invoke("NextForm", next_form_delay);
-  else invoke("HideCelebration", next_form_delay);
+  if (form_index_ + 1 < forms.size())
+    invoke("NextForm", next_form_delay);
+  else
+    invoke("HideCelebration", next_form_delay);
 }
 
 void TracePanel::hide_celebration() {

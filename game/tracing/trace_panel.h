@@ -41,7 +41,7 @@ class TracePanel : public engine::Component {
   // Whether a letter has tracing content (its isolated form can be traced).
   static bool has_tracing(int ordinal);
 
-  void open();                 // the selected letter
+  void open();  // the selected letter
   void open_letter(int ordinal);
   void close();
   void next_form();

@@ -11,7 +11,7 @@
 namespace game {
 
 std::string trace_key(const std::string& form, int ordinal) {
-  const char* family = form == "isolated" ? PreferenceKeys::kAlphabetTraceIsolated
+  const char* family = form == "isolated"  ? PreferenceKeys::kAlphabetTraceIsolated
                        : form == "initial" ? PreferenceKeys::kAlphabetTraceInitial
                        : form == "medial"  ? PreferenceKeys::kAlphabetTraceMedial
                        : form == "final"   ? PreferenceKeys::kAlphabetTraceFinal
@@ -52,7 +52,8 @@ bool can_trace(int ordinal, const std::string& form) {
     if (!type || *type != "LetterTrace") continue;
     const Json* fields = member(c, "fields");
     const Json* strokes = fields ? member(*fields, "glyphStrokes") : nullptr;
-    return strokes && strokes->is_array() && !strokes->empty() && std::all_of(strokes->begin(), strokes->end(), is_stroke);
+    return strokes && strokes->is_array() && !strokes->empty() &&
+           std::all_of(strokes->begin(), strokes->end(), is_stroke);
   }
   return false;
 }

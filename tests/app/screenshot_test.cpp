@@ -91,7 +91,8 @@ TEST(AppScreenshot, TheDemoAutopilotMovesTheSquaresBetweenPictures) {
   Options o = headless_options(tmp.file("d.png"), 200, 100, {480, 270});
   o.demo = true;
   ASSERT_EQ(run_headless(o), 0);
-  engine::SurfacePtr start = testing::load_png(tmp.file("d-00100.png")), later = testing::load_png(tmp.file("d-00200.png"));
+  engine::SurfacePtr start = testing::load_png(tmp.file("d-00100.png")),
+                     later = testing::load_png(tmp.file("d-00200.png"));
   ASSERT_NE(start, nullptr);
   ASSERT_NE(later, nullptr);
   // The red square starts left of the centre; by frame 100 it was dragged to the lower left.

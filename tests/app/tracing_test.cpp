@@ -12,14 +12,14 @@
 
 #include "app/control.h"
 #include "app/game_setup.h"
-#include "engine/core/object.h"
-#include "engine/harness/harness.h"
-#include "engine/ui/camera.h"
-#include "engine/sdl/input_mapper.h"
-#include "game/tracing/letter_trace.h"
 #include "engine/core/asset.h"
+#include "engine/core/object.h"
 #include "engine/engine.h"
+#include "engine/harness/harness.h"
+#include "engine/sdl/input_mapper.h"
+#include "engine/ui/camera.h"
 #include "game/screens/game_settings.h"
+#include "game/tracing/letter_trace.h"
 
 namespace app {
 namespace {

@@ -249,9 +249,8 @@ void run_kill_trials(int trials, std::uint32_t seed, int max_delay_us, Checks& c
   std::cout << "kill trials: trials " << f.trials << ", frames written " << f.frames << ", killed during a write "
             << f.mid_write << " (kept the frame before " << f.kept_before << ", the newest frame " << f.kept_after
             << ", a frame between " << f.kept_between << "), killed between writes " << f.trials - f.mid_write
-            << ", temporaries left " << f.temporaries
-            << " (removed on reopening); losses " << f.losses << ", garbage " << f.garbage << ", torn " << f.torn
-            << ", damaged " << f.damaged << "\n";
+            << ", temporaries left " << f.temporaries << " (removed on reopening); losses " << f.losses << ", garbage "
+            << f.garbage << ", torn " << f.torn << ", damaged " << f.damaged << "\n";
   // Kills that never land in a write would prove nothing.
   checks.expect(f.trials < 20 || f.mid_write * 10 >= f.trials, "too few kills landed during a write");
 }

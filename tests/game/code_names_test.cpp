@@ -90,8 +90,8 @@ TEST(CodeNames, TheConventionsTableNamesEachClassAndItsFile) {
   }
   for (const auto& [content_name, code_name] : classes) {
     if (content_name == code_name) continue;
-    EXPECT_TRUE(table.count(content_name)) << "`" << content_name << "` (class " << code_name
-                                           << ") is missing from the table in CONVENTIONS.md";
+    EXPECT_TRUE(table.count(content_name))
+        << "`" << content_name << "` (class " << code_name << ") is missing from the table in CONVENTIONS.md";
   }
 }
 
@@ -118,7 +118,8 @@ std::string code_only(const std::string& source) {
       const std::size_t end = source.find(close, open);
       blank(i, end == std::string::npos ? source.size() : end + close.size());
       i = end == std::string::npos ? source.size() : end + close.size();
-    } else if (source[i] == '"' || (source[i] == '\'' && (i == 0 || !std::isalnum(static_cast<unsigned char>(source[i - 1]))))) {
+    } else if (source[i] == '"' ||
+               (source[i] == '\'' && (i == 0 || !std::isalnum(static_cast<unsigned char>(source[i - 1]))))) {
       const char quote = source[i];
       std::size_t k = i + 1;
       while (k < source.size() && source[k] != quote && source[k] != '\n') k += source[k] == '\\' ? 2 : 1;

@@ -84,8 +84,8 @@ std::vector<std::string> preference_problems(const std::map<std::string, int>& v
 }
 
 std::optional<std::string> game_state_problem(const GameState& s) {
-  const int crossed =
-      int{s.is_first_puzzle_cross} + int{s.is_second_puzzle_cross} + int{s.is_third_puzzle_cross} + int{s.is_fourth_puzzle_cross};
+  const int crossed = int{s.is_first_puzzle_cross} + int{s.is_second_puzzle_cross} + int{s.is_third_puzzle_cross} +
+                      int{s.is_fourth_puzzle_cross};
   if (s.cross_count != crossed || s.cross_count > 3)
     return "CrossCount is " + std::to_string(s.cross_count) + " with " + std::to_string(crossed) +
            " puzzle(s) crossed out";
@@ -116,8 +116,8 @@ SceneSituation situation_of(engine::Engine& engine) {
   if (s.scene != kLetterPuzzleScene && s.scene != kPicturePuzzleScene) return s;
   if (const GameState* g = GameState::instance.get()) {
     s.letter = g->selected_letter;
-    s.crossed = int{g->is_first_puzzle_cross} | int{g->is_second_puzzle_cross} << 1 | int{g->is_third_puzzle_cross} << 2 |
-                int{g->is_fourth_puzzle_cross} << 3;
+    s.crossed = int{g->is_first_puzzle_cross} | int{g->is_second_puzzle_cross} << 1 |
+                int{g->is_third_puzzle_cross} << 2 | int{g->is_fourth_puzzle_cross} << 3;
   }
   return s;
 }

@@ -16,8 +16,8 @@
 
 #include "engine/core/asset.h"
 #include "engine/scene/catalogue.h"
-#include "tools/cooker/visual/image.h"
 #include "tools/contact_sheet/stroke_sheet.h"
+#include "tools/cooker/visual/image.h"
 
 namespace {
 

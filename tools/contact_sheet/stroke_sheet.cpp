@@ -22,7 +22,7 @@ using cooker::StrokePoint;
 
 constexpr const char* kDigitsFont = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
 const Rgba kStrokeColours[] = {{220, 40, 40, 255}, {30, 110, 220, 255}, {20, 160, 60, 255},
-                               {200, 120, 0, 255},  {150, 40, 190, 255}, {0, 150, 160, 255}};
+                               {200, 120, 0, 255}, {150, 40, 190, 255}, {0, 150, 160, 255}};
 
 void disc(Image& img, double cx, double cy, double r, Rgba c) {
   for (int y = static_cast<int>(cy - r); y <= static_cast<int>(cy + r); ++y)

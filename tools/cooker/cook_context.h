@@ -13,8 +13,8 @@ namespace cooker {
 
 struct CookedAsset {
   std::string id;
-  std::string kind;   // "sprite", "clip", "animation", "state_machine", "template", "video"
-  std::string file;   // relative to out_dir
+  std::string kind;  // "sprite", "clip", "animation", "state_machine", "template", "video"
+  std::string file;  // relative to out_dir
   int width = 0, height = 0;
   double length = 0;  // seconds
 };
@@ -23,15 +23,15 @@ struct CookContext {
   std::filesystem::path content_dir;
   std::filesystem::path out_dir;  // what ships: only files the catalogue names
   const LettersTable* letters = nullptr;
-  bool force = false;  // redo everything
-  std::filesystem::path work_dir = {};  // what only the cooker reads again; empty: see work_folder()
+  bool force = false;                         // redo everything
+  std::filesystem::path work_dir = {};        // what only the cooker reads again; empty: see work_folder()
   std::filesystem::path vector_art_dir = {};  // the vector emoji (<codepoints>.svg), fetched by the build
 };
 
 // A fatal content problem: the cooker stops and names the file and row.
 struct CookError {
   std::string file;
-  int row = 0;        // 1-based line, 0 when not about a line
+  int row = 0;  // 1-based line, 0 when not about a line
   std::string message;
 };
 

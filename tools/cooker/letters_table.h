@@ -14,15 +14,15 @@ struct Word {
 };
 
 struct LetterRow {
-  int ordinal = 0;          // 1..28
-  std::string letter;       // isolated form
+  int ordinal = 0;     // 1..28
+  std::string letter;  // isolated form
   std::string name_ar, name_en;
   Word animal;
   std::array<Word, 3> puzzle3;
   std::array<Word, 4> puzzle4;
   // From animal_rewards.tsv (empty when that table was not read): see animal_rewards.h.
   std::string animal_motion, animal_call;
-  int line = 0;             // line in the file, for messages
+  int line = 0;  // line in the file, for messages
 };
 
 struct LettersTable {

@@ -25,7 +25,9 @@ bool listed(const std::string& list, const std::string& name) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: cooker --content <dir> --out <dir> [--vector-art <dir>] [--force] [--only %s] [--verbose]\n", kStageNames);
+  std::fprintf(stderr,
+               "usage: cooker --content <dir> --out <dir> [--vector-art <dir>] [--force] [--only %s] [--verbose]\n",
+               kStageNames);
   return 2;
 }
 

@@ -251,7 +251,8 @@ std::vector<Path> walk_skeleton(Grid g, double pen, bool joined_right) {
         const Path& p = e.px;
         const bool fwd = e.a == at;
         const StrokePoint s = fwd ? p.front() : p.back();
-        const StrokePoint t = fwd ? p[std::min<std::size_t>(p.size() - 1, 12)] : p[p.size() - 1 - std::min<std::size_t>(p.size() - 1, 12)];
+        const StrokePoint t = fwd ? p[std::min<std::size_t>(p.size() - 1, 12)]
+                                  : p[p.size() - 1 - std::min<std::size_t>(p.size() - 1, 12)];
         const double l = std::max(1e-9, std::hypot(t.x - s.x, t.y - s.y));
         const double turn = ((t.x - s.x) * hx + (t.y - s.y) * hy) / l;
         if (turn > best_turn) best_turn = turn, best = static_cast<int>(i);
@@ -300,8 +301,10 @@ int main(int argc, char** argv) {
   std::string table;
   int only = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--letters")) table = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--only")) only = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--letters"))
+      table = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--only"))
+      only = std::atoi(argv[i + 1]);
   }
   if (table.empty()) {
     std::fprintf(stderr, "usage: stroke_draft --letters content/letters.tsv [--only N] > strokes.tsv\n");
@@ -325,7 +328,10 @@ int main(int argc, char** argv) {
         for (int x = x0; x < g.fill.width; x += 10) {
           int top = -1, bottom = -1;
           for (int y = 0; y < g.fill.height; ++y)
-            if (g.fill.at(x, y) >= 128) { if (top < 0) top = y; bottom = y; }
+            if (g.fill.at(x, y) >= 128) {
+              if (top < 0) top = y;
+              bottom = y;
+            }
           std::printf("x %d: %d-%d\n", x, top, bottom);
         }
       }
@@ -341,8 +347,7 @@ int main(int argc, char** argv) {
       int biggest = 0;
       for (int r = 0; r < regions.count(); ++r) biggest = std::max(biggest, regions.area[r]);
       std::vector<int> bodies, small;
-      for (int r = 0; r < regions.count(); ++r)
-        (regions.area[r] >= biggest / 2 ? bodies : small).push_back(r);
+      for (int r = 0; r < regions.count(); ++r) (regions.area[r] >= biggest / 2 ? bodies : small).push_back(r);
       auto by_right = [&](int a, int b) {
         return regions.boxes[a].x1 != regions.boxes[b].x1 ? regions.boxes[a].x1 > regions.boxes[b].x1
                                                           : regions.boxes[a].y0 < regions.boxes[b].y0;
@@ -359,7 +364,9 @@ int main(int argc, char** argv) {
       for (int r : bodies) {
         Grid g{glyph.fill.width, glyph.fill.height, std::vector<std::uint8_t>(ink.size())};
         for (std::size_t i = 0; i < ink.size(); ++i) g.on[i] = regions.label[i] == r;
-        for (const Path& p : walk_skeleton(g, pen, form == cooker::LetterForm::medial || form == cooker::LetterForm::final)) emit("body", p);
+        for (const Path& p :
+             walk_skeleton(g, pen, form == cooker::LetterForm::medial || form == cooker::LetterForm::final))
+          emit("body", p);
       }
       const bool marks = row.letter == "ك";
       for (int r : small) {

@@ -15,11 +15,10 @@ TEST(FloatText, ParsesWholeDecimalsOnly) {
     float value;
   };
   const Case cases[] = {
-      {"1.5", true, 1.5f},   {"-2", true, -2.0f},    {"3e4", true, 3e4f},   {"1e+2", true, 100.0f},
-      {"0.1", true, 0.1f},   {"-0", true, -0.0f},    {".5", true, 0.5f},    {"", false, 0},
-      {" 1", false, 0},      {"1 ", false, 0},       {"+1", false, 0},      {"1x", false, 0},
-      {"0x10", false, 0},    {"1e99", false, 0},     {"--1", false, 0},     {"1-2", false, 0},
-      {"e5", false, 0},      {"-", false, 0},
+      {"1.5", true, 1.5f}, {"-2", true, -2.0f}, {"3e4", true, 3e4f}, {"1e+2", true, 100.0f}, {"0.1", true, 0.1f},
+      {"-0", true, -0.0f}, {".5", true, 0.5f},  {"", false, 0},      {" 1", false, 0},       {"1 ", false, 0},
+      {"+1", false, 0},    {"1x", false, 0},    {"0x10", false, 0},  {"1e99", false, 0},     {"--1", false, 0},
+      {"1-2", false, 0},   {"e5", false, 0},    {"-", false, 0},
   };
   for (const Case& c : cases) {
     float v = 12345;

@@ -20,9 +20,7 @@ struct Follower : Component {
   Vec3 offset{};
   int drags = 0;
   bool released = false;
-  void on_pointer_down(const PointerEvent& e) override {
-    offset = object().position() - point(e);
-  }
+  void on_pointer_down(const PointerEvent& e) override { offset = object().position() - point(e); }
   void on_pointer_drag(const PointerEvent& e) override {
     ++drags;
     object().set_position(point(e) + offset);

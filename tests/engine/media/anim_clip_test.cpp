@@ -25,8 +25,10 @@ AnimationClip parse(const json& j, std::vector<std::string>* problems_out = null
   AnimationClip clip;
   std::vector<std::string> problems;
   EXPECT_TRUE(parse_animation_clip(j, clip, problems));
-  if (problems_out) *problems_out = problems;
-  else EXPECT_TRUE(problems.empty()) << problems.front();
+  if (problems_out)
+    *problems_out = problems;
+  else
+    EXPECT_TRUE(problems.empty()) << problems.front();
   return clip;
 }
 
@@ -37,7 +39,8 @@ const json kCrabClip = {
      {{{"property", "position"}, {"keys", {{0, {0, 0}}, {1, {10, 20}}, {2, {10, 0}}}}},
       {{"path", "Claw"}, {"property", "rotation"}, {"keys", {{0, 0}, {1, 90}}}},
       {{"path", "Shell"}, {"property", "scale"}, {"keys", {{0.5, {1, 1, 1}}, {1.5, {2, 3, 1}}}}},
-      {{"path", "Eyes"}, {"property", "sprite"},
+      {{"path", "Eyes"},
+       {"property", "sprite"},
        {"keys", {{{"time", 0.2}, {"value", "crab/eyes_open"}}, {{"time", 1.0}, {"value", "crab/eyes_shut"}}}}}}}};
 
 class AnimClipTest : public MediaFixture {
@@ -128,13 +131,13 @@ TEST_F(AnimClipTest, TimeThatIsNotANumberOrInfiniteSamplesAnEndKey) {
 
 TEST_F(AnimClipTest, JsonKeysAreSortedLengthDefaultsToTheLastKeyAndWrongPartsAreNamed) {
   std::vector<std::string> problems;
-  const AnimationClip clip = parse(
-      {{"loop", true},
-       {"tracks",
-        {{{"property", "rotation"}, {"keys", {{1, {0, 0, 30}}, {0, {0, 0, 10}}, {2, 5}}}},  // last has 1 axis
-         {{"property", "colour"}, {"keys", json::array()}},
-         {{"property", "scale"}, {"keys", {{-1, {1, 1}}, {3, {2, 2}}}}}}}},
-      &problems);
+  const AnimationClip clip =
+      parse({{"loop", true},
+             {"tracks",
+              {{{"property", "rotation"}, {"keys", {{1, {0, 0, 30}}, {0, {0, 0, 10}}, {2, 5}}}},  // last has 1 axis
+               {{"property", "colour"}, {"keys", json::array()}},
+               {{"property", "scale"}, {"keys", {{-1, {1, 1}}, {3, {2, 2}}}}}}}},
+            &problems);
   EXPECT_TRUE(clip.loop);
   EXPECT_FLOAT_EQ(clip.length, 3.0f);
   ASSERT_EQ(clip.tracks.size(), 2u);

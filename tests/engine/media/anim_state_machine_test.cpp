@@ -31,20 +31,19 @@ StateMachineDesc machine_from(const json& j) {
 // Something like a crab's expressions: an idle loop, walking in (ends in
 // idle), a reaction reachable from any state, and an "up" expression that
 // only idle leads to.
-const json kCrab = {
-    {"initial", "idle"},
-    {"states",
-     {{{"name", "idle"}, {"clip", "crab/idle"}},
-      {{"name", "walkIn"}, {"clip", "crab/walk"}},
-      {{"name", "react"}, {"clip", "crab/react"}},
-      {{"name", "up"}, {"clip", "crab/up"}, {"speed", 2}}}},
-    {"transitions",
-     {{{"from", "idle"}, {"to", "walkIn"}, {"trigger", "walkIn"}},
-      {{"from", "walkIn"}, {"to", "idle"}},
-      {{"from", "*"}, {"to", "react"}, {"trigger", "LatterGiven"}},
-      {{"from", "react"}, {"to", "idle"}, {"exit_time", 1}},
-      {{"from", "idle"}, {"to", "up"}, {"trigger", "upExpression"}},
-      {{"from", "up"}, {"to", "idle"}, {"trigger", "downExpression"}, {"exit_time", 0.5}}}}};
+const json kCrab = {{"initial", "idle"},
+                    {"states",
+                     {{{"name", "idle"}, {"clip", "crab/idle"}},
+                      {{"name", "walkIn"}, {"clip", "crab/walk"}},
+                      {{"name", "react"}, {"clip", "crab/react"}},
+                      {{"name", "up"}, {"clip", "crab/up"}, {"speed", 2}}}},
+                    {"transitions",
+                     {{{"from", "idle"}, {"to", "walkIn"}, {"trigger", "walkIn"}},
+                      {{"from", "walkIn"}, {"to", "idle"}},
+                      {{"from", "*"}, {"to", "react"}, {"trigger", "LatterGiven"}},
+                      {{"from", "react"}, {"to", "idle"}, {"exit_time", 1}},
+                      {{"from", "idle"}, {"to", "up"}, {"trigger", "upExpression"}},
+                      {{"from", "up"}, {"to", "idle"}, {"trigger", "downExpression"}, {"exit_time", 0.5}}}}};
 
 class AnimStateMachineTest : public MediaFixture {
  protected:
@@ -78,7 +77,10 @@ TEST_F(AnimStateMachineTest, TriggersMoveBetweenStatesAsAuthored) {
       {"any-state trigger again from where it led", {"LatterGiven", "LatterGiven"}, "react", {}},
       {"unknown trigger does nothing", {"dance"}, "idle", {}},
       {"unused trigger latches until a state uses it", {"downExpression"}, "idle", {"downExpression"}},
-      {"a latched trigger fires once its state is reached", {"downExpression", "upExpression"}, "up", {"downExpression"}},
+      {"a latched trigger fires once its state is reached",
+       {"downExpression", "upExpression"},
+       "up",
+       {"downExpression"}},
       {"trigger of another state is not taken here", {"walkIn", "upExpression"}, "walkIn", {"upExpression"}},
   };
   for (const Case& c : cases) {
@@ -194,8 +196,9 @@ TEST_F(AnimStateMachineTest, DisabledMachineDoesNotAdvanceButStillTakesTriggers)
 }
 
 TEST_F(AnimStateMachineTest, StateWithAMissingClipHasLengthZeroAndMovesNothing) {
-  machine->set_graph(machine_from({{"states", {{{"name", "gone"}, {"clip", "crab/none"}}, {{"name", "idle"}, {"clip", "crab/idle"}}}},
-                                   {"transitions", {{{"from", "gone"}, {"to", "idle"}}}}}));
+  machine->set_graph(
+      machine_from({{"states", {{{"name", "gone"}, {"clip", "crab/none"}}, {{"name", "idle"}, {"clip", "crab/idle"}}}},
+                    {"transitions", {{{"from", "gone"}, {"to", "idle"}}}}}));
   crab->set_local_position({7, 7, 0});
   EXPECT_EQ(machine->current_state_name(), "gone");  // the first state when none is named
   EXPECT_EQ(machine->current_state_length(), 0);
@@ -253,12 +256,12 @@ TEST_F(AnimStateMachineTest, WaitStateResumesAfterTheCurrentStatesLengthAtSpeedO
 TEST_F(AnimStateMachineTest, DescriptionNamesWhatIsWrongAndKeepsTheRest) {
   StateMachineDesc desc;
   std::vector<std::string> problems;
-  EXPECT_TRUE(parse_state_machine({{"states", {{{"name", "a"}}, {{"name", "a"}}, {{"speed", 2}}, {{"name", "b"}}}},
-                                   {"transitions",
-                                    {{{"from", "a"}, {"to", "nowhere"}, {"trigger", "go"}},
-                                     {{"from", "*"}, {"to", "b"}, {"trigger", "go"}}}},
-                                   {"initial", "b"}},
-                                  desc, problems));
+  EXPECT_TRUE(parse_state_machine(
+      {{"states", {{{"name", "a"}}, {{"name", "a"}}, {{"speed", 2}}, {{"name", "b"}}}},
+       {"transitions",
+        {{{"from", "a"}, {"to", "nowhere"}, {"trigger", "go"}}, {{"from", "*"}, {"to", "b"}, {"trigger", "go"}}}},
+       {"initial", "b"}},
+      desc, problems));
   ASSERT_EQ(desc.states.size(), 2u);
   EXPECT_EQ(desc.states[desc.initial].name, "b");
   ASSERT_EQ(desc.transitions.size(), 1u);

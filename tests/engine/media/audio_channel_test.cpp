@@ -48,7 +48,7 @@ TEST_F(AudioChannelTest, ClipPlaysForItsLengthThenStops) {
   EXPECT_TRUE(c->is_playing());
   frames(29);  // 0.483 s
   EXPECT_TRUE(c->is_playing());
-  frames(1);   // 0.5 s
+  frames(1);  // 0.5 s
   EXPECT_FALSE(c->is_playing());
   EXPECT_EQ(at_backend(c).clip_id, "sfx/half");
 }

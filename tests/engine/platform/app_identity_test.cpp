@@ -41,8 +41,11 @@ TEST(PlatformAppSettings, BrokenSettingsGiveEmptyValuesAndWarnings) {
       {"not an object", R"(["org.example"])", "", {}, 1},
       {"empty object", "{}", "", {}, 2},
       {"no links", R"({"app_id": "org.example"})", "org.example", {}, 1},
-      {"wrong types", R"({"app_id": 5, "links": {"a": 1, "b": "https://b.example"}})", "",
-       {{"b", "https://b.example"}}, 2},
+      {"wrong types",
+       R"({"app_id": 5, "links": {"a": 1, "b": "https://b.example"}})",
+       "",
+       {{"b", "https://b.example"}},
+       2},
       {"links not an object", R"({"app_id": "x", "links": ["https://a"]})", "x", {}, 1},
   };
   for (const Case& c : cases) {

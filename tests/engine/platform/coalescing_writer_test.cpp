@@ -146,7 +146,7 @@ TEST(CoalescingWriter, AFailureIsReportedAndTheFileKeepsTheLastVersionWritten) {
 TEST(CoalescingWriter, ContentsThatThrowAreAFailedWrite) {
   HeldDisk disk;
   CoalescingWriter writer("saves/file", disk.write_fn());
-  writer.hand(1, [] () -> std::string { throw std::runtime_error("cannot serialise"); });
+  writer.hand(1, []() -> std::string { throw std::runtime_error("cannot serialise"); });
   writer.wait_until_idle();
   writer.hand(2, contents("after"));
   writer.wait_until_idle();

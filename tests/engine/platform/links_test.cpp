@@ -52,8 +52,8 @@ std::string percent_decode(std::string_view text, bool& clean) {
       out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
       i += 2;
     } else {
-      const bool unreserved = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' ||
-                              c == '~' || c == '@';
+      const bool unreserved =
+          std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == '~' || c == '@';
       clean = clean && unreserved;
       out += c;
     }

@@ -19,15 +19,17 @@ std::string u32(std::uint32_t n) {
 
 std::string pack_of(const std::vector<std::pair<std::string, std::string>>& files) {
   std::string p = "LDGP" + u32(static_cast<std::uint32_t>(files.size()));
-  for (const auto& [name, bytes] : files) p += u32(static_cast<std::uint32_t>(name.size())) + name + u32(static_cast<std::uint32_t>(bytes.size())) + bytes;
+  for (const auto& [name, bytes] : files)
+    p += u32(static_cast<std::uint32_t>(name.size())) + name + u32(static_cast<std::uint32_t>(bytes.size())) + bytes;
   return p;
 }
 
 TEST(MemoryFiles, PackFilesAreReadThroughTheAssetReader) {
   const std::string binary("\x89PNG\0\x01", 6);
   std::string error;
-  ASSERT_TRUE(add_memory_pack(pack_of({{"content/a.json", "{\"x\": 1}"}, {"content/b.png", binary}, {"content/empty", ""}}),
-                              "/mem-test-1", &error))
+  ASSERT_TRUE(
+      add_memory_pack(pack_of({{"content/a.json", "{\"x\": 1}"}, {"content/b.png", binary}, {"content/empty", ""}}),
+                      "/mem-test-1", &error))
       << error;
   EXPECT_EQ(read_asset_file("/mem-test-1/content/a.json"), "{\"x\": 1}");
   EXPECT_EQ(read_asset_file("/mem-test-1/content/b.png"), binary);  // bytes, NULs and all
@@ -96,7 +98,7 @@ TEST(MemoryFiles, AMissingFileIsAskedOfTheSourceOnceAndThenFoundHeld) {
   });
   EXPECT_EQ(read_asset_file("/mem-test-4/letter-1/b.ogg"), "B");
   EXPECT_EQ(read_asset_file("/mem-test-4/letter-1/a.png"), "A");  // came in the same pack
-  EXPECT_FALSE(read_asset_file("/mem-test-4/letter-2/a.png"));     // the fetch failed
+  EXPECT_FALSE(read_asset_file("/mem-test-4/letter-2/a.png"));    // the fetch failed
   EXPECT_FALSE(asset_file_exists("/mem-test-4/letter-2/a.png"));
   set_missing_file_source(nullptr);
   EXPECT_FALSE(read_asset_file("/mem-test-4/letter-3/a.png"));
@@ -112,11 +114,10 @@ TEST(MemoryFiles, FilesAreAsAvailableAsTheLeastAvailableOfThem) {
   add_memory_file("/mem-test-5/held", "h");
   EXPECT_EQ(files_availability({"/mem-test-5/held", "/mem-test-5/coming"}, true), A::Ready)
       << "with nothing fetching files, every file is read where it lies";
-  const std::map<std::string, A> states = {
-      {"/mem-test-5/held", A::Unavailable},  // never asked: it is held
-      {"/mem-test-5/ready", A::Ready},
-      {"/mem-test-5/coming", A::Coming},
-      {"/mem-test-5/gone", A::Unavailable}};
+  const std::map<std::string, A> states = {{"/mem-test-5/held", A::Unavailable},  // never asked: it is held
+                                           {"/mem-test-5/ready", A::Ready},
+                                           {"/mem-test-5/coming", A::Coming},
+                                           {"/mem-test-5/gone", A::Unavailable}};
   std::vector<std::pair<std::string, bool>> asked;
   set_availability_source([&](const std::string& path, bool fetch) {
     asked.emplace_back(path, fetch);
@@ -141,7 +142,8 @@ TEST(MemoryFiles, FilesAreAsAvailableAsTheLeastAvailableOfThem) {
   }
   asked.clear();
   EXPECT_EQ(files_availability({"/mem-test-5/held", "/mem-test-5/coming", "/mem-test-5/ready"}, true), A::Coming);
-  EXPECT_EQ(asked, (std::vector<std::pair<std::string, bool>>{{"/mem-test-5/coming", true}, {"/mem-test-5/ready", true}}));
+  EXPECT_EQ(asked,
+            (std::vector<std::pair<std::string, bool>>{{"/mem-test-5/coming", true}, {"/mem-test-5/ready", true}}));
   set_availability_source(nullptr);
   EXPECT_EQ(file_availability("/mem-test-5/gone", true), A::Ready);
 }

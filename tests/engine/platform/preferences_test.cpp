@@ -1,10 +1,10 @@
 #include "engine/platform/preferences.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <climits>
 #include <csignal>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -208,8 +208,7 @@ TEST_P(PrefsTest, DamagedFileIsSetAsideWithOneWarningAndTheNextWriteIsGood) {
     Values expected = c.kept;
     expected["SoundOff"] = 1;
     EXPECT_EQ(values_on_disk(store), expected);
-    EXPECT_EQ(entries(folder.path()),
-              (std::set<std::string>{"preferences.json", "preferences.json.damaged-1"}));
+    EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"preferences.json", "preferences.json.damaged-1"}));
   }
 }
 
@@ -229,8 +228,8 @@ struct BlockedCase {
 };
 
 TEST_P(PrefsTest, UnwritableStoreKeepsValuesInMemoryWithOneWarningUntilItRecovers) {
-  for (const BlockedCase c : {BlockedCase{"folder cannot be created", true},
-                              BlockedCase{"folder replaced after opening", false}}) {
+  for (const BlockedCase c :
+       {BlockedCase{"folder cannot be created", true}, BlockedCase{"folder replaced after opening", false}}) {
     SCOPED_TRACE(c.name);
     TempFolder root;
     Log fresh(false);

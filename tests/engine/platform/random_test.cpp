@@ -83,8 +83,8 @@ TEST(Random, RangeFloatStaysInItsClosedRange) {
   struct Case {
     float min, max;
   };
-  const Case cases[] = {{0.25f, 1.f}, {-1.f, 1.f}, {-FLT_MAX, FLT_MAX}, {1e-30f, 2e-30f},
-                        {100.f, std::nextafter(100.f, 200.f)}};
+  const Case cases[] = {
+      {0.25f, 1.f}, {-1.f, 1.f}, {-FLT_MAX, FLT_MAX}, {1e-30f, 2e-30f}, {100.f, std::nextafter(100.f, 200.f)}};
   Random r(5);
   for (const Case c : cases) {
     SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max));
@@ -121,9 +121,7 @@ TEST(Random, DegenerateRangesGiveTheirMinimum) {
 TEST(Random, OsBytesFillTheWholeBuffer) {
   std::vector<std::uint8_t> big(1 << 20, 0);
   os_random_bytes(big);
-  auto all_zero = [](auto first, auto last) {
-    return std::all_of(first, last, [](std::uint8_t b) { return b == 0; });
-  };
+  auto all_zero = [](auto first, auto last) { return std::all_of(first, last, [](std::uint8_t b) { return b == 0; }); };
   EXPECT_FALSE(all_zero(big.begin(), big.begin() + 64));
   EXPECT_FALSE(all_zero(big.end() - 64, big.end()));
 

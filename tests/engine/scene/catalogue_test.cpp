@@ -68,12 +68,13 @@ TEST_F(CatalogueLoading, WrongEntriesAreReportedAndSkippedAndTheRestLoads) {
     const char* field;
   };
   const Expected expected[] = {
-      {"assets[1]", "id"}, {"assets[2]", "kind"}, {"bad/width", "width"},
-      {"bad/length", "length"}, {"assets[5]", ""}, {"ok/one", "id"}, {"scenes[1]", ""},
+      {"assets[1]", "id"}, {"assets[2]", "kind"}, {"bad/width", "width"}, {"bad/length", "length"},
+      {"assets[5]", ""},   {"ok/one", "id"},      {"scenes[1]", ""},
   };
   for (const Expected& e : expected) {
     bool found = false;
-    for (const ContentError& got : c.errors) found |= got.file == path && got.object_path == e.where && got.field == e.field;
+    for (const ContentError& got : c.errors)
+      found |= got.file == path && got.object_path == e.where && got.field == e.field;
     EXPECT_TRUE(found) << e.where << " [" << e.field << "]; got:\n" << describe(c.errors);
   }
   EXPECT_EQ(c.errors.size(), std::size(expected)) << describe(c.errors);

@@ -101,8 +101,8 @@ TEST_F(ContentLoading, BrokenJsonIsReportedWithLineAndColumnAndBuildsNothing) {
   };
   const Case cases[] = {
       {"{\"objects\": [\n  {\"name\": \"A\",}\n]}", 2, 16},  // a comma before the closing brace
-      {"{\"objects\": [\n  {\"name\": \"A\"}\n", 3, 1},        // cut off
-      {"\n\n   objects", 3, 4},                                   // not JSON at all
+      {"{\"objects\": [\n  {\"name\": \"A\"}\n", 3, 1},      // cut off
+      {"\n\n   objects", 3, 4},                              // not JSON at all
   };
   for (const Case& c : cases) {
     World w;
@@ -211,7 +211,8 @@ TEST_F(ContentLoading, RectangleAndTransformAreApplied) {
       {"name": "Panel", "tag": "Board", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 0], "pivot": {"x": 0, "y": 1},
                           "anchored_position": [10, -20], "size": [-40, 300], "z": 5},
        "rotation": [0, 0, 90], "scale": [2, 2, 1]},
-      {"name": "Spot", "position": [3, 4, 5]}]}]})", "rect.json");
+      {"name": "Spot", "position": [3, 4, 5]}]}]})",
+                                                  "rect.json");
   ASSERT_TRUE(result.errors.empty()) << describe(result.errors);
   Object* panel = w.find_by_path("Canvas/Panel");
   ASSERT_NE(panel, nullptr);
@@ -236,7 +237,8 @@ TEST_F(ContentLoading, SavedFieldsWriteReferencesAsPathsAndAssetIds) {
     {"name": "Root", "components": [{"type": "SceneTestProbe", "fields": {
        "count": 2, "speed": 0.5, "label": "x", "flag": true, "target": "Root/Child", "blob": "blobs/a",
        "targets": ["Root", "Root/Child"], "tint": "#ff000080"}}],
-     "children": [{"name": "Child", "components": [{"type": "SceneTestProbe"}]}]}]})", "dump.json");
+     "children": [{"name": "Child", "components": [{"type": "SceneTestProbe"}]}]}]})",
+                                                  "dump.json");
   ASSERT_TRUE(result.errors.empty()) << describe(result.errors);
   auto* p = w.find_by_path("Root")->get_component<Probe>();
   nlohmann::json dump = save_component_fields(*p);

@@ -32,7 +32,8 @@ TEST_F(ContentTemplates, InstancesInAFileShareTheTemplateAndTakeTheirOverrides) 
      "components": [{"type": "SceneTestProbe", "fields": {"target": "Board/Left/Corner", "partner": "Board/Right"}}],
      "children": [
        {"template": "Parts/Frame", "name": "Left", "rect": {"anchored_position": [-200, 0]}},
-       {"template": "Parts/Frame", "name": "Right", "active": false, "scale": [2, 2, 1]}]}]})", "board.json");
+       {"template": "Parts/Frame", "name": "Right", "active": false, "scale": [2, 2, 1]}]}]})",
+                                                  "board.json");
   ASSERT_TRUE(result.errors.empty()) << describe(result.errors);
 
   Object* left = w.find_by_path("Board/Left");
@@ -73,7 +74,8 @@ TEST_F(ContentTemplates, TemplateProblemsAreReportedWhereTheyAreAndTheRestBuilds
       {"template": "Parts/Missing", "name": "C"},
       {"template": "Parts/Frame", "name": "D", "children": []},
       {"template": "Parts/Broken", "name": "E"},
-      {"template": 7, "name": "F"}]}]})", "board.json");
+      {"template": 7, "name": "F"}]}]})",
+                                                  "board.json");
 
   struct Expected {
     std::string file, object_path, field, message_part;

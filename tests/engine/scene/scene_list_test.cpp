@@ -33,8 +33,7 @@ class SceneLoading : public SceneFixture {
        "children": [
          {"template": "Boards/Panel", "name": "Board"},
          {"name": "Pieces", "components": [{"type": "SceneTestProbe", "fields": {"blob": "blobs/2", "target": "PlayCanvas/Board"}}]}]}]})");
-    store.add_entry({"Boards/Panel", "template",
-                     folder.write("templates/panel.json", R"({"objects": [
+    store.add_entry({"Boards/Panel", "template", folder.write("templates/panel.json", R"({"objects": [
       {"name": "Panel", "components": [{"type": "SceneTestProbe", "fields": {"blob": "blobs/3"}}]}]})")});
     scene_testing::blob_decodes() = 0;
   }
@@ -332,8 +331,7 @@ TEST_F(SceneLoading, WorldOutlivingTheListKeepsRunning) {
 TEST_F(SceneLoading, ExtraNeedsAreDecodedAheadAndActivationWaitsForTheGate) {
   AssetStore& store = AssetStore::instance();
   scene_testing::add_blob_entry("blobs/4");
-  store.add_entry({"Boards/Picked", "template",
-                   folder.write("templates/picked.json", R"({"objects": [
+  store.add_entry({"Boards/Picked", "template", folder.write("templates/picked.json", R"({"objects": [
       {"name": "Picked", "components": [{"type": "SceneTestProbe", "fields": {"blob": "blobs/4"}}]}]})")});
   World w;
   SceneList scenes(w);

@@ -21,13 +21,12 @@ class TypeDescription : public SceneFixture {
   // beside objects a reference may point at.
   std::vector<std::string> problems_of(const std::string& type, const Json& fields) {
     scene_testing::add_blob_entry("blobs/one");
-    const Json scene = {
-        {"objects",
-         {{{"name", "Root"},
-           {"children",
-            {{{"name", "Probed"}, {"components", {{{"type", "SceneTestProbe"}}}}},
-             {{"name", "Marked"}, {"components", {{{"type", "SceneTestMarker"}}}}},
-             {{"name", "Subject"}, {"components", {{{"type", type}, {"fields", fields}}}}}}}}}}};
+    const Json scene = {{"objects",
+                         {{{"name", "Root"},
+                           {"children",
+                            {{{"name", "Probed"}, {"components", {{{"type", "SceneTestProbe"}}}}},
+                             {{"name", "Marked"}, {"components", {{{"type", "SceneTestMarker"}}}}},
+                             {{"name", "Subject"}, {"components", {{{"type", type}, {"fields", fields}}}}}}}}}}};
     World world;
     ContentLoader loader(world);
     std::vector<std::string> out;
@@ -66,10 +65,16 @@ TEST_F(TypeDescription, AStandInFindsTheSameProblemsAsTheTypeItDescribes) {
 
   const Json cases[] = {
       {{"count", 3}, {"speed", 2}, {"label", "x"}, {"flag", true}, {"tint", "#ff0000"}},
-      {{"target", "Root/Marked"}, {"partner", "Root/Probed"}, {"blob", "blobs/one"}, {"targets", {"Root", "Root/Probed"}}},
+      {{"target", "Root/Marked"},
+       {"partner", "Root/Probed"},
+       {"blob", "blobs/one"},
+       {"targets", {"Root", "Root/Probed"}}},
       {{"target", nullptr}, {"partner", nullptr}, {"blob", ""}, {"targets", Json::array()}},
       {{"count", "three"}, {"speed", "fast"}, {"label", 4}, {"flag", "yes"}, {"tint", "red"}},
-      {{"target", "Root/Nowhere"}, {"partner", "Root/Marked"}, {"blob", "blobs/two"}, {"targets", {"Root", "Root/Gone", "Root/Away"}}},
+      {{"target", "Root/Nowhere"},
+       {"partner", "Root/Marked"},
+       {"blob", "blobs/two"},
+       {"targets", {"Root", "Root/Gone", "Root/Away"}}},
       {{"count", 2.5}, {"partner", 7}, {"targets", "Root"}, {"cuont", 1}},
   };
   for (const Json& fields : cases) {

@@ -39,14 +39,13 @@ TEST(SdlFill, RadialFillCoversItsShareAndTurnsTheRightWay) {
     Vec2 centre_side;  // rough direction of the covered part's centroid from the middle
   };
   const Case cases[] = {
-      {2, true, 0.25f, {1, 1}},    // from the top, clockwise: upper right
-      {2, false, 0.25f, {-1, 1}},  // anticlockwise: upper left
-      {0, true, 0.25f, {-1, -1}},  // from the bottom, clockwise: lower left
-      {1, true, 0.5f, {0, -1}},    // from the right, clockwise: lower half
-      {3, false, 0.5f, {0, -1}},   // from the left, anticlockwise: lower half
-      {2, true, 0.125f, {1, 1}},
-      {2, true, 0.75f, {1, -1}},   // three quarters: only the upper left is missing
-      {0, false, 0.875f, {1, 1}},  // all but the eighth left of the bottom middle
+      {2, true, 0.25f, {1, 1}},                               // from the top, clockwise: upper right
+      {2, false, 0.25f, {-1, 1}},                             // anticlockwise: upper left
+      {0, true, 0.25f, {-1, -1}},                             // from the bottom, clockwise: lower left
+      {1, true, 0.5f, {0, -1}},                               // from the right, clockwise: lower half
+      {3, false, 0.5f, {0, -1}},                              // from the left, anticlockwise: lower half
+      {2, true, 0.125f, {1, 1}},  {2, true, 0.75f, {1, -1}},  // three quarters: only the upper left is missing
+      {0, false, 0.875f, {1, 1}},                             // all but the eighth left of the bottom middle
   };
   for (const Case& c : cases) {
     FillSpec fill{FillMethod::Radial360, c.origin, c.clockwise, c.amount};

@@ -30,10 +30,10 @@ TEST(FramePacer, HoldsTheCapWhateverAFrameCosts) {
 
 TEST(FramePacer, AFrameThatTookItsWholeSlotOrMoreWaitsNothingAndIsNotCaughtUp) {
   FramePacer pacer(kCap);
-  EXPECT_EQ(pacer.wait_after(1.0), 0.0);                           // the first frame
-  EXPECT_NEAR(pacer.wait_after(1.005), kCap - 0.005, 1e-9);          // 5 ms of work
+  EXPECT_EQ(pacer.wait_after(1.0), 0.0);                     // the first frame
+  EXPECT_NEAR(pacer.wait_after(1.005), kCap - 0.005, 1e-9);  // 5 ms of work
   const double slot_start = 1.0 + kCap;
-  EXPECT_EQ(pacer.wait_after(slot_start + 0.040), 0.0);              // 40 ms late
+  EXPECT_EQ(pacer.wait_after(slot_start + 0.040), 0.0);  // 40 ms late
   // A new schedule from the late frame: the next cheap frame waits a whole slot's rest,
   // not nothing to catch up.
   EXPECT_NEAR(pacer.wait_after(slot_start + 0.042), kCap - 0.002, 1e-9);

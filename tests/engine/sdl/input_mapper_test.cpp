@@ -65,8 +65,8 @@ TEST_F(SdlInputMapping, MouseDrivesThePointerWithYUpFromTheBottom) {
   EXPECT_TRUE(input_.pointer_pressed_this_frame());
   input_.begin_frame();
   send(mouse_motion(130, 70));
-  EXPECT_FLOAT_EQ(input_.axis("Mouse X"), 2.0f);   // 20 px x 0.1
-  EXPECT_FLOAT_EQ(input_.axis("Mouse Y"), 2.0f);   // 20 px up
+  EXPECT_FLOAT_EQ(input_.axis("Mouse X"), 2.0f);  // 20 px x 0.1
+  EXPECT_FLOAT_EQ(input_.axis("Mouse Y"), 2.0f);  // 20 px up
   send(mouse_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 130, 70));
   EXPECT_FALSE(input_.pointer_held);
   EXPECT_TRUE(input_.pointer_released_this_frame());
@@ -93,7 +93,7 @@ TEST_F(SdlInputMapping, FirstFingerIsThePointerAndOthersAreIgnored) {
   send(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
   EXPECT_EQ(input_.pointer_position, (Vec2{320, 360}));
   EXPECT_TRUE(input_.pointer_held);
-  send(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));     // a second finger
+  send(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger
   send(finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f));
   EXPECT_EQ(input_.pointer_position, (Vec2{320, 360}));
   send(finger(SDL_FINGERUP, 8, 0.1f, 0.1f));

@@ -133,8 +133,8 @@ TEST_F(SdlRendererTest, RotatedCornersDrawARotatedQuad) {
   list.items.push_back(item);
   target.draw(list);
   EXPECT_TRUE(is_red(target.pixel(100, 100)));
-  EXPECT_TRUE(is_red(target.pixel(100, 100 - 65)));  // near the top tip
-  EXPECT_TRUE(is_red(target.pixel(100 + 65, 100)));  // near the right tip
+  EXPECT_TRUE(is_red(target.pixel(100, 100 - 65)));         // near the top tip
+  EXPECT_TRUE(is_red(target.pixel(100 + 65, 100)));         // near the right tip
   EXPECT_TRUE(is_black(target.pixel(100 - 45, 100 - 45)));  // the square's corner stays empty
   EXPECT_TRUE(is_black(target.pixel(100 + 45, 100 + 45)));
 }
@@ -196,7 +196,7 @@ TEST_F(SdlRendererTest, FillFractionShowsOnlyThatPartOfTheImage) {
       {FillMethod::Radial360, 2, false, 0.25f, 0.25f, {60, 60}, {140, 60}},  // anticlockwise: upper left
       {FillMethod::Radial360, 0, true, 0.5f, 0.5f, {60, 100}, {140, 100}},   // from the bottom, clockwise: left half
       {FillMethod::Horizontal, 0, true, 0.0f, 0.0f, {-1, -1}, {100, 100}},
-      {FillMethod::None, 0, true, 0.3f, 1.0f, {170, 170}, {10, 10}},        // no fill method: all of it
+      {FillMethod::None, 0, true, 0.3f, 1.0f, {170, 170}, {10, 10}},  // no fill method: all of it
   };
   for (const Case& c : cases) {
     OffscreenTarget target(200, 200);
@@ -208,8 +208,8 @@ TEST_F(SdlRendererTest, FillFractionShowsOnlyThatPartOfTheImage) {
     item.image.fill_amount = c.amount;
     list.items.push_back(item);
     target.draw(list);
-    SCOPED_TRACE(::testing::Message() << "method " << static_cast<int>(c.method) << " origin " << c.origin
-                                      << " amount " << c.amount);
+    SCOPED_TRACE(::testing::Message() << "method " << static_cast<int>(c.method) << " origin " << c.origin << " amount "
+                                      << c.amount);
     EXPECT_NEAR(count(target, is_red) / (160.0 * 160.0), c.expected_fraction, 0.02);
     if (c.inside.x >= 0) {
       EXPECT_TRUE(is_red(target.pixel(int(c.inside.x), int(c.inside.y))));
@@ -222,7 +222,7 @@ TEST_F(SdlRendererTest, MissingSpriteDrawsNothingAndWarnsOnce) {
   log().take_lines();
   OffscreenTarget target(100, 100);
   DrawList list = list_of({100, 100});
-  list.items.push_back(image("test/gone", {-40, -40}, {40, 40}));          // file not there
+  list.items.push_back(image("test/gone", {-40, -40}, {40, 40}));         // file not there
   list.items.push_back(image("not/in/catalogue", {-40, -40}, {40, 40}));  // id unknown
   list.items.push_back(image("test/red", {30, 30}, {40, 40}));            // later items still draw
   target.draw(list);

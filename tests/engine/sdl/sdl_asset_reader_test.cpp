@@ -11,7 +11,7 @@ namespace {
 
 TEST(SdlAssetReader, ReadsWholeFilesThroughSdlAndNothingForAMissingOne) {
   std::string path = ::testing::TempDir() + "sdl_asset_reader_test.json";
-  std::string body(40000, 'x');  // longer than one read
+  std::string body(40000, 'x');        // longer than one read
   body += "\xd8\xa8\xd8\xa7\xd8\xa8";  // UTF-8 stays byte for byte
   { std::ofstream(path, std::ios::binary) << body; }
   install_sdl_asset_reader();

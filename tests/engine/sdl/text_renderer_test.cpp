@@ -64,8 +64,10 @@ TEST_F(SdlText, JoinedWordIsOneInkedStroke) {
   int first = -1, last = -1, longest_gap = 0, gap = 0;
   for (int x = 0; x < word->w; ++x) {
     if (cols[x]) {
-      if (first < 0) first = x;
-      else longest_gap = std::max(longest_gap, gap);
+      if (first < 0)
+        first = x;
+      else
+        longest_gap = std::max(longest_gap, gap);
       last = x;
       gap = 0;
     } else if (first >= 0) {
@@ -325,7 +327,7 @@ TEST(SdlTextUtf8, DecodesAndReplacesBrokenBytes) {
   EXPECT_EQ(utf8_decode("a\xD8\xA8z"), (std::u32string{U'a', 0x0628, U'z'}));
   EXPECT_EQ(utf8_decode("\xF0\x9F\x8D\x8B"), std::u32string(1, 0x1F34B));
   EXPECT_EQ(utf8_decode("a\xFFz"), (std::u32string{U'a', 0xFFFD, U'z'}));
-  EXPECT_EQ(utf8_decode("\xD8"), std::u32string(1, 0xFFFD));          // cut short
+  EXPECT_EQ(utf8_decode("\xD8"), std::u32string(1, 0xFFFD));             // cut short
   EXPECT_EQ(utf8_decode("\xC0\xAF"), (std::u32string{0xFFFD, 0xFFFD}));  // overlong
   for (const char* s : {"بطة 12", "🍋 lemon", ""}) EXPECT_EQ(utf8_encode(utf8_decode(s)), s);
 }

@@ -60,19 +60,15 @@ TEST(SdlTiling, EveryPointSamplesTheRepeatedTextureAtItsOwnCoordinate) {
     int pieces_at_least;  // rectangles the quad must be cut into
   };
   const Case cases[] = {
-      {{0.25f, 0}, {1, 1}, 2},
-      {{0, 0.4f}, {1, 1}, 2},
-      {{0.3f, 0.6f}, {1, 1}, 4},
-      {{0, 0}, {3, 1}, 3},
-      {{0.5f, 0}, {2.5f, 1}, 3},
-      {{-0.25f, 0}, {1, 1}, 2},         // negative offsets repeat too
-      {{1000000.25f, 0}, {1, 1}, 2},    // an offset that has grown for hours
-      {{0.2f, 0}, {-1, 1}, 2},          // mirrored
-      {{0.3f, 0.1f}, {0.5f, 0.5f}, 1},  // a part of one copy
+      {{0.25f, 0}, {1, 1}, 2},         {{0, 0.4f}, {1, 1}, 2},   {{0.3f, 0.6f}, {1, 1}, 4}, {{0, 0}, {3, 1}, 3},
+      {{0.5f, 0}, {2.5f, 1}, 3},       {{-0.25f, 0}, {1, 1}, 2},  // negative offsets repeat too
+      {{1000000.25f, 0}, {1, 1}, 2},                              // an offset that has grown for hours
+      {{0.2f, 0}, {-1, 1}, 2},                                    // mirrored
+      {{0.3f, 0.1f}, {0.5f, 0.5f}, 1},                            // a part of one copy
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "offset " << c.offset.x << "," << c.offset.y << " scale " << c.scale.x
-                                      << "," << c.scale.y);
+    SCOPED_TRACE(::testing::Message() << "offset " << c.offset.x << "," << c.offset.y << " scale " << c.scale.x << ","
+                                      << c.scale.y);
     auto out = tile_triangles(fill_triangles(kSquare, FillSpec{}), c.offset, c.scale);
     EXPECT_NEAR(area_of(out), 1.0f, 1e-4f);  // no gaps, no overlaps
     EXPECT_GE(out.size(), static_cast<std::size_t>(c.pieces_at_least) * 6);
@@ -114,7 +110,6 @@ TEST(SdlTiling, PartFilledImagesAndOddInputsStayDrawable) {
   EXPECT_TRUE(tile_triangles({}, {0.5f, 0}, {2, 1}).empty());
 }
 
-
 // Which texture pixel (x, y down) a screen pixel's centre samples, by the copies.
 std::optional<std::pair<float, float>> texel_at(const std::vector<TileCopy>& copies, int px, int py) {
   for (const TileCopy& c : copies) {
@@ -132,8 +127,11 @@ TEST(SdlTileCopies, CoverTheRectangleOnceAndSampleWhatTheTrianglesWould) {
     std::size_t pieces;
   };
   // A 100 x 60 rectangle at (10, 20) of a 40 x 30 texture.
-  const Case cases[] = {{{0, 0}, {2, 1}, 2}, {{0.25f, 0}, {2, 1}, 3}, {{7.5f, 0.5f}, {1, 1}, 4},
-                        {{-0.1f, 0}, {3, 2}, 8}, {{0, 0}, {0.5f, 0.5f}, 1}};
+  const Case cases[] = {{{0, 0}, {2, 1}, 2},
+                        {{0.25f, 0}, {2, 1}, 3},
+                        {{7.5f, 0.5f}, {1, 1}, 4},
+                        {{-0.1f, 0}, {3, 2}, 8},
+                        {{0, 0}, {0.5f, 0.5f}, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "offset " << c.offset.x << "," << c.offset.y << " scale " << c.scale.x << ","
                                       << c.scale.y);

@@ -295,8 +295,10 @@ TEST_F(UprightCopyTest, AMirroredImageIsTheReflectionOfTheUprightOne) {
     DrawList plain = list_of(1.37f), mirrored = list_of(1.37f);
     plain.items.push_back(image({-61.3f, -47.9f}, {61.3f, 47.9f}, {1, 0.8f, 0.6f, 0.7f}));
     mirrored.items = plain.items;
-    if (across) mirror_across(mirrored.items[0]);
-    else mirror_down(mirrored.items[0]);
+    if (across)
+      mirror_across(mirrored.items[0]);
+    else
+      mirror_down(mirrored.items[0]);
     OffscreenTarget a(kW, kH), b(kW, kH);
     a.draw(mirrored);
     b.draw(plain);
@@ -312,8 +314,8 @@ TEST_F(UprightCopyTest, AMirroredImageShowsItsQuartersSwapped) {
   mirror_across(item);
   list.items.push_back(item);
   target.draw(list);
-  EXPECT_TRUE(close(target.pixel(130, 90), {0, 255, 0, 255}, 4));     // green, top right in the file
-  EXPECT_TRUE(close(target.pixel(190, 90), {255, 0, 0, 255}, 4));     // red, top left in the file
+  EXPECT_TRUE(close(target.pixel(130, 90), {0, 255, 0, 255}, 4));  // green, top right in the file
+  EXPECT_TRUE(close(target.pixel(190, 90), {255, 0, 0, 255}, 4));  // red, top left in the file
   EXPECT_TRUE(close(target.pixel(130, 150), {255, 255, 255, 255}, 4));
   EXPECT_TRUE(close(target.pixel(190, 150), {0, 0, 255, 255}, 4));
 }

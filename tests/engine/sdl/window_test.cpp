@@ -20,7 +20,8 @@ class SdlWindowTest : public ::testing::Test {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // creation events
   }
   void push(SDL_Event e) {
-    if (e.type >= SDL_MOUSEMOTION && e.type <= SDL_MOUSEWHEEL) e.motion.windowID = SDL_GetWindowID(window_->sdl_window());
+    if (e.type >= SDL_MOUSEMOTION && e.type <= SDL_MOUSEWHEEL)
+      e.motion.windowID = SDL_GetWindowID(window_->sdl_window());
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
   void poll() { window_->poll_events(input_, quit_, background_); }

@@ -112,15 +112,15 @@ struct LoopCase {
 TEST(AuthoredTween, LoopsRestartSwingOrAddUp) {
   // local_x by +10 from 10, one second per loop.
   const std::vector<LoopCase> cases = {
-      {"restart", 3, 90, 15},        // half into the second loop
-      {"restart", 3, 180, 20},       // done: ends on the end value
-      {"yoyo", 2, 60, 20},           // at the far end
-      {"yoyo", 2, 90, 15},           // halfway back
-      {"yoyo", 2, 120, 10},          // back where it began
-      {"incremental", 3, 150, 35},   // two loops added, half of the third
-      {"incremental", 3, 240, 40},   // done after three
-      {"restart", -1, 60 * 5 + 30, 15},   // for ever
-      {"bouncy", 2, 90, 15},         // an unknown loop type restarts
+      {"restart", 3, 90, 15},            // half into the second loop
+      {"restart", 3, 180, 20},           // done: ends on the end value
+      {"yoyo", 2, 60, 20},               // at the far end
+      {"yoyo", 2, 90, 15},               // halfway back
+      {"yoyo", 2, 120, 10},              // back where it began
+      {"incremental", 3, 150, 35},       // two loops added, half of the third
+      {"incremental", 3, 240, 40},       // done after three
+      {"restart", -1, 60 * 5 + 30, 15},  // for ever
+      {"bouncy", 2, 90, 15},             // an unknown loop type restarts
   };
   for (const LoopCase& c : cases) {
     World w;
@@ -130,8 +130,8 @@ TEST(AuthoredTween, LoopsRestartSwingOrAddUp) {
     t->loops = c.loops;
     t->loop_type = c.loop_type;
     frames(w, 1 + c.frames_after_start);
-    EXPECT_NEAR(o->local_position().x, c.x, 1e-2) << c.loop_type << " x" << c.loops << " after "
-                                                   << c.frames_after_start;
+    EXPECT_NEAR(o->local_position().x, c.x, 1e-2)
+        << c.loop_type << " x" << c.loops << " after " << c.frames_after_start;
   }
 }
 
@@ -262,7 +262,8 @@ TEST(AuthoredTween, ContentFillsItAndNamesItsEasing) {
       {"type": "AuthoredTween", "fields": {"property": "anchored_x", "to": [100, 0, 0], "ease": "wobbly"}}]},
     {"name": "Nothing", "rect": {}, "components": [
       {"type": "AuthoredTween", "fields": {"property": "colour", "to": [1, 1, 1]}}]}
-  ]})", "water.json");
+  ]})",
+                                                  "water.json");
   EXPECT_TRUE(loaded.errors.empty());
   ASSERT_EQ(loaded.roots.size(), 3u);
   log().take_lines();
@@ -272,7 +273,7 @@ TEST(AuthoredTween, ContentFillsItAndNamesItsEasing) {
   frames(w, 60);
   EXPECT_NEAR(loaded.roots[0]->anchored_position().y, 100, 1e-2);  // the far end of the swing
   frames(w, 120);
-  EXPECT_NEAR(loaded.roots[0]->anchored_position().y, 0, 1e-2);    // and back, done
+  EXPECT_NEAR(loaded.roots[0]->anchored_position().y, 0, 1e-2);  // and back, done
   EXPECT_TRUE(loaded.roots[0]->get_component<AuthoredTween>()->is_complete());
   // An unknown easing falls back to out-quad: at half time it is three quarters there.
   World w2;

@@ -146,7 +146,10 @@ TEST_F(ButtonBindings, AMissingTargetComponentOrOperationIsSkippedAndTheRestRun)
       bind("Canvas/Board", "", "SetCount", 5),  // no type named: whichever component has it
   };
   int code_calls = 0;
-  int id = button->add_click_handler([&] { journal.add("code"); ++code_calls; });
+  int id = button->add_click_handler([&] {
+    journal.add("code");
+    ++code_calls;
+  });
   tap({0, 0});
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"count 1", "count 5", "code"}));
   button->remove_click_handler(id);

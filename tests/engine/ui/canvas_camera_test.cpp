@@ -54,10 +54,10 @@ TEST_P(CanvasScaling, FitsInsideTheScreenAndItsEdgesMeetTheScreenEdges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Canvas, CanvasScaling,
-    ::testing::Values(ScreenCase{{1920, 1080}, 1, {1920, 1080}},          // the reference
-                      ScreenCase{{3840, 2160}, 2, {1920, 1080}},          // same aspect, larger
-                      ScreenCase{{1280, 720}, 2.0f / 3, {1920, 1080}},    // same aspect, smaller
-                      ScreenCase{{2560, 1080}, 1, {2560, 1080}},          // wider: room left and right
+    ::testing::Values(ScreenCase{{1920, 1080}, 1, {1920, 1080}},               // the reference
+                      ScreenCase{{3840, 2160}, 2, {1920, 1080}},               // same aspect, larger
+                      ScreenCase{{1280, 720}, 2.0f / 3, {1920, 1080}},         // same aspect, smaller
+                      ScreenCase{{2560, 1080}, 1, {2560, 1080}},               // wider: room left and right
                       ScreenCase{{2048, 1536}, 2048.0f / 1920, {1920, 1440}},  // 4:3 tablet: room above and below
                       ScreenCase{{1080, 1920}, 0.5625f, {1920, 3413.333f}},    // held upright
                       ScreenCase{{800, 1080}, 800.0f / 1920, {1920, 2592}}));

@@ -194,9 +194,9 @@ TEST(UiTypes, RegisteredUnderTheNamesContentUses) {
     const char* type;
     const char* field;
   };
-  for (Case c : {Case{"Canvas", "reference_resolution"}, Case{"Camera", "follow_canvas"}, Case{"Image", "fill_amount"},
-                 Case{"Text", "text"}, Case{"Button", "on_click"}, Case{"ScrollView", "content"},
-                 Case{"BoxCollider", "size"}}) {
+  for (Case c :
+       {Case{"Canvas", "reference_resolution"}, Case{"Camera", "follow_canvas"}, Case{"Image", "fill_amount"},
+        Case{"Text", "text"}, Case{"Button", "on_click"}, Case{"ScrollView", "content"}, Case{"BoxCollider", "size"}}) {
     const TypeInfo* t = TypeRegistry::instance().find(c.type);
     ASSERT_NE(t, nullptr) << c.type;
     EXPECT_NE(t->field(c.field), nullptr) << c.type << "." << c.field;

@@ -31,8 +31,10 @@ TEST_F(UiImageUv, ContentSetsTheTextureCoordinatesAndTheListCarriesThemAsTheyAre
   const DrawImage* plain = nullptr;
   for (const DrawItem& i : list.items) {
     if (i.kind != DrawItem::Kind::Image) continue;
-    if (i.image.corners[1].x - i.image.corners[0].x > 300) drawn = &i.image;
-    else plain = &i.image;
+    if (i.image.corners[1].x - i.image.corners[0].x > 300)
+      drawn = &i.image;
+    else
+      plain = &i.image;
   }
   ASSERT_NE(drawn, nullptr);
   ASSERT_NE(plain, nullptr);

@@ -85,15 +85,33 @@ TEST_F(PointerPress, HitsRotatedScaledAndOffsetBoxesWhereTheyAre) {
   };
   const Case cases[] = {
       // A 100x100 box turned 45 degrees is a diamond reaching 70.7 along the axes.
-      {"rotated", [](Object& o) { o.set_local_euler({0, 0, 45}); }, {62, 0}, {45, 45}},
-      {"scaled", [](Object& o) { o.set_local_scale({2, 0.5f, 1}); }, {95, 0}, {0, 30}},
-      {"mirrored", [](Object& o) { o.set_local_scale({-1, 1, 1}); }, {40, 40}, {60, 0}},
-      {"own box", [](Object& o) {
+      {"rotated",
+       [](Object& o) {
+         o.set_local_euler({0, 0, 45});
+       },
+       {62, 0},
+       {45, 45}},
+      {"scaled",
+       [](Object& o) {
+         o.set_local_scale({2, 0.5f, 1});
+       },
+       {95, 0},
+       {0, 30}},
+      {"mirrored",
+       [](Object& o) {
+         o.set_local_scale({-1, 1, 1});
+       },
+       {40, 40},
+       {60, 0}},
+      {"own box",
+       [](Object& o) {
          auto* b = o.get_component<BoxCollider>();
          b->fit_rect = false;
          b->size = {40, 40};
          b->offset = {100, 0};
-       }, {115, 15}, {0, 0}},
+       },
+       {115, 15},
+       {0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,8 +174,7 @@ TEST_F(PointerDrag, DestroyingThePressedObjectInItsOwnHandlersIsSafe) {
   };
   const Case cases[] = {
       {"in on_pointer_down", true, {"first:down"}},
-      {"in the second drag step", false,
-       {"first:down", "second:down", "first:drag", "second:drag", "first:drag"}},
+      {"in the second drag step", false, {"first:down", "second:down", "first:drag", "second:drag", "first:drag"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -168,10 +185,12 @@ TEST_F(PointerDrag, DestroyingThePressedObjectInItsOwnHandlersIsSafe) {
     first->label = "first";
     second->label = "second";
     auto destroy_own = [this](PointerLog& l) { w.destroy(&l.object()); };
-    if (c.in_down) first->on_down = destroy_own;
-    else first->on_drag = [destroy_own](PointerLog& l) {
-      if (l.drags == 2) destroy_own(l);
-    };
+    if (c.in_down)
+      first->on_down = destroy_own;
+    else
+      first->on_drag = [destroy_own](PointerLog& l) {
+        if (l.drags == 2) destroy_own(l);
+      };
     press({0, 0});
     for (int i = 1; i <= 4; ++i) move_to({5.0f * static_cast<float>(i), 0});
     release();

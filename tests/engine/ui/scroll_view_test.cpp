@@ -79,7 +79,8 @@ TEST_F(ScrollDrag, ListenersHearBeginEachStepAndEndAndTheStripFollowsThePointer)
     std::string at_end = "end " + std::to_string(static_cast<int>(moved));
     // Each step is heard before the strip moves for it: the first finds it where the drag began.
     std::vector<std::string> expected{"begin 0", "drag 0"};
-    for (int i = 1; i < 4; ++i) expected.push_back("drag " + std::to_string(static_cast<int>(static_cast<float>(-25 * i) * c.units_per_pixel)));
+    for (int i = 1; i < 4; ++i)
+      expected.push_back("drag " + std::to_string(static_cast<int>(static_cast<float>(-25 * i) * c.units_per_pixel)));
     expected.push_back(at_end);
     EXPECT_EQ(notes->journal.lines, expected);
     EXPECT_NEAR(strip_x(), moved, 1e-3f);
@@ -183,9 +184,8 @@ TEST(ScrollPieces, EdgeCorrectionAndRubberBand) {
     float cmin, cmax, pivot, want;
   };
   // The view runs from -500 to 500.
-  for (Case c : {Case{-500, 2500, 0, 0}, Case{-2500, 500, 0, 0}, Case{-300, 2700, 0, -200},
-                 Case{-2700, 300, 0, 200}, Case{-100, 100, 0, -400}, Case{-100, 100, 0.5f, 0},
-                 Case{-100, 100, 1, 400}}) {
+  for (Case c : {Case{-500, 2500, 0, 0}, Case{-2500, 500, 0, 0}, Case{-300, 2700, 0, -200}, Case{-2700, 300, 0, 200},
+                 Case{-100, 100, 0, -400}, Case{-100, 100, 0.5f, 0}, Case{-100, 100, 1, 400}}) {
     EXPECT_NEAR(edge_correction(c.cmin, c.cmax, -500, 500, c.pivot), c.want, 1e-4f) << c.cmin << " " << c.cmax;
   }
   EXPECT_EQ(rubber_band(0, 1000), 0);

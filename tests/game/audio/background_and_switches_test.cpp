@@ -23,8 +23,8 @@ TEST_F(BackgroundLoop, EachBuildIndexHasItsLoop) {
     const char* wanted;
     const char* other;
   };
-  for (const Case& c : std::vector<Case>{{0, kBubble, kSea}, {1, kBubble, kSea}, {2, kBubble, kSea},
-                                         {3, kSea, kBubble}, {4, kSea, kBubble}}) {
+  for (const Case& c : std::vector<Case>{
+           {0, kBubble, kSea}, {1, kBubble, kSea}, {2, kBubble, kSea}, {3, kSea, kBubble}, {4, kSea, kBubble}}) {
     SCOPED_TRACE(c.index);
     fresh_start();
     // Come from the other side, so every case has to switch.
@@ -169,12 +169,33 @@ TEST_F(SoundSwitches, TheTwoSwitchesStayIndependent) {
     bool effects_muted, loops_muted;
   };
   const std::vector<Case> cases = {
-      {"music off, sound toggled", [](SoundManager& s) { s.background_sound_off(); s.mute_sound(); s.unmute_sound(); },
+      {"music off, sound toggled",
+       [](SoundManager& s) {
+         s.background_sound_off();
+         s.mute_sound();
+         s.unmute_sound();
+       },
        false, true},
-      {"sound off, music toggled", [](SoundManager& s) { s.mute_sound(); s.background_sound_off(); s.background_sound_on(); },
+      {"sound off, music toggled",
+       [](SoundManager& s) {
+         s.mute_sound();
+         s.background_sound_off();
+         s.background_sound_on();
+       },
        true, false},
-      {"both off", [](SoundManager& s) { s.mute_sound(); s.background_sound_off(); }, true, true},
-      {"both off then on", [](SoundManager& s) { s.background_sound_off(); s.mute_sound(); s.background_sound_on(); s.unmute_sound(); },
+      {"both off",
+       [](SoundManager& s) {
+         s.mute_sound();
+         s.background_sound_off();
+       },
+       true, true},
+      {"both off then on",
+       [](SoundManager& s) {
+         s.background_sound_off();
+         s.mute_sound();
+         s.background_sound_on();
+         s.unmute_sound();
+       },
        false, false},
   };
   for (const Case& c : cases) {
@@ -321,8 +342,8 @@ TEST_F(SoundManagerLife, ContentFillsEveryFieldByName) {
   EXPECT_EQ(gm->is_old_position, (engine::Vec3{1, 2, 3}));
   EXPECT_FALSE(sm->is_sound);
   const std::pair<engine::Ref<engine::AudioChannel>, const char*> channels[] = {
-      {sm->in_game_loop_audio_source, "Sounds/Extra"}, {sm->letter_name_source, "Sounds/Voice"},
-      {sm->celebration_audio_source, "Sounds/Party"}, {sm->object_name, "Sounds/Name"},
+      {sm->in_game_loop_audio_source, "Sounds/Extra"},   {sm->letter_name_source, "Sounds/Voice"},
+      {sm->celebration_audio_source, "Sounds/Party"},    {sm->object_name, "Sounds/Name"},
       {sm->bubble_background_loopable, "Sounds/Bubble"}, {sm->sea_background_loopable, "Sounds/Sea"}};
   for (const auto& [ref, path] : channels) {
     ASSERT_NE(ref.get(), nullptr) << path;
@@ -339,9 +360,9 @@ TEST_F(SoundManagerLife, ContentFillsEveryFieldByName) {
   EXPECT_TRUE(sm->letter_name_source.get() && !sm->letter_name_source.get()->mute());
   EXPECT_TRUE(sm->bubble_background_loopable.get()->mute());
   for (const char* op : {"PlayBackGroundSound", "PlayswipeBtnSound", "PlaySelectionbtnSound", "PlayGreatYouDidSound",
-                         "PlayMatchTheLatterWithShapeSound", "PlayCrapInSound", "PlayCrapOutSound",
-                         "PlayPickItemSound", "PlayItemWrongPlaceSound", "PlayBuildTheAnimalSound", "StopSound",
-                         "StopInGameLoop", "BackgroundSoundOn", "MuteSound", "UnMuteSound", "BackGroundSoundSwitch"})
+                         "PlayMatchTheLatterWithShapeSound", "PlayCrapInSound", "PlayCrapOutSound", "PlayPickItemSound",
+                         "PlayItemWrongPlaceSound", "PlayBuildTheAnimalSound", "StopSound", "StopInGameLoop",
+                         "BackgroundSoundOn", "MuteSound", "UnMuteSound", "BackGroundSoundSwitch"})
     EXPECT_TRUE(sm->call(op)) << op;
 }
 

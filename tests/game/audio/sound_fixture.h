@@ -160,8 +160,12 @@ class SoundScenes : public ::testing::Test {
   }
 
   static std::vector<std::string> all_paths() {
-    return {"SoundManager",           "SoundManager/InGameLoop", "SoundManager/LatterName",
-            "SoundManager/Celebration", "SoundManager/ObjectName", "SoundManager/BubbleLoop",
+    return {"SoundManager",
+            "SoundManager/InGameLoop",
+            "SoundManager/LatterName",
+            "SoundManager/Celebration",
+            "SoundManager/ObjectName",
+            "SoundManager/BubbleLoop",
             "SoundManager/SeaLoop"};
   }
 

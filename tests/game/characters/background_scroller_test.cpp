@@ -28,7 +28,8 @@ class Parallax : public ::testing::Test {
   // nothing scrolls; the scroller names the layers it is given.
   BackgroundScroller* build(float mountains_factor, float forest_factor, bool with_mountains = true,
                             bool with_forest = true) {
-    std::string text = R"({"objects": [{"name": "Canvas", "rect": {"size": [1920, 1080]}, "components": [{"type": "Canvas"}],
+    std::string text =
+        R"({"objects": [{"name": "Canvas", "rect": {"size": [1920, 1080]}, "components": [{"type": "Canvas"}],
       "children": [
         {"name": "Mountains", "rect": {"size": [1920, 400]}, "components": [{"type": "Image", "fields": {"sprite": "bg/mountains", "uv_offset": [0, 0.3]}}]},
         {"name": "Forest", "rect": {"size": [1920, 300]}, "components": [{"type": "Image", "fields": {"sprite": "bg/forest"}}]},

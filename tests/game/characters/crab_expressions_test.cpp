@@ -20,7 +20,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr std::uint64_t kSeed = 20240611;
 
-const char* const kTriggers[] = {"walkIn", "walkOut", "LatterGiven", "Incircle",
+const char* const kTriggers[] = {"walkIn", "walkOut",      "LatterGiven",   "Incircle",
                                  "updown", "upExpression", "downExpression"};
 
 // A machine that knows every trigger of the crab. It is left disabled, so it
@@ -83,7 +83,8 @@ class CrabRig : public ::testing::Test {
   }
 
   int count(const std::string& trigger) const {
-    return static_cast<int>(std::count_if(fired.begin(), fired.end(), [&](const Fired& f) { return f.trigger == trigger; }));
+    return static_cast<int>(
+        std::count_if(fired.begin(), fired.end(), [&](const Fired& f) { return f.trigger == trigger; }));
   }
   // Whether `trigger` fired at nominal time t: the call that led to it was
   // made up to a frame late, and it runs in the first frame at or past its due time.
@@ -141,11 +142,15 @@ TEST_F(CrabRig, ChainsAndCancellations) {
        {{"LatterGiven", 2}, {"upExpression", 2}}},
       {"WalkInAnim right after upExpressionFistTime: the pending upExpression never fires",
        {{0.0, "upExpressionFistTime"}, {0.0, "WalkInAnim"}},
-       [](Draws&) { return std::vector<std::pair<std::string, double>>{{"walkIn", 0.0}}; },
+       [](Draws&) {
+         return std::vector<std::pair<std::string, double>>{{"walkIn", 0.0}};
+       },
        {{"walkIn", 1}, {"upExpression", 0}}},
       {"WalkOutAnim cancels the pending upExpression too",
        {{0.0, "upExpressionFistTime"}, {0.1, "WalkOutAnim"}},
-       [](Draws&) { return std::vector<std::pair<std::string, double>>{{"walkOut", 0.1}}; },
+       [](Draws&) {
+         return std::vector<std::pair<std::string, double>>{{"walkOut", 0.1}};
+       },
        {{"walkOut", 1}, {"upExpression", 0}}},
       {"arrival: upExpression after the drawn delay",
        {{0.0, "upExpressionFistTime"}},
@@ -157,12 +162,15 @@ TEST_F(CrabRig, ChainsAndCancellations) {
       {"piece placed: Incircle, updown 0.5 s later, downExpression 0.3 s after that",
        {{0.0, "Incircle"}},
        [](Draws&) {
-         return std::vector<std::pair<std::string, double>>{{"Incircle", 0.0}, {"updown", 0.5}, {"downExpression", 0.8}};
+         return std::vector<std::pair<std::string, double>>{
+             {"Incircle", 0.0}, {"updown", 0.5}, {"downExpression", 0.8}};
        },
        {{"updown", 1}, {"downExpression", 1}, {"upExpression", 0}}},
       {"Incircle cancels every pending first-time call of two wrong drops",
        {{0.0, "LatterGiven"}, {0.1, "LatterGiven"}, {0.2, "Incircle"}},
-       [](Draws&) { return std::vector<std::pair<std::string, double>>{{"updown", 0.7}, {"downExpression", 1.0}}; },
+       [](Draws&) {
+         return std::vector<std::pair<std::string, double>>{{"updown", 0.7}, {"downExpression", 1.0}};
+       },
        {{"upExpression", 0}, {"updown", 1}}},
       {"LatterGiven cancels the downExpression of an earlier updown",
        {{0.0, "updown"}, {0.1, "LatterGiven"}},
@@ -209,14 +217,14 @@ TEST_F(CrabRig, DownExpressionCancelsAnUpExpressionDueAfterIt) {
 TEST_F(CrabRig, SpeedChangesOnlyWhereTheChainSaysSo) {
   struct Case {
     const char* op;
-    bool drawn;     // a fresh random speed
-    float expected; // otherwise
+    bool drawn;      // a fresh random speed
+    float expected;  // otherwise
   };
   constexpr float kBefore = 0.37f;
   const Case cases[] = {
-      {"WalkInAnim", false, kBefore},  {"WalkOutAnim", false, kBefore},   {"upExpression", false, kBefore},
-      {"downExpression", false, kBefore}, {"updown", false, kBefore},     {"LatterGiven", false, 1.0f},
-      {"Incircle", false, 1.0f},       {"upExpressionFistTime", true, 0},
+      {"WalkInAnim", false, kBefore},     {"WalkOutAnim", false, kBefore},   {"upExpression", false, kBefore},
+      {"downExpression", false, kBefore}, {"updown", false, kBefore},        {"LatterGiven", false, 1.0f},
+      {"Incircle", false, 1.0f},          {"upExpressionFistTime", true, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.op);

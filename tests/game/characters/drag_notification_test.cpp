@@ -32,7 +32,7 @@ TEST(DragNotification, ChangesMadeWhileRaisingApplyAtOnceToWhoIsStillCalled) {
   int c = 0;
   n.subscribe([&] {
     heard += "a";
-    n.unsubscribe(c);                       // a later listener taken off before its turn
+    n.unsubscribe(c);                      // a later listener taken off before its turn
     n.subscribe([&] { heard += "new"; });  // a new one waits for the next raise
   });
   n.subscribe([&] { heard += "b"; });

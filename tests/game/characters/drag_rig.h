@@ -11,10 +11,10 @@
 #include "engine/engine.h"
 #include "engine/harness/harness.h"
 #include "engine/scene/content_loader.h"
-#include "game/characters/stay_put_drag.h"
-#include "game/characters/spring_back_drag.h"
-#include "game/characters/top_free_drag.h"
 #include "game/characters/free_drag.h"
+#include "game/characters/spring_back_drag.h"
+#include "game/characters/stay_put_drag.h"
+#include "game/characters/top_free_drag.h"
 #include "game/components.h"
 #include "game/state/game_state.h"
 
@@ -55,10 +55,11 @@ class DragRig : public ::testing::Test {
          nlohmann::json extra = nlohmann::json::object()) {
     nlohmann::json fields = {{"min_x", b.min_x}, {"max_x", b.max_x}, {"min_y", b.min_y}, {"max_y", b.max_y}};
     if (extra.is_object()) fields.update(extra);
-    nlohmann::json doc = {{"objects",
-                           {{{"name", name},
-                             {"rect", {{"anchored_position", {local.x, local.y}}, {"z", local.z}, {"size", {100, 100}}}},
-                             {"components", {{{"type", "Image"}}, {{"type", type}, {"fields", fields}}}}}}}};
+    nlohmann::json doc = {
+        {"objects",
+         {{{"name", name},
+           {"rect", {{"anchored_position", {local.x, local.y}}, {"z", local.z}, {"size", {100, 100}}}},
+           {"components", {{{"type", "Image"}}, {{"type", type}, {"fields", fields}}}}}}}};
     engine::ContentLoader loader(engine.world());
     engine::ContentLoad l = loader.load(doc, "toy.json", shelf());
     for (const auto& e : l.errors) ADD_FAILURE() << e.object_path << " " << e.field << ": " << e.message;

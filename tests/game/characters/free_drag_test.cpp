@@ -139,9 +139,17 @@ TEST_F(FreeDragToys, AReleaseGoesBackToWhateverTheSharedSlotHoldsThenIntoTheBoun
   };
   const Case cases[] = {
       {"a press position outside the bounds is pulled inside", {10, 90, 0}, nullptr, {10, 50, 0}},
-      {"another handler overwrote the slot", {10, 20, 0},
-       [](GameState& g) { g.is_old_position = {-300, 30, 4}; }, {-100, 30, 0}},
-      {"another handler stored a point inside", {10, 20, 0}, [](GameState& g) { g.is_old_position = {5, 5, 4}; },
+      {"another handler overwrote the slot",
+       {10, 20, 0},
+       [](GameState& g) {
+         g.is_old_position = {-300, 30, 4};
+       },
+       {-100, 30, 0}},
+      {"another handler stored a point inside",
+       {10, 20, 0},
+       [](GameState& g) {
+         g.is_old_position = {5, 5, 4};
+       },
        {5, 5, 4}},
   };
   int n = 0;

@@ -150,12 +150,12 @@ TEST_F(OrbitCameraTest, WantedDistancesAreClampedInTheSameFrameAndTheCameraEases
     const char* what;
     float chord_y;  // 0: no chord
     float wheel;
-    float wanted;   // after the one frame
+    float wanted;  // after the one frame
   };
   const Case cases[] = {
-      {"chord far out", -100, 0, 20},        // 5 + 10 x 5 = 55
-      {"chord far in", 100, 0, 0.6f},        // 5 - 50
-      {"wheel far out", 0, -10, 20},         // 5 + 10 x 0.02 x 40 x 5
+      {"chord far out", -100, 0, 20},  // 5 + 10 x 5 = 55
+      {"chord far in", 100, 0, 0.6f},  // 5 - 50
+      {"wheel far out", 0, -10, 20},   // 5 + 10 x 0.02 x 40 x 5
       {"wheel far in", 0, 10, 0.6f},
       {"wheel a little in", 0, 0.1f, 4.6f},  // 5 - 0.1 x 0.02 x 40 x 5
       {"chord then wheel", -1, 0.1f, 5.5f * 0.92f},
@@ -185,11 +185,21 @@ TEST_F(OrbitCameraTest, ClampAngleWrapsAtMostOnceEachWayThenClamps) {
     float angle, min, max, expected;
   };
   const Case cases[] = {
-      {-370, -80, 80, -10},   {370, -80, 80, 10},     {-730, -1000, 1000, -370}, {730, -1000, 1000, 370},
-      {-730, -80, 80, -80},   {730, -80, 80, 80},     {-360, -1000, 1000, -360}, {360, -1000, 1000, 360},
-      {45, -80, 80, 45},      {-100, -80, 80, -80},   {100, -80, 80, 80},        {-361, 0, 10, 0},
+      {-370, -80, 80, -10},
+      {370, -80, 80, 10},
+      {-730, -1000, 1000, -370},
+      {730, -1000, 1000, 370},
+      {-730, -80, 80, -80},
+      {730, -80, 80, 80},
+      {-360, -1000, 1000, -360},
+      {360, -1000, 1000, 360},
+      {45, -80, 80, 45},
+      {-100, -80, 80, -80},
+      {100, -80, 80, 80},
+      {-361, 0, 10, 0},
       // Limits the wrong way round: below the min gives the min, else the max.
-      {30, 50, 10, 50},       {60, 50, 10, 10},
+      {30, 50, 10, 50},
+      {60, 50, 10, 10},
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(OrbitCamera::clamp_angle(c.angle, c.min, c.max), c.expected)
@@ -205,7 +215,7 @@ TEST_F(OrbitCameraTest, DraggingOrbitsWithinThePitchLimitsAndEasesTowardTheWante
     in.add_axis("Mouse X", 1);
     in.add_axis("Mouse Y", 1);
   });
-  EXPECT_FLOAT_EQ(c->x_deg, 4);   // 1 x 200 x 0.02
+  EXPECT_FLOAT_EQ(c->x_deg, 4);  // 1 x 200 x 0.02
   EXPECT_FLOAT_EQ(c->y_deg, -4);
   Quat wanted = Quat::euler({-4, 4, 0});
   // A tenth of the way (0.02 x 5) from where the camera was.
@@ -213,7 +223,7 @@ TEST_F(OrbitCameraTest, DraggingOrbitsWithinThePitchLimitsAndEasesTowardTheWante
   EXPECT_NEAR(quat_angle(c->object().rotation(), wanted), quat_angle(wanted, before) * 0.9f, 0.02f);
 
   for (int f = 0; f < 40; ++f) frame([](engine::Input& in) { in.add_axis("Mouse Y", 1); });
-  EXPECT_FLOAT_EQ(c->y_deg, -80);  // held at the lowest pitch
+  EXPECT_FLOAT_EQ(c->y_deg, -80);         // held at the lowest pitch
   for (int f = 0; f < 200; ++f) frame();  // still held, not moving
   EXPECT_LT(quat_angle(c->object().rotation(), Quat::euler({-80, 4, 0})), 0.01f);
   EXPECT_EQ(c->idle_timer, 0);

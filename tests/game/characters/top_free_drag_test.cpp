@@ -23,7 +23,7 @@ TEST_F(SandTool, OnlyTheExactNameSwitchesTheVerticalBoundsOffWhenEnabled) {
     bool expected;
   };
   const Case cases[] = {
-      {"toolSandnew", false, true}, {"toolSandnew", true, true},    {"toolSandNew", false, false},
+      {"toolSandnew", false, true},   {"toolSandnew", true, true},   {"toolSandNew", false, false},
       {"toolSandnew2", false, false}, {"toolsandnew", false, false}, {"Spade", true, true},
       {"Spade", false, false},
   };

@@ -94,20 +94,19 @@ TEST_P(AnimalReward, TheBuiltAnimalMovesAndCallsAndTheReplayButtonDoesItAgain) {
   EXPECT_EQ(calls(r.call), 2);
   EXPECT_TRUE(h().channel("SoundManager/ObjectName")->playing);
   EXPECT_TRUE(moves(h(), *animal, 30));
-  ASSERT_TRUE(step_until([&] { return shown("Canvas/AnimalReplay"); }, static_cast<float>(machine->current_state_length()) + 1,
-                         "the replay button to come back"));
+  ASSERT_TRUE(step_until([&] { return shown("Canvas/AnimalReplay"); },
+                         static_cast<float>(machine->current_state_length()) + 1, "the replay button to come back"));
   EXPECT_TRUE(shown("Canvas/Next"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Animals, AnimalReward,
-                         ::testing::Values(Reward{1, 1, "sfx/animal_boing", "hop"}, Reward{2, 2, "sfx/call_moo", "plod"},
-                                           Reward{22, 1, "voice/ar/call_dog", "wag"},
-                                           Reward{22, 2, "voice/en/call_dog", "wag"},
-                                           Reward{8, 0, "voice/en/call_rooster", "flap"}),
-                         [](const ::testing::TestParamInfo<Reward>& test) {
-                           return "Letter" + std::to_string(test.param.letter) + "Language" +
-                                  std::to_string(test.param.language);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Animals, AnimalReward,
+    ::testing::Values(Reward{1, 1, "sfx/animal_boing", "hop"}, Reward{2, 2, "sfx/call_moo", "plod"},
+                      Reward{22, 1, "voice/ar/call_dog", "wag"}, Reward{22, 2, "voice/en/call_dog", "wag"},
+                      Reward{8, 0, "voice/en/call_rooster", "flap"}),
+    [](const ::testing::TestParamInfo<Reward>& test) {
+      return "Letter" + std::to_string(test.param.letter) + "Language" + std::to_string(test.param.language);
+    });
 
 }  // namespace
 }  // namespace game::testing

@@ -20,7 +20,7 @@ namespace {
 
 struct Play {
   int letter;
-  int language;  // the value saved under "Language"
+  int language;       // the value saved under "Language"
   const char* voice;  // the folder of the chosen language's clips
 };
 
@@ -82,9 +82,9 @@ TEST_P(ChildLanguage, EveryVoiceOfThePuzzlesIsInTheChosenLanguage) {
   }
   EXPECT_EQ(choice_instructions, 1);
   // Each kind of guidance was heard.
-  for (const std::string& kind : std::vector<std::string>{"instruction_build_letter", "instruction_build_animal", "instruction_match_pictures",
-                           "instruction_find_places", "great_you_did_it", "praise_",
-                           "complete_" + std::to_string(p.letter)}) {
+  for (const std::string& kind : std::vector<std::string>{
+           "instruction_build_letter", "instruction_build_animal", "instruction_match_pictures",
+           "instruction_find_places", "great_you_did_it", "praise_", "complete_" + std::to_string(p.letter)}) {
     bool heard = false;
     for (const std::string& id : guidance) heard = heard || starts_with(id, own + kind);
     EXPECT_TRUE(heard) << own + kind;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/platform/calendar.h"
-#include "game/state/game_state.h"
 #include "game/rewards/reward_card.h"
 #include "game/rewards/stickers.h"
+#include "game/state/game_state.h"
 #include "game/state/play_diary.h"
 #include "tests/game/e2e/letter_player.h"
 
@@ -61,8 +61,8 @@ TEST_P(EveryLetter, PlaysAllFourPuzzlesAndLightsItsFourMarks) {
   ASSERT_TRUE(h().tap("Canvas/NextLetter"));
   if (n < 28) {
     const engine::ObjectRef old_canvas(find("Canvas"));
-    ASSERT_TRUE(step_until([&] { return !old_canvas.get() && active() == kLetterPuzzles; }, 20,
-                           "the next letter's puzzles"));
+    ASSERT_TRUE(
+        step_until([&] { return !old_canvas.get() && active() == kLetterPuzzles; }, 20, "the next letter's puzzles"));
     ASSERT_TRUE(run_until_scene(kLetterPuzzles));
     EXPECT_EQ(GameState::instance.get()->selected_letter, n + 1);
     ASSERT_TRUE(h().tap("Canvas/Back"));
@@ -74,10 +74,9 @@ TEST_P(EveryLetter, PlaysAllFourPuzzlesAndLightsItsFourMarks) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Alphabet, EveryLetter, ::testing::Range(1, 29),
-                         [](const ::testing::TestParamInfo<int>& test) {
-                           return "Letter" + std::to_string(test.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Alphabet, EveryLetter, ::testing::Range(1, 29), [](const ::testing::TestParamInfo<int>& test) {
+  return "Letter" + std::to_string(test.param);
+});
 
 }  // namespace
 }  // namespace game::testing

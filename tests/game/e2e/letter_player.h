@@ -42,8 +42,8 @@ class LetterPlayer : public CookedGame {
     ASSERT_EQ(board->object().path(), "Canvas/Board/AlphabetPiecepanal" + std::to_string(n));
 
     // The three pieces of the letter, each onto its own slot.
-    ASSERT_TRUE(step_until([&] { return autoplay::letter_pieces_ready(*board); }, kOpening,
-                           "the letter's pieces to arrive"));
+    ASSERT_TRUE(
+        step_until([&] { return autoplay::letter_pieces_ready(*board); }, kOpening, "the letter's pieces to arrive"));
     const std::vector<autoplay::Move> letter = autoplay::letter_piece_moves(*board);
     ASSERT_EQ(letter.size(), 3u);
     for (const autoplay::Move& m : letter) {
@@ -57,7 +57,8 @@ class LetterPlayer : public CookedGame {
     ASSERT_TRUE(h().tap("Canvas/NextStage"));
 
     // The letter choice: only the right candidate has a slot.
-    ASSERT_TRUE(step_until([&] { return autoplay::choice_ready(*board); }, kOpening, "the candidate letters to arrive"));
+    ASSERT_TRUE(
+        step_until([&] { return autoplay::choice_ready(*board); }, kOpening, "the candidate letters to arrive"));
     if (on_choice_ready) on_choice_ready();
     for (const auto& collider : board->full_letter_boxes_collider)
       ASSERT_NE(collider.get()->object().get_component<LetterPieceDrag>(), nullptr);
@@ -94,8 +95,8 @@ class LetterPlayer : public CookedGame {
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->object().path(), "Canvas/Board/AlphabetPiecepanal" + std::to_string(n));
 
-    ASSERT_TRUE(step_until([&] { return autoplay::crab_pictures_ready(*board); }, kOpening,
-                           "the crabs' pictures to arrive"));
+    ASSERT_TRUE(
+        step_until([&] { return autoplay::crab_pictures_ready(*board); }, kOpening, "the crabs' pictures to arrive"));
     const std::vector<autoplay::Move> crabs = autoplay::crab_picture_moves(*board);
     ASSERT_EQ(crabs.size(), board->first_letter_boxes_collider.size());
     for (const autoplay::Move& m : crabs) {

@@ -22,8 +22,7 @@ inline bool answer_gate(engine::Harness& h) {
   engine::Object* o = h.find(kGatePath);
   Gate* gate = o ? o->get_component<Gate>() : nullptr;
   if (!gate || !o->active_in_hierarchy()) return false;
-  return type_on_gate(h, std::to_string(gate->first * gate->second)) &&
-         h.tap(std::string(kGatePath) + "/Keys/Answer");
+  return type_on_gate(h, std::to_string(gate->first * gate->second)) && h.tap(std::string(kGatePath) + "/Keys/Answer");
 }
 
 }  // namespace game::testing

@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "engine/platform/calendar.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/platform/calendar.h"
 #include "game/grown_ups/played_days_list.h"
 #include "game/grown_ups/practice_list.h"
 #include "game/state/play_diary.h"
@@ -45,11 +45,11 @@ TEST_F(Corner, ShowsTheMapAndTheLettersStartedAndNotFinished) {
   };
   const Saved saved[] = {
       {"AlphabetProgress12", 1},  // ب: one of four
-      {"AlphabetProgress13", 1},  {"AlphabetProgress23", 2}, {"AlphabetProgress33", 3},
-      {"AlphabetProgress43", 4},  // ت: finished
+      {"AlphabetProgress13", 1},  {"AlphabetProgress23", 2},
+      {"AlphabetProgress33", 3},  {"AlphabetProgress43", 4},  // ت: finished
       {"AlphabetProgress18", 1},  {"AlphabetProgress28", 2},  // د: two of four
-      {"AlphabetProgress15", 9},  // a value never written: ج not started
-      {"AlphabetProgress428", 4},  // ي: only the last
+      {"AlphabetProgress15", 9},                              // a value never written: ج not started
+      {"AlphabetProgress428", 4},                             // ي: only the last
   };
   for (const Saved& s : saved) eng().prefs().set_int(s.key, s.value);
   open_corner();
@@ -83,8 +83,8 @@ TEST_F(Corner, TheDaysPlayedLatestFirstWithTheLettersFinishedOnEach) {
   const int christmas = engine::day_number({2026, 12, 25});
   const Saved saved[] = {
       {"PlayedDay1", christmas - 2}, {"PlayedDayLetters1", (1 << 1) | (1 << 7)},  // ب and د
-      {"PlayedDay2", christmas - 5},                                             // out of order: passed over
-      {"PlayedDay3", christmas},     {"PlayedDayLetters3", -1},                  // no letter the game writes
+      {"PlayedDay2", christmas - 5},                                              // out of order: passed over
+      {"PlayedDay3", christmas},     {"PlayedDayLetters3", -1},                   // no letter the game writes
   };
   for (const Saved& s : saved) eng().prefs().set_int(s.key, s.value);
   open_corner();

@@ -31,9 +31,7 @@ class GateScene : public CookedGame {
     gate = component<Gate>("Canvas/Gate");
     ASSERT_NE(gate, nullptr);
   }
-  const std::vector<std::string>& links() {
-    return dynamic_cast<engine::RecordingLinkOpener&>(eng().links()).opened();
-  }
+  const std::vector<std::string>& links() { return dynamic_cast<engine::RecordingLinkOpener&>(eng().links()).opened(); }
   bool gate_shown() { return find("Canvas/Gate")->active_in_hierarchy(); }
   void type(const std::string& digits) { ASSERT_TRUE(type_on_gate(h(), digits)); }
   void answer(const std::string& digits) {
@@ -101,9 +99,20 @@ TEST_F(GateScene, AnswersOnTheKeypad) {
          answer_right();
        },
        true, false, 0},
-      {"right after two wrong", [this] { answer_wrong(); answer_wrong(); answer_right(); }, true, false,
-       0},
-      {"three wrong", [this] { answer_wrong(); answer_wrong(); answer_wrong(); }, false, false, 3},
+      {"right after two wrong",
+       [this] {
+         answer_wrong();
+         answer_wrong();
+         answer_right();
+       },
+       true, false, 0},
+      {"three wrong",
+       [this] {
+         answer_wrong();
+         answer_wrong();
+         answer_wrong();
+       },
+       false, false, 3},
       {"closed", [this] { ASSERT_TRUE(h().tap("Canvas/Gate/Close")); }, false, false, 0},
   };
   for (const Case& c : cases) {
@@ -141,8 +150,8 @@ TEST_F(GateScene, EveryTryAsksNewNumbers) {
 
 TEST_F(GateScene, KeysOtherThanDigitsTypeNothing) {
   ask_from_erase();
-  for (const engine::OpArg& arg : {engine::OpArg{-1}, engine::OpArg{10}, engine::OpArg{std::string("x")},
-                                   engine::OpArg{}})
+  for (const engine::OpArg& arg :
+       {engine::OpArg{-1}, engine::OpArg{10}, engine::OpArg{std::string("x")}, engine::OpArg{}})
     gate->call("Digit", arg);
   EXPECT_EQ(gate->typed, "");
 }
@@ -167,19 +176,16 @@ class GatedControls : public GateScene {
 
 TEST_F(GatedControls, NothingGuardedHappensWithoutTheRightAnswer) {
   const std::vector<GatedControl> controls = {
-      {"Canvas/InfoButton", "Canvas/Info/Follow", nullptr,
-       [this] { return opened("https://example.org/"); }},
+      {"Canvas/InfoButton", "Canvas/Info/Follow", nullptr, [this] { return opened("https://example.org/"); }},
       {"Canvas/PrivacyButton", "Canvas/Privacy/ReadOnline", nullptr,
        [this] { return opened("https://example.org/privacy"); }},
       {"Canvas/InfoButton", "Canvas/Info/RatePanel/Submit",
        [this] { ASSERT_TRUE(h().tap("Canvas/Info/RatePanel/Star4")); },
        [this] { return opened("market://") && h().pref("rated") == 1; }},
-      {"Canvas/InfoButton", "Canvas/Info/RatePanel/Write", nullptr,
-       [this] { return opened("mailto:"); }},
+      {"Canvas/InfoButton", "Canvas/Info/RatePanel/Write", nullptr, [this] { return opened("mailto:"); }},
       {"Canvas/SettingsButton", "Canvas/Settings/Erase", nullptr,
        [this] { return find("Canvas/EraseCheck")->active_in_hierarchy(); }},
-      {"Canvas/SettingsButton", "Canvas/Settings/Puzzles/Puzzle1", nullptr,
-       [this] { return crossed_first(); }},
+      {"Canvas/SettingsButton", "Canvas/Settings/Puzzles/Puzzle1", nullptr, [this] { return crossed_first(); }},
       {nullptr, "Canvas/CornerButton", nullptr, [this] { return find("Canvas/Corner")->active_in_hierarchy(); }},
   };
   for (const GatedControl& c : controls) {
@@ -210,11 +216,11 @@ TEST_F(GatedControls, NothingGuardedHappensWithoutTheRightAnswer) {
 
 // Whatever content adds later: no button may reach a guarded operation but through the gate.
 TEST_F(GatedControls, NoButtonCallsAGuardedOperationDirectly) {
-  const std::set<std::string> guarded = {
-      "MainManu.OpenUrlLink",         "MainManu.FollowUs",           "MainManu.eraseGameProgress",
-      "MainManu.IsFirstPuzzleCross",  "MainManu.IsSecondPuzzleCross", "MainManu.IsthirdPuzzleCross",
-      "MainManu.IsFourthPuzzleCross", "RateScript.btnRate",          "RateScript.SendEmail",
-      "GentleStopChoice.Choose"};
+  const std::set<std::string> guarded = {"MainManu.OpenUrlLink",         "MainManu.FollowUs",
+                                         "MainManu.eraseGameProgress",   "MainManu.IsFirstPuzzleCross",
+                                         "MainManu.IsSecondPuzzleCross", "MainManu.IsthirdPuzzleCross",
+                                         "MainManu.IsFourthPuzzleCross", "RateScript.btnRate",
+                                         "RateScript.SendEmail",         "GentleStopChoice.Choose"};
   // Panels that only a gated action shows (erasing's second look): a guarded
   // operation may sit on a button inside one.
   std::set<std::string> behind_gate;
@@ -224,7 +230,8 @@ TEST_F(GatedControls, NoButtonCallsAGuardedOperationDirectly) {
     for (engine::Button* b : root->get_components_in_children<engine::Button>(/*include_inactive=*/true)) {
       buttons.push_back(b);
       for (const engine::ClickBinding& binding : b->on_click)
-        if (binding.component == "Panel" && binding.operation == "Show") panels_shown_freely.insert(binding.target.get());
+        if (binding.component == "Panel" && binding.operation == "Show")
+          panels_shown_freely.insert(binding.target.get());
     }
     for (GatedAction* a : root->get_components_in_children<GatedAction>(true)) {
       EXPECT_NE(a->gate.get(), nullptr) << a->object().path();

@@ -54,7 +54,7 @@ TEST(GentleStopMinutes, OnlyTheChoicesTheCornerOffersStopAnything) {
     bool saved;
     int value, minutes;
   };
-  const Case cases[] = {{false, 0, 0}, {true, 0, 0},  {true, 10, 10},  {true, 20, 20},      {true, 30, 30},
+  const Case cases[] = {{false, 0, 0}, {true, 0, 0},   {true, 10, 10},  {true, 20, 20},       {true, 30, 30},
                         {true, 15, 0}, {true, -10, 0}, {true, 1000, 0}, {true, 2147483647, 0}};
   for (const Case& c : cases) {
     engine::Engine e;

@@ -140,7 +140,8 @@ TEST_F(IdleHintScene, APieceGoneMidHintTakesTheHandWithIt) {
   };
   const Case cases[] = {
       {"hidden", [](engine::Object& p) { p.set_active(false); }},
-      {"on its way to its place", [](engine::Object& p) { p.get_component<engine::BoxCollider>()->set_enabled(false); }},
+      {"on its way to its place",
+       [](engine::Object& p) { p.get_component<engine::BoxCollider>()->set_enabled(false); }},
       {"destroyed", [](engine::Object& p) { p.world().destroy(&p); }},
   };
   for (const Case& c : cases) {

@@ -76,16 +76,16 @@ struct BoardOptions {
   float piece_distance = 80;
 
   // Clip lengths in seconds (whole frames, even frame counts for halved ones).
-  double instructions = 1.0;        // instructions_clip
-  double instructions2 = 1.2;       // instructions_clip_2
-  double landing = 0.8;             // every clip of letter_put_celebration_sound (P)
-  double letter_complete = 1.0;     // every clip of complete_puzzle_letter_sound
-  double first_complete = 1.4;      // first_puzzle_complete entries (F)
-  double letter_name = 0.6;         // letter_names entries (N)
-  double animal_complete = 0.9;     // complete_puzzle_animal_sound
-  double animal_name = 1.1;         // animal_name_sound entries (A)
-  double animal_sound_length = 0.5; // animal_anim_sound entries
-  double animal_state = 1.5;        // the animated animal's state (S)
+  double instructions = 1.0;         // instructions_clip
+  double instructions2 = 1.2;        // instructions_clip_2
+  double landing = 0.8;              // every clip of letter_put_celebration_sound (P)
+  double letter_complete = 1.0;      // every clip of complete_puzzle_letter_sound
+  double first_complete = 1.4;       // first_puzzle_complete entries (F)
+  double letter_name = 0.6;          // letter_names entries (N)
+  double animal_complete = 0.9;      // complete_puzzle_animal_sound
+  double animal_name = 1.1;          // animal_name_sound entries (A)
+  double animal_sound_length = 0.5;  // animal_anim_sound entries
+  double animal_state = 1.5;         // the animated animal's state (S)
 };
 
 // Clip and sprite ids of the tables.
@@ -262,7 +262,8 @@ class LetterBoardRig {
     ASSERT_TRUE(wait_until_draggable(2));
     drop_on(candidates[2], choice_slot());
     // Over when the animal stage is set up, or the final controls are shown.
-    ASSERT_TRUE(run_until([this] { return !active(particle_2) && (active(crab_animal_hold) || active(next_button2)); }));
+    ASSERT_TRUE(
+        run_until([this] { return !active(particle_2) && (active(crab_animal_hold) || active(next_button2)); }));
   }
   void play_animal_stage() {
     ASSERT_TRUE(wait_until_draggable(3));
@@ -391,15 +392,13 @@ class LetterBoardRig {
     i->set_enabled(enabled);
     return i;
   }
-  static engine::Object* button(engine::World& w, const std::string& name, engine::Object* parent,
-                                engine::Vec2 pos) {
+  static engine::Object* button(engine::World& w, const std::string& name, engine::Object* parent, engine::Vec2 pos) {
     engine::Object* o = rect(w, name, parent, pos, {160, 90}, false);
     o->add_component<engine::Image>();
     o->add_component<engine::Button>();
     return o;
   }
-  static CrabExpressions* crab(engine::World& w, const std::string& name, engine::Object* holder,
-                                  engine::Vec2 pos) {
+  static CrabExpressions* crab(engine::World& w, const std::string& name, engine::Object* holder, engine::Vec2 pos) {
     engine::Object* o = rect(w, name, holder, pos, {220, 160});
     auto* machine = o->add_component<engine::AnimationStateMachine>();
     machine->set_graph(crab_graph());
@@ -408,7 +407,7 @@ class LetterBoardRig {
   }
   // A carried piece: child 1 of its crab, after the crab's resting-place marker.
   LetterPieceDrag* carried(engine::World& w, const std::string& name, CrabExpressions* carrier, engine::Vec2 size,
-                int stage, engine::Object* slot, const std::string& sprite = "") {
+                           int stage, engine::Object* slot, const std::string& sprite = "") {
     engine::Object* crab_obj = &carrier->object();
     auto* marker = picture(rect(w, "Circle", crab_obj, {0, 110}, size + engine::Vec2{20, 20}));
     engine::Object* p = rect(w, name, crab_obj, {0, 110}, size);
@@ -495,7 +494,8 @@ class LetterBoardRig {
     engine::Object* outline = rect(w, "FullPiece", panel, {0, 0}, full);
     std::vector<engine::Object*> slots;
     for (int i = 0; i < 3; ++i) {
-      engine::Object* s = rect(w, "Slot" + std::to_string(i), outline, {-200.0f + 200.0f * static_cast<float>(i), 250}, {150, 150});
+      engine::Object* s =
+          rect(w, "Slot" + std::to_string(i), outline, {-200.0f + 200.0f * static_cast<float>(i), 250}, {150, 150});
       picture(s, false);
       slots.push_back(s);
     }
@@ -516,8 +516,8 @@ class LetterBoardRig {
     engine::Object* animal = rect(w, "AnimalPiece", panel, {0, 0}, full, false);
     std::vector<engine::Object*> animal_slots;
     for (int i = 0; i < o_.animal_pieces; ++i) {
-      engine::Object* s = rect(w, std::to_string(i + 1), animal, {-300.0f + 180.0f * static_cast<float>(i), 250}, {160, 160},
-                               i < o_.animal_slots_shown);
+      engine::Object* s = rect(w, std::to_string(i + 1), animal, {-300.0f + 180.0f * static_cast<float>(i), 250},
+                               {160, 160}, i < o_.animal_slots_shown);
       picture(s);
       picture(rect(w, "Filled", s, {0, 0}, {160, 160}, false));
       animal_slots.push_back(s);
@@ -552,7 +552,8 @@ class LetterBoardRig {
     engine::Object* hold_full = rect(w, "CrabHoldFull", panel, offstage, {1400, 300}, false);
     b->crab_hold_rect_full_letter = hold_full;
     for (int i = 0; i < 3; ++i) {
-      CrabExpressions* cr = crab(w, "Crab" + std::to_string(i), hold_full, {-400.0f + 400.0f * static_cast<float>(i), 0});
+      CrabExpressions* cr =
+          crab(w, "Crab" + std::to_string(i), hold_full, {-400.0f + 400.0f * static_cast<float>(i), 0});
       // Every candidate is authored with the slot; the set-up takes it from the decoys.
       LetterPieceDrag* d = carried(w, "Letter", cr, {200, 200}, 2, choice, "letters/authored");
       // After what it carries, as in the real rig: part of the crab itself,
@@ -570,12 +571,13 @@ class LetterBoardRig {
     engine::Object* hold_animal = rect(w, "CrabAnimalHold", panel, offstage, {1400, 300}, false);
     b->crab_animal_hold = hold_animal;
     for (int i = 0; i < o_.animal_pieces; ++i) {
-      CrabExpressions* cr = crab(w, "Crab" + std::to_string(i), hold_animal, {-500.0f + 250.0f * static_cast<float>(i), 0});
+      CrabExpressions* cr =
+          crab(w, "Crab" + std::to_string(i), hold_animal, {-500.0f + 250.0f * static_cast<float>(i), 0});
       LetterPieceDrag* d = carried(w, "Piece", cr, {140, 140}, 3, animal_slots[static_cast<std::size_t>(i)]);
       d->drag_match_index = i + 1;
-      const bool chained = i + 1 < o_.animal_pieces &&
-                           std::find(o_.animal_without_next.begin(), o_.animal_without_next.end(), i) ==
-                               o_.animal_without_next.end();
+      const bool chained =
+          i + 1 < o_.animal_pieces &&
+          std::find(o_.animal_without_next.begin(), o_.animal_without_next.end(), i) == o_.animal_without_next.end();
       if (chained) d->next_piece = animal_slots[static_cast<std::size_t>(i + 1)];
       animal_crabs.push_back(&cr->object());
       animal_pieces.push_back(&d->object());

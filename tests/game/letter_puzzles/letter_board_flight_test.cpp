@@ -23,7 +23,9 @@ constexpr float kStep = LetterBoard::kFlightSpeed * kFrame;
 class Timeline {
  public:
   explicit Timeline(LetterBoardRig& rig) : rig_(rig) {}
-  void on(const std::string& name, std::function<bool()> condition) { marks_.push_back({name, std::move(condition), -1}); }
+  void on(const std::string& name, std::function<bool()> condition) {
+    marks_.push_back({name, std::move(condition), -1});
+  }
   // Looks now (the state the last frame left), then after every frame.
   void run(double seconds) {
     const double until = rig_.now() + seconds;
@@ -77,9 +79,12 @@ TEST(LetterBoardReports, WrongDropReactionsByStage) {
     const char* reaction;  // "" for none
     bool name;             // the released letter's name follows the wrong-drop sound
   };
-  const Case cases[] = {{1, true, "LatterGiven", false}, {3, true, "LatterGiven", false},
-                        {2, true, "LatterGiven", true},  {2, false, "updown", true},
-                        {0, true, "", false},            {5, false, "", false}};
+  const Case cases[] = {{1, true, "LatterGiven", false},
+                        {3, true, "LatterGiven", false},
+                        {2, true, "LatterGiven", true},
+                        {2, false, "updown", true},
+                        {0, true, "", false},
+                        {5, false, "", false}};
   constexpr int kReleasedLetter = 11;
   for (const Case& c : cases) {
     SCOPED_TRACE("stage " + std::to_string(c.stage) + (c.piece_not_null ? " piece" : " decoy"));
@@ -87,7 +92,7 @@ TEST(LetterBoardReports, WrongDropReactionsByStage) {
     rig.boot();
     const std::string crab = LetterBoardRig::path_of(rig.letter_crabs[1]);
     rig.board()->drag_caller_not_place_piece(c.stage, rig.letter_crabs[1].get()->get_component<CrabExpressions>(),
-                                         kReleasedLetter, c.piece_not_null);
+                                             kReleasedLetter, c.piece_not_null);
     rig.drain();
     const bool reacts = *c.reaction != '\0';
     EXPECT_EQ(rig.count("LatterGiven", crab), std::string(c.reaction) == "LatterGiven" ? 1 : 0);
@@ -220,7 +225,7 @@ TEST(LetterBoardFlight, ReleasedOnTheSlotArrivesWithinTheRelease) {
   second->set_parent(rig.drag_layer(), true);
   second->set_anchored_position(rig.letter_slot(1)->anchored_position());
   rig.board()->drag_caller_piece(second, rig.letter_slot(1), 1,
-                               rig.letter_crabs[1].get()->get_component<CrabExpressions>(), {}, rig.selected());
+                                 rig.letter_crabs[1].get()->get_component<CrabExpressions>(), {}, rig.selected());
   EXPECT_FALSE(second->active_self());
   EXPECT_EQ(rig.board()->flights_in_air(1), 0);
 }
@@ -273,7 +278,9 @@ TEST(LetterBoardClose, LetterStageTimeline) {
     return !LetterBoardRig::active(rig.crab_hold) && LetterBoardRig::active(rig.colored_piece) &&
            !LetterBoardRig::active(rig.full_piece) && !rig.letter_slot(0)->active_self() && !rig.playing(kEffects);
   });
-  t.on("speech", [&] { return rig.clip_on(kVoice) == first_complete_id(rig.selected()) && !LetterBoardRig::active(rig.particle_1); });
+  t.on("speech", [&] {
+    return rig.clip_on(kVoice) == first_complete_id(rig.selected()) && !LetterBoardRig::active(rig.particle_1);
+  });
   t.on("end", [&] {
     return LetterBoardRig::active(rig.next_stage_button) && LetterBoardRig::active(rig.letter_button) &&
            rig.controller()->letter_piece_put_count == 0;
@@ -570,7 +577,6 @@ TEST(LetterBoardAnimalChain, APieceWithoutNextPieceShowsNothingAndTheStageGoesOn
   }
 }
 
-
 // ---- missing authored references ----
 
 // A flight whose piece or slot disappears on the way ends there and stops
@@ -585,8 +591,10 @@ TEST(LetterBoardMissing, AFlightThatLosesItsPieceOrSlotEndsAlone) {
     ASSERT_TRUE(rig.wait_until_draggable(1));
     rig.drag_to(rig.letter_pieces[0], rig.letter_slot(0)->anchored_position() + engine::Vec2{-1200, -500}, 1);
     ASSERT_EQ(rig.board()->flights_in_air(1), 1);
-    if (std::string(lost) == "piece") rig.world().destroy(rig.letter_pieces[0].get());
-    else rig.world().destroy(rig.letter_slot(0));
+    if (std::string(lost) == "piece")
+      rig.world().destroy(rig.letter_pieces[0].get());
+    else
+      rig.world().destroy(rig.letter_slot(0));
     rig.frames(2);
     EXPECT_EQ(rig.board()->flights_in_air(1), 0);
     EXPECT_TRUE(rig.board()->placed_pieces().empty());

@@ -28,7 +28,9 @@ int next_caller_lines(LetterBoardRig& rig) {
   return static_cast<int>(std::count(lines.begin(), lines.end(), "nextCaller"));
 }
 
-LetterPieceDrag* drag_of(const engine::ObjectRef& piece) { return piece.get() ? piece.get()->get_component<LetterPieceDrag>() : nullptr; }
+LetterPieceDrag* drag_of(const engine::ObjectRef& piece) {
+  return piece.get() ? piece.get()->get_component<LetterPieceDrag>() : nullptr;
+}
 
 // ---- registration ----
 
@@ -106,12 +108,11 @@ TEST(LetterBoardOpening, CrabShuffleKeepsTheSetOfPositions) {
     const char* name;
     std::vector<engine::ObjectRef> LetterBoardRig::*crabs;
     void (*set_up)(LetterBoard&);  // null: the board's start sets it up
-    float first_x, spacing;                   // authored places: (first_x + spacing * i, 0)
+    float first_x, spacing;        // authored places: (first_x + spacing * i, 0)
   };
   const Stage stages[] = {
       {"letter", &LetterBoardRig::letter_crabs, nullptr, -400, 400},
-      {"choice", &LetterBoardRig::choice_crabs, [](LetterBoard& b) { b.next_stage_click_function(); }, -400,
-       400},
+      {"choice", &LetterBoardRig::choice_crabs, [](LetterBoard& b) { b.next_stage_click_function(); }, -400, 400},
       {"animal", &LetterBoardRig::animal_crabs, [](LetterBoard& b) { b.next_animal_caller(); }, -500, 250},
   };
   for (const Stage& stage : stages) {
@@ -242,8 +243,7 @@ TEST(LetterBoardChoice, OpeningWaitsAFifthOfASecondThenCandidatesBecomeDraggable
   EXPECT_NEAR(rig.now(), t0 + LetterBoard::kChoiceWalkInDelay, kTolerance);
   EXPECT_FALSE(LetterBoardRig::collider_on(rig.candidates[0]));
   ASSERT_TRUE(rig.wait_until_draggable(2));
-  EXPECT_NEAR(rig.now(), t0 + LetterBoard::kChoiceWalkInDelay + LetterBoard::kCrabWalkSeconds,
-              2 * kTolerance);
+  EXPECT_NEAR(rig.now(), t0 + LetterBoard::kChoiceWalkInDelay + LetterBoard::kCrabWalkSeconds, 2 * kTolerance);
 }
 
 // ---- "nextCaller" ----
@@ -281,7 +281,8 @@ TEST(LetterBoardLog, NextCallerIsWrittenWhenTheChoiceOrAnimalStageIsSetUp) {
     ASSERT_TRUE(rig.wait_until_draggable(2));
     rig.drop_on(rig.candidates[2], rig.choice_slot());
     // Nothing until the close hands over, then the line in that very frame.
-    ASSERT_TRUE(rig.run_until([&] { return !LetterBoardRig::active(rig.particle_2) && rig.h().pref("AlphabetProgress15") == 1; }));
+    ASSERT_TRUE(rig.run_until(
+        [&] { return !LetterBoardRig::active(rig.particle_2) && rig.h().pref("AlphabetProgress15") == 1; }));
     EXPECT_EQ(next_caller_lines(rig), c.at_choice_close);
     rig.run(8);
     EXPECT_EQ(next_caller_lines(rig), 0);

@@ -38,7 +38,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 constexpr float kFrame = 1.0f / 60;
-const char* const kTriggers[] = {"walkIn", "walkOut", "LatterGiven", "Incircle",
+const char* const kTriggers[] = {"walkIn", "walkOut",      "LatterGiven",   "Incircle",
                                  "updown", "upExpression", "downExpression"};
 
 // Knows every crab trigger and is left disabled, so triggers stay raised
@@ -97,7 +97,8 @@ class DragRig : public ::testing::Test {
     cam->set_tag("MainCamera");
     cam->add_component<engine::Camera>();
     controller = cam->add_component<LetterPuzzleScene>();
-    for (int i = 0; i < 28; ++i) controller->letter_names.push_back(game::testing::clip("voice/letter" + std::to_string(i)));
+    for (int i = 0; i < 28; ++i)
+      controller->letter_names.push_back(game::testing::clip("voice/letter" + std::to_string(i)));
     controller->letter_put_celebration_sound = {game::testing::clip("sfx/cheer")};
 
     engine::Object* canvas = rect_object("Canvas", nullptr, {0, 0}, {1920, 1080});
@@ -108,7 +109,8 @@ class DragRig : public ::testing::Test {
     slot->add_component<engine::Image>()->set_enabled(false);
     engine::Object* holder = rect_object("Crabs", board_object, {0, -245}, {1500, 300});
     for (int i = 0; i < 3; ++i) {
-      engine::Object* c = rect_object("Crab" + std::to_string(i), holder, {-400.0f + 400.0f * static_cast<float>(i), 0}, {200, 200});
+      engine::Object* c =
+          rect_object("Crab" + std::to_string(i), holder, {-400.0f + 400.0f * static_cast<float>(i), 0}, {200, 200});
       auto* anim = c->add_component<engine::AnimationStateMachine>();
       anim->set_graph(crab_graph());
       anim->set_enabled(false);
@@ -376,10 +378,14 @@ enum class Outcome { Accepted, Back, Decoy, Nothing };
 
 const char* outcome_name(Outcome o) {
   switch (o) {
-    case Outcome::Accepted: return "accepted";
-    case Outcome::Back: return "sent back";
-    case Outcome::Decoy: return "dropped as a decoy";
-    case Outcome::Nothing: return "ignored";
+    case Outcome::Accepted:
+      return "accepted";
+    case Outcome::Back:
+      return "sent back";
+    case Outcome::Decoy:
+      return "dropped as a decoy";
+    case Outcome::Nothing:
+      return "ignored";
   }
   return "?";
 }

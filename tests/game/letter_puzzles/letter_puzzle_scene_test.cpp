@@ -84,10 +84,13 @@ class PuzzleScene {
       area->set_local_euler({0, 0, 5});
       area->set_local_scale({2, 2, 1});
       c->parent_canvas = area;
-      c->next_stage_button = add_button(w, canvas, "NextStage", {-700, 400}, cam, "nextStageCaller", false)->object().ref();
-      c->letter_sound_play_button = add_button(w, canvas, "LetterName", {-500, 400}, cam, "LatterPuzzleSoundPlayAtEnd", false);
+      c->next_stage_button =
+          add_button(w, canvas, "NextStage", {-700, 400}, cam, "nextStageCaller", false)->object().ref();
+      c->letter_sound_play_button =
+          add_button(w, canvas, "LetterName", {-500, 400}, cam, "LatterPuzzleSoundPlayAtEnd", false);
       c->next_button_2 = add_button(w, canvas, "Next", {700, 400}, cam, "nextSceneFun", false)->object().ref();
-      c->animal_anim_play_button = add_button(w, canvas, "AnimalAgain", {500, 400}, cam, "AnimPlayAgainFun", false)->object().ref();
+      c->animal_anim_play_button =
+          add_button(w, canvas, "AnimalAgain", {500, 400}, cam, "AnimPlayAgainFun", false)->object().ref();
       add_button(w, canvas, "Back", {-850, -450}, cam, "SelectionScene", true);
       for (int i = 1; i <= 28; ++i) c->letter_names.push_back(game::testing::clip("voice/name" + std::to_string(i)));
     };
@@ -179,13 +182,13 @@ TEST(LetterPuzzleController, NextControlLeavesByTheCrossedOutPuzzlesAndTheLetter
   struct Case {
     bool third, fourth;
     int ordinal;
-    int scene;         // where the move lands
+    int scene;  // where the move lands
     int ordinal_after;
-    int clicks;        // only the way back to the selection clicks
+    int clicks;  // only the way back to the selection clicks
   };
   const Case cases[] = {
-      {true, true, 28, 2, 28, 1},  {true, true, 27, 3, 28, 0},  {true, true, 1, 3, 2, 0},
-      {true, false, 28, 4, 28, 0}, {false, true, 28, 4, 28, 0}, {false, false, 1, 4, 1, 0},
+      {true, true, 28, 2, 28, 1},   {true, true, 27, 3, 28, 0},  {true, true, 1, 3, 2, 0},
+      {true, false, 28, 4, 28, 0},  {false, true, 28, 4, 28, 0}, {false, false, 1, 4, 1, 0},
       {false, false, 29, 2, 29, 1},
   };
   for (const Case& c : cases) {

@@ -110,8 +110,8 @@ struct Reaction {
 // One state per reaction; any reaction can follow any other.
 inline engine::StateMachineDesc crab_graph() {
   engine::StateMachineDesc g;
-  const char* names[] = {"idle", "walkIn", "walkOut", "LatterGiven", "Incircle", "updown", "upExpression",
-                         "downExpression"};
+  const char* names[] = {"idle",     "walkIn", "walkOut",      "LatterGiven",
+                         "Incircle", "updown", "upExpression", "downExpression"};
   for (const char* name : names) {
     engine::AnimState s;
     s.name = name;
@@ -215,15 +215,15 @@ class PictureBoardRig {
     Object* p = pictures3[static_cast<std::size_t>(i)];
     p->set_parent(drag_layer, true);
     p->set_anchored_position(place3_at(i) + offset);
-    board->drag_caller_piece(p, places3[static_cast<std::size_t>(i)], PictureBoard::kPuzzle3Stage,
-                           crab(i), darks3[static_cast<std::size_t>(i)]);
+    board->drag_caller_piece(p, places3[static_cast<std::size_t>(i)], PictureBoard::kPuzzle3Stage, crab(i),
+                             darks3[static_cast<std::size_t>(i)]);
   }
   void accept4(int j, Vec2 offset = {}) {
     Object* p = pictures4[static_cast<std::size_t>(j)];
     p->set_parent(drag_layer4, true);
     p->set_anchored_position(place4_at(j) + offset);
     board->drag_caller_piece(p, places4[static_cast<std::size_t>(j)], PictureBoard::kPuzzle4Stage, {},
-                           darks4[static_cast<std::size_t>(j)]);
+                             darks4[static_cast<std::size_t>(j)]);
   }
 
   CrabExpressions* crab(int i) const { return crabs[static_cast<std::size_t>(i)]->get_component<CrabExpressions>(); }
@@ -422,7 +422,8 @@ class PictureBoardRig {
       drag->stage = PictureBoard::kPuzzle4Stage;
       drag->piece_distance = layout.reach;
       drag->mouse_down_child = drag_layer4;
-      drag->transparent_circle_image = add_image(rect(w, "Circle" + n, pieces, water_picture_at(j), kPictureSize), true, false);
+      drag->transparent_circle_image =
+          add_image(rect(w, "Circle" + n, pieces, water_picture_at(j), kPictureSize), true, false);
 
       board->piece_place_transform.push_back(place);
       board->piece_place_audio.push_back(game::testing::clip(name4_id(j)));
@@ -469,7 +470,7 @@ class PictureBoardRig {
     }
   }
 
-  static constexpr const char* kCrabTriggers[] = {"walkIn",  "walkOut",      "LatterGiven",   "Incircle",
+  static constexpr const char* kCrabTriggers[] = {"walkIn", "walkOut",      "LatterGiven",   "Incircle",
                                                   "updown", "upExpression", "downExpression"};
   std::map<std::string, int> starts_seen_;
   std::vector<engine::ObjectRef> crab_refs_;

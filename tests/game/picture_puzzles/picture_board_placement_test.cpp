@@ -61,9 +61,9 @@ TEST_F(PictureBoardTest, OnlyStages1And2AreAcceptedAndCounted) {
 
 struct FlightCase {
   const char* name;
-  Vec2 offset;        // release point from the place
-  Vec2 place_size;    // the place's size during the flight
-  bool move_place;    // the place moves away after the release
+  Vec2 offset;      // release point from the place
+  Vec2 place_size;  // the place's size during the flight
+  bool move_place;  // the place moves away after the release
 };
 
 TEST(PictureBoardFlight, APictureFliesStraightOntoWhereItsPlaceWasAtTheRelease) {
@@ -78,8 +78,10 @@ TEST(PictureBoardFlight, APictureFliesStraightOntoWhereItsPlaceWasAtTheRelease) 
     for (int stage : {1, 2}) {
       PictureBoardRig b(BoardLayout{.third_crossed = stage == 2});
       b.start();
-      if (stage == 1) b.play_opening3();
-      else b.play_opening4();
+      if (stage == 1)
+        b.play_opening3();
+      else
+        b.play_opening4();
       Object* picture = stage == 1 ? b.pictures3[1] : b.pictures4[1];
       Object* place = stage == 1 ? b.places3[1] : b.places4[1];
       const Vec2 landing = stage == 1 ? place3_at(1) : place4_at(1);
@@ -89,8 +91,10 @@ TEST(PictureBoardFlight, APictureFliesStraightOntoWhereItsPlaceWasAtTheRelease) 
 
       const std::size_t celebrations = b.sounds_on("celebration").size();
       const double released = b.now();
-      if (stage == 1) b.accept3(1, c.offset);
-      else b.accept4(1, c.offset);
+      if (stage == 1)
+        b.accept3(1, c.offset);
+      else
+        b.accept4(1, c.offset);
       const float distance = c.offset.length();
       if (distance == 0) {
         // Within the release handling, without a frame.
@@ -264,8 +268,8 @@ struct ProgressCase {
 };
 
 TEST(PictureBoardProgress, ACompletePuzzleStoresItsNumberUnderItsKeyAndNothingElse) {
-  for (const ProgressCase& c : {ProgressCase{7, 3, true}, ProgressCase{28, 4, true}, ProgressCase{1, 3, false},
-                                ProgressCase{5, 4, false}}) {
+  for (const ProgressCase& c :
+       {ProgressCase{7, 3, true}, ProgressCase{28, 4, true}, ProgressCase{1, 3, false}, ProgressCase{5, 4, false}}) {
     PictureBoardRig b(BoardLayout{.ordinal = c.ordinal, .third_crossed = c.puzzle == 4});
     b.start();
     const int placed = c.complete ? 3 : 2;
@@ -295,8 +299,8 @@ TEST(PictureBoardOverlap, FlightsInTheAirTogetherCloseThePuzzleOnce) {
   // Two places: the second acceptance completes the count while the first
   // picture is still flying (or, in puzzle 4, waiting for its celebration).
   const std::vector<OverlapCase> cases = {
-      {1, {1000, 0}, {0, 0}},     // the completing picture lands first
-      {1, {600, 0}, {1200, 0}},   // the earlier picture lands first and finds the count complete
+      {1, {1000, 0}, {0, 0}},    // the completing picture lands first
+      {1, {600, 0}, {1200, 0}},  // the earlier picture lands first and finds the count complete
       {2, {1000, 0}, {0, 0}},
       {2, {600, 0}, {1200, 0}},
   };

@@ -34,11 +34,11 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Vec2 kHome{-500, -300};    // where the holder puts the pictures
-constexpr Vec2 kPlace{400, 200};     // the first picture's place
+constexpr Vec2 kHome{-500, -300};  // where the holder puts the pictures
+constexpr Vec2 kPlace{400, 200};   // the first picture's place
 constexpr Vec2 kPictureSize{100, 100};
 constexpr Vec2 kPlaceSize{180, 160};
-constexpr float kReach = 50;         // piece_distance
+constexpr float kReach = 50;  // piece_distance
 
 engine::Object* rect(engine::World& w, const std::string& name, engine::Object* parent, Vec2 at, Vec2 size) {
   engine::Object* o = w.create_object(name, parent);
@@ -79,7 +79,8 @@ class PictureBoardRig {
   engine::Engine engine_;
 
  public:
-  explicit PictureBoardRig(PictureLayout layout = {}) : layout_(layout), engine_(test_support::headless_audio_options()), h(engine_) {
+  explicit PictureBoardRig(PictureLayout layout = {})
+      : layout_(layout), engine_(test_support::headless_audio_options()), h(engine_) {
     register_game_types();
     for (const char* id : {"sfx/click", "sfx/pick", "sfx/wrong", "sfx/crab_in", "sfx/crab_out", "sfx/own_start",
                            "voice/great", "voice/match", "voice/build", "sfx/select", "sfx/swipe"})
@@ -155,8 +156,8 @@ class PictureBoardRig {
     (void)controller;
   }
 
-  void add_picture(engine::World& w, const std::string& name, engine::Object* holder, Vec2 at,
-                   engine::Object* place, engine::Object* dark, engine::Object* layer, CrabExpressions* crab) {
+  void add_picture(engine::World& w, const std::string& name, engine::Object* holder, Vec2 at, engine::Object* place,
+                   engine::Object* dark, engine::Object* layer, CrabExpressions* crab) {
     engine::Object* p = rect(w, name, holder, at, kPictureSize);
     p->add_component<engine::Image>();
     p->add_component<engine::BoxCollider>();
@@ -334,7 +335,7 @@ TEST(PictureReturn, AMissedPictureWaitsThenJumpsBackAsItWas) {
       b.h.frames(1);
       ++frames;
     }
-    EXPECT_GE(frames, 9);   // 0.15 s is nine frames
+    EXPECT_GE(frames, 9);  // 0.15 s is nine frames
     EXPECT_LE(frames, 10);
     EXPECT_EQ(b.where(), kHome);
     EXPECT_EQ(b.picture()->size_delta(), kPictureSize);

@@ -92,9 +92,7 @@ class PictureScene {
     return n;
   }
   void show(const std::string& button) { rig.world().find_by_path("Canvas/" + button)->set_active(true); }
-  bool shown(const std::string& button) {
-    return rig.world().find_by_path("Canvas/" + button)->active_self();
-  }
+  bool shown(const std::string& button) { return rig.world().find_by_path("Canvas/" + button)->active_self(); }
 
   ScreensRig rig;
 };
@@ -203,10 +201,10 @@ TEST(PictureSceneButtons, NextLetterMovesOnOrBackToTheSelectionAfterTheLast) {
     int clicks;  // the selection handler clicks once more
   };
   const std::vector<Case> cases = {
-      {28, false, false, 28, kSelection, 2},   {28, true, true, 28, kSelection, 2},
-      {29, false, false, 29, kSelection, 2},   {27, false, false, 28, kLetterPuzzles, 1},
+      {28, false, false, 28, kSelection, 2},    {28, true, true, 28, kSelection, 2},
+      {29, false, false, 29, kSelection, 2},    {27, false, false, 28, kLetterPuzzles, 1},
       {27, true, true, 28, kPicturePuzzles, 1}, {1, true, false, 2, kLetterPuzzles, 1},
-      {1, false, true, 2, kLetterPuzzles, 1},  {12, true, true, 13, kPicturePuzzles, 1},
+      {1, false, true, 2, kLetterPuzzles, 1},   {12, true, true, 13, kPicturePuzzles, 1},
   };
   add_board("AnimalPrefabs2/AlphabetPiecepanal13", "Board13");
   add_board("AnimalPrefabs2/AlphabetPiecepanal28", "Board28");

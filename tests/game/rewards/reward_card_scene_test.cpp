@@ -43,9 +43,9 @@ TEST_F(RewardScene, TheCardShowsTheLetterItsFormsAndItsAnimalsWordAndSaysWhatWas
     const char* said;
   };
   const Case cases[] = {
-      {2, 0, "ب", "بَقَرَة", "voice/en/learned_2"},     // joins on both sides, a dot
-      {8, 1, "د", "دِيك", "voice/ar/learned_8"},        // joins only to the letter before it
-      {26, 2, "ه", "هِرَّة", "voice/en/learned_26"},      // four shapes far apart
+      {2, 0, "ب", "بَقَرَة", "voice/en/learned_2"},   // joins on both sides, a dot
+      {8, 1, "د", "دِيك", "voice/ar/learned_8"},    // joins only to the letter before it
+      {26, 2, "ه", "هِرَّة", "voice/en/learned_26"},  // four shapes far apart
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.letter);

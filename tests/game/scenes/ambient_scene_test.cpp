@@ -15,9 +15,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "game/characters/background_scroller.h"
-#include "game/characters/top_free_drag.h"
 #include "game/characters/bobbing.h"
 #include "game/characters/free_drag.h"
+#include "game/characters/top_free_drag.h"
 #include "tests/game/scenes/cooked_game.h"
 
 namespace game::testing {
@@ -152,10 +152,10 @@ TEST_F(AmbientScene, CreaturesBobOnTheSineOfGameTimeClearOfEveryButton) {
 
 struct ToyCase {
   const char* name;
-  const char* drag;        // the drag behaviour it carries
-  bool springs_back;       // goes back to where it was pressed when let go
-  bool free_vertically;    // ignores the top and bottom bounds while held
-  bool free_while_held;    // ignores every bound while held
+  const char* drag;      // the drag behaviour it carries
+  bool springs_back;     // goes back to where it was pressed when let go
+  bool free_vertically;  // ignores the top and bottom bounds while held
+  bool free_while_held;  // ignores every bound while held
 };
 
 constexpr ToyCase kToys[] = {

@@ -20,8 +20,8 @@ namespace {
 struct BackCase {
   const char* name;
   int scene;
-  std::vector<const char*> taps;   // what is opened before the key
-  int leads_to;                    // the scene afterwards
+  std::vector<const char*> taps;  // what is opened before the key
+  int leads_to;                   // the scene afterwards
   bool quits;
   std::vector<const char*> shown;  // still open afterwards
   std::vector<const char*> closed;
@@ -66,13 +66,29 @@ const BackCase kCases[] = {
     {"MenuClosesSettings", kMenu, {"Canvas/SettingsButton"}, kMenu, false, {}, {"Canvas/Settings"}},
     {"MenuClosesInfo", kMenu, {"Canvas/InfoButton"}, kMenu, false, {}, {"Canvas/Info"}},
     {"MenuClosesPrivacy", kMenu, {"Canvas/PrivacyButton"}, kMenu, false, {}, {"Canvas/Privacy"}},
-    {"MenuClosesTheGateOverSettings", kMenu, {"Canvas/SettingsButton", "Canvas/Settings/Erase"}, kMenu, false,
-     {"Canvas/Settings"}, {"Canvas/Gate"}},
-    {"MenuClosesTheGateOverInfo", kMenu, {"Canvas/InfoButton", "Canvas/Info/Follow"}, kMenu, false, {"Canvas/Info"},
+    {"MenuClosesTheGateOverSettings",
+     kMenu,
+     {"Canvas/SettingsButton", "Canvas/Settings/Erase"},
+     kMenu,
+     false,
+     {"Canvas/Settings"},
+     {"Canvas/Gate"}},
+    {"MenuClosesTheGateOverInfo",
+     kMenu,
+     {"Canvas/InfoButton", "Canvas/Info/Follow"},
+     kMenu,
+     false,
+     {"Canvas/Info"},
      {"Canvas/Gate"}},
     {"MenuDoesNothingWhileLoading", kMenu, {"Canvas/Play"}, kSelection, false, {}, {}},
     {"SelectionGoesToTheMenu", kSelection, {}, kMenu, false, {}, {}},
-    {"SelectionClosesTheStickerBook", kSelection, {"Canvas/Stickers"}, kSelection, false, {}, {"Canvas/StickerBook/Book"}},
+    {"SelectionClosesTheStickerBook",
+     kSelection,
+     {"Canvas/Stickers"},
+     kSelection,
+     false,
+     {},
+     {"Canvas/StickerBook/Book"}},
     {"SelectionDoesNothingWhileLoading", kSelection, {"Canvas/Back"}, kMenu, false, {}, {}},
     {"LetterPuzzlesGoToTheSelection", kLetterPuzzles, {}, kSelection, false, {}, {}},
     {"PicturePuzzlesGoToTheSelection", kPicturePuzzles, {}, kSelection, false, {}, {}},

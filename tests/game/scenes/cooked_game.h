@@ -36,7 +36,8 @@ class CookedGame : public ::testing::Test {
     game::register_game_types();
     engine::AppSettings settings;
     settings.app_id = "garden.lemondrop.test";
-    settings.links = {{game::kOpenUrlLink, "https://example.org/privacy"}, {game::kFollowUsLink, "https://example.org/"}};
+    settings.links = {{game::kOpenUrlLink, "https://example.org/privacy"},
+                      {game::kFollowUsLink, "https://example.org/"}};
     settings.feedback_address = "feedback@example.org";
     game::set_app_settings(settings);
     engine::EngineOptions options;

@@ -113,8 +113,9 @@ TEST_F(PuzzleScenes, LetterPuzzlesHandTheBoardEveryTableAndControlHiddenButTheBa
   ASSERT_NE(c->parent_canvas.get(), nullptr);
   EXPECT_EQ(c->parent_canvas.get()->path(), "Canvas/Board");
   ASSERT_NE(c->letter_sound_play_button.get(), nullptr);
-  for (engine::Object* hidden : {c->next_stage_button.get(), c->next_button_2.get(), &c->letter_sound_play_button.get()->object(),
-                                 c->particle_1.get(), c->particle_2.get(), c->particle_3.get()}) {
+  for (engine::Object* hidden :
+       {c->next_stage_button.get(), c->next_button_2.get(), &c->letter_sound_play_button.get()->object(),
+        c->particle_1.get(), c->particle_2.get(), c->particle_3.get()}) {
     ASSERT_NE(hidden, nullptr);
     EXPECT_FALSE(hidden->active_self()) << hidden->path();
     // Drawn over the board, so a shown control takes the press.
@@ -150,12 +151,13 @@ TEST_F(PuzzleScenes, PicturePuzzlesHandTheBoardTheirClipsAndControlsHidden) {
   ASSERT_NE(c->second_bg.get(), nullptr);
   // The deep-water background lies behind the board.
   EXPECT_LT(canvas_index(*c->second_bg.get()), canvas_index(*c->parent_canvas.get()));
-  for (engine::Object* hidden :
-       {c->next_stage_button.get(), c->next_stage_button_2.get(), c->second_bg.get(), c->particle_1.get(), c->particle_2.get()}) {
+  for (engine::Object* hidden : {c->next_stage_button.get(), c->next_stage_button_2.get(), c->second_bg.get(),
+                                 c->particle_1.get(), c->particle_2.get()}) {
     ASSERT_NE(hidden, nullptr);
     EXPECT_FALSE(hidden->active_self()) << hidden->path();
   }
-  for (engine::Object* over : {c->next_stage_button.get(), c->next_stage_button_2.get(), c->particle_1.get(), c->particle_2.get()})
+  for (engine::Object* over :
+       {c->next_stage_button.get(), c->next_stage_button_2.get(), c->particle_1.get(), c->particle_2.get()})
     EXPECT_GT(canvas_index(*over), canvas_index(*c->parent_canvas.get())) << over->path();
   EXPECT_TRUE(find("Canvas/Back")->active_self());
 }
@@ -243,8 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"LetterLastWithPicturesOut", kLetterPuzzles, "Canvas/Next", 28, false, true, kSelection, 28},
         Move{"PicturesBackToSelection", kPicturePuzzles, "Canvas/Back", 9, false, false, kSelection, 9},
         Move{"PicturesNextLetter", kPicturePuzzles, "Canvas/NextLetter", 9, false, false, kLetterPuzzles, 10},
-        Move{"PicturesNextLetterWithLettersOut", kPicturePuzzles, "Canvas/NextLetter", 27, true, false,
-             kPicturePuzzles, 28},
+        Move{"PicturesNextLetterWithLettersOut", kPicturePuzzles, "Canvas/NextLetter", 27, true, false, kPicturePuzzles,
+             28},
         Move{"PicturesAfterTheLast", kPicturePuzzles, "Canvas/NextLetter", 28, false, false, kSelection, 28}),
     [](const ::testing::TestParamInfo<Move>& test) { return std::string(test.param.name); });
 

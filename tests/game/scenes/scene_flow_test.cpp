@@ -54,7 +54,8 @@ TEST_F(SceneSoundManager, ChannelsAreLaidOutWithTheTwoLoopsLast) {
   for (engine::Object* c : children) EXPECT_NE(c->get_component<engine::AudioChannel>(), nullptr) << c->name();
   EXPECT_EQ(&sm->bubble_background_loopable.get()->object(), children[4]);
   EXPECT_EQ(&sm->sea_background_loopable.get()->object(), children[5]);
-  for (const auto* ref : {&sm->letter_name_source, &sm->celebration_audio_source, &sm->object_name, &sm->in_game_loop_audio_source}) {
+  for (const auto* ref :
+       {&sm->letter_name_source, &sm->celebration_audio_source, &sm->object_name, &sm->in_game_loop_audio_source}) {
     ASSERT_NE(ref->get(), nullptr);
     engine::Object* o = &ref->get()->object();
     EXPECT_TRUE(o == children[0] || o == children[1] || o == children[2] || o == children[3]) << o->name();

@@ -60,10 +60,10 @@ TEST_F(SceneMenu, EveryButtonIsBoundToAnOperationOfTheComponentItNames) {
       for (const engine::ClickBinding& binding : gated->then) bound.insert(binding.component + "." + binding.operation);
   }
   EXPECT_GE(buttons, 20);
-  for (const char* op : {"GamePlayLoad", "LanguageSwtich", "MusicOF", "MusicOn", "SoundOff", "SoundOn", "SettingButton",
-                         "InfoButton", "PrivacyPolicyPanalOpen", "MainManuButton", "OpenUrlLink", "FollowUs",
-                         "eraseGameProgress", "IsFirstPuzzleCross", "IsSecondPuzzleCross", "IsthirdPuzzleCross",
-                         "IsFourthPuzzleCross"})
+  for (const char* op :
+       {"GamePlayLoad", "LanguageSwtich", "MusicOF", "MusicOn", "SoundOff", "SoundOn", "SettingButton", "InfoButton",
+        "PrivacyPolicyPanalOpen", "MainManuButton", "OpenUrlLink", "FollowUs", "eraseGameProgress",
+        "IsFirstPuzzleCross", "IsSecondPuzzleCross", "IsthirdPuzzleCross", "IsFourthPuzzleCross"})
     EXPECT_TRUE(bound.count(std::string("MainManu.") + op)) << "no button for " << op;
   for (const char* op : {"btnStarClicked", "btnRate", "SendEmail", "btnNotNow"})
     EXPECT_TRUE(bound.count(std::string("RateScript.") + op)) << "no button for " << op;

@@ -73,8 +73,7 @@ TEST_F(SceneSelection, TwentyEightButtonsRunRightToLeftWithFourHiddenMarksEach) 
     }
   }
   // The strip opens on the first letters, and only they are on the screen.
-  for (int n = 1; n <= 28; ++n)
-    EXPECT_EQ(std::abs(x_of(all[n]->object())) < 960, n <= 8) << "letter " << n;
+  for (int n = 1; n <= 28; ++n) EXPECT_EQ(std::abs(x_of(all[n]->object())) < 960, n <= 8) << "letter " << n;
 }
 
 TEST_F(SceneSelection, MarksLightFromStoredProgress) {

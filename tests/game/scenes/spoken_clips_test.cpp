@@ -81,8 +81,10 @@ TEST_F(SpokenClips, ThePuzzleScenesAuthorEachPoolAndClipInBothLanguages) {
     const std::string ar = letters->animal_anim_sound_arabic[n - 1].id();
     SCOPED_TRACE("animal " + std::to_string(n) + ": " + en + " / " + ar);
     EXPECT_NE(letters->animal_anim_sound_arabic[n - 1].get(), nullptr);
-    if (en.rfind("voice/", 0) == 0) EXPECT_EQ(ar, "voice/ar/" + en.substr(std::string("voice/en/").size()));
-    else EXPECT_EQ(ar, en);
+    if (en.rfind("voice/", 0) == 0)
+      EXPECT_EQ(ar, "voice/ar/" + en.substr(std::string("voice/en/").size()));
+    else
+      EXPECT_EQ(ar, en);
   }
   for (const auto* clip : {&letters->instructions_clip_arabic, &letters->instructions_clip_2_arabic,
                            &letters->complete_puzzle_animal_sound_arabic}) {

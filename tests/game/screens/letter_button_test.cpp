@@ -100,12 +100,9 @@ TEST(LetterButtonPress, OpensPuzzles34OnlyWhenPuzzles1And2AreBothCrossedOut) {
     int scene;
   };
   const std::vector<Case> cases{
-      {"nothing crossed out", false, false, false, false, 3},
-      {"only puzzle 1", true, false, false, false, 3},
-      {"only puzzle 2", false, true, false, false, 3},
-      {"puzzles 3 and 4", false, false, true, true, 3},
-      {"puzzles 1 and 2", true, true, false, false, 4},
-      {"puzzles 1, 2 and 3", true, true, true, false, 4},
+      {"nothing crossed out", false, false, false, false, 3}, {"only puzzle 1", true, false, false, false, 3},
+      {"only puzzle 2", false, true, false, false, 3},        {"puzzles 3 and 4", false, false, true, true, 3},
+      {"puzzles 1 and 2", true, true, false, false, 4},       {"puzzles 1, 2 and 3", true, true, true, false, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -21,8 +21,8 @@
 #include "game/audio/sound_manager.h"
 #include "game/components.h"
 #include "game/screens/letter_button.h"
-#include "game/screens/loading_panel.h"
 #include "game/screens/letter_selection.h"
+#include "game/screens/loading_panel.h"
 #include "game/state/game_state.h"
 
 namespace game::testing {
@@ -133,7 +133,8 @@ class SelectionScreen {
       click->my_button = button;
       click->letter_number = ordinal;
       for (int m = 1; m <= layout_.marks_per_letter; ++m) {
-        engine::Object* mark = rect(w, "Mark" + std::to_string(m), b, {static_cast<float>(m) * 30.0f - 75, -60}, {20, 20});
+        engine::Object* mark =
+            rect(w, "Mark" + std::to_string(m), b, {static_cast<float>(m) * 30.0f - 75, -60}, {20, 20});
         bool authored_visible = false;
         for (int v : layout_.marks_shown_as_authored) authored_visible |= v == m;
         mark->set_active(authored_visible);

@@ -14,8 +14,8 @@
 #include "engine/core/asset.h"
 #include "engine/scene/scene_load.h"
 #include "game/screens/letter_button.h"
-#include "game/screens/main_menu.h"
 #include "game/screens/letter_selection.h"
+#include "game/screens/main_menu.h"
 #include "tests/game/screens/screens_rig.h"
 #include "tests/support/load_gate.h"
 

@@ -277,9 +277,10 @@ TEST(MainMenuSwitches, EachButtonActsOnlyFromTheStatesItSwitchesFrom) {
     std::optional<int> written;  // nothing: the operation only clicks
   };
   const Case cases[] = {
-      {music_off, 0, 1},  {music_off, 2, 1},  {music_off, 1, {}}, {music_off, 4, {}},  {music_on, 1, 2},   {music_on, 0, {}},
-      {music_on, 2, {}}, {music_on, 9, {}}, {sound_off, 0, 1}, {sound_off, 2, 1},  {sound_off, 1, {}}, {sound_off, 3, {}},
-      {sound_on, 1, 2},  {sound_on, 0, {}}, {sound_on, 2, {}}, {sound_on, -1, {}},
+      {music_off, 0, 1}, {music_off, 2, 1}, {music_off, 1, {}}, {music_off, 4, {}},
+      {music_on, 1, 2},  {music_on, 0, {}}, {music_on, 2, {}},  {music_on, 9, {}},
+      {sound_off, 0, 1}, {sound_off, 2, 1}, {sound_off, 1, {}}, {sound_off, 3, {}},
+      {sound_on, 1, 2},  {sound_on, 0, {}}, {sound_on, 2, {}},  {sound_on, -1, {}},
   };
   for (const Case& c : cases) {
     const bool music = c.op == music_off || c.op == music_on;
@@ -362,7 +363,8 @@ TEST(MainMenuCrosses, AtMostThreeAndCrossingBackInFreesAPlace) {
   auto state = [&] {
     const GameState& g = rig.game();
     std::string s = std::to_string(g.cross_count) + ":";
-    const bool flags[] = {g.is_first_puzzle_cross, g.is_second_puzzle_cross, g.is_third_puzzle_cross, g.is_fourth_puzzle_cross};
+    const bool flags[] = {g.is_first_puzzle_cross, g.is_second_puzzle_cross, g.is_third_puzzle_cross,
+                          g.is_fourth_puzzle_cross};
     const char* marks[] = {"Cross1", "Cross2", "Cross3", "Cross4"};
     for (int k = 0; k < 4; ++k) {
       // Each flag and its mark must agree.

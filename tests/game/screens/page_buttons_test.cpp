@@ -171,12 +171,9 @@ TEST_F(StripStops, ButtonsAfterEachMoveFollowTheStopReached) {
     bool right_on, left_on;
   };
   const std::vector<Case> cases{
-      {{0, -800, -1600}, 0, true, 1, true, true},
-      {{0, -800, -1600}, 1, true, 2, false, true},
-      {{0, -800, -1600}, 1, false, 0, true, false},
-      {{0, -800, -1600}, 2, false, 1, true, true},
-      {{0, -500}, 0, true, 1, false, true},
-      {{0, -500}, 1, false, 0, true, false},
+      {{0, -800, -1600}, 0, true, 1, true, true},   {{0, -800, -1600}, 1, true, 2, false, true},
+      {{0, -800, -1600}, 1, false, 0, true, false}, {{0, -800, -1600}, 2, false, 1, true, true},
+      {{0, -500}, 0, true, 1, false, true},         {{0, -500}, 1, false, 0, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.stops.size()) + " stops from " + std::to_string(c.start) +

@@ -62,8 +62,8 @@ struct Layout {
   bool horizontal = true, vertical = false;
   bool inertia = false;
   int starting_page = 0;
-  bool icons = false;      // both icon sprites set
-  int icon_count = -1;     // -1: one per page; otherwise that many children (0: no parent at all)
+  bool icons = false;   // both icon sprites set
+  int icon_count = -1;  // -1: one per page; otherwise that many children (0: no parent at all)
   int icon_without_image = -1;
 };
 
@@ -124,7 +124,8 @@ class PagedView : public ::testing::Test {
       if (icons > 0) {
         engine::Object* row = rect(w, "Icons", canvas, {0, 400}, {300, 50});
         for (int i = 0; i < icons; ++i) {
-          engine::Object* icon = rect(w, ("Icon" + std::to_string(i)).c_str(), row, {static_cast<float>(i) * 50.0f, 0}, {10, 10});
+          engine::Object* icon =
+              rect(w, ("Icon" + std::to_string(i)).c_str(), row, {static_cast<float>(i) * 50.0f, 0}, {10, 10});
           if (i != s.icon_without_image) icon->add_component<engine::Image>();
         }
         paged_strip->page_selection_icons = row;
@@ -418,8 +419,8 @@ TEST_F(PagedView, PageButtonsStepAndAreSetByThePage) {
   const std::vector<Step> steps{
       {"Canvas/Next", 0, false, true},  // not interactable: the press does nothing
       {"Canvas/Prev", 0, true, false},  // at page 0 already: the glide restarts, the buttons are set
-      {"Canvas/Next", 1, true, true},   {"Canvas/Next", 2, false, true},
-      {"Canvas/Prev", 1, true, true},   {"Canvas/Prev", 0, true, false},
+      {"Canvas/Next", 1, true, true},  {"Canvas/Next", 2, false, true},
+      {"Canvas/Prev", 1, true, true},  {"Canvas/Prev", 0, true, false},
   };
   bool first = true;
   for (const Step& st : steps) {
@@ -529,8 +530,7 @@ TEST_F(PagedView, IconWarningsAndWhenIconsAreNotUsed) {
       {"one icon more than pages", true, 4, -1, false, {kWarnCount}},
       {"no icon parent", true, 0, -1, false, {kWarnCount}},
       {"sprites not set: icons quietly unused", false, 2, -1, false, {}},
-      {"an icon without an image", true, -1, 1,
-       true, {"Page selection icon at position 1 is missing Image component"}},
+      {"an icon without an image", true, -1, 1, true, {"Page selection icon at position 1 is missing Image component"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -65,7 +65,8 @@ class ScreensRig {
   using Builder = std::function<void(engine::World&)>;
   static constexpr std::array<const char*, 5> kNames = {"Startup", "Menu", "Selection", "Puzzles12", "Puzzles34"};
 
-  explicit ScreensRig(const std::string& startup_name = "Startup") : engine_(test_support::headless_audio_options(&backend_)), h_(engine_) {
+  explicit ScreensRig(const std::string& startup_name = "Startup")
+      : engine_(test_support::headless_audio_options(&backend_)), h_(engine_) {
     register_game_types();
     set_app_settings(test_settings());
     for (const char* id : {"sfx/own_start", "sfx/click", "sfx/crab_in", "sfx/crab_out", "sfx/pick", "sfx/wrong",

@@ -11,9 +11,8 @@ namespace {
 class GameStateAcrossScenes : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine.scenes().add_code_scene("Startup", [](engine::World& w) {
-      w.create_object("GameManager")->add_component<GameState>();
-    });
+    engine.scenes().add_code_scene(
+        "Startup", [](engine::World& w) { w.create_object("GameManager")->add_component<GameState>(); });
     // A later scene carrying its own copy, with other values filled in.
     engine.scenes().add_code_scene("Menu", [](engine::World& w) {
       auto* copy = w.create_object("GameManagerCopy")->add_component<GameState>();

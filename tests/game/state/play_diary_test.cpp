@@ -69,13 +69,13 @@ TEST_F(Diary, ValuesTheGameNeverWritesArePassedOver) {
     int value;
   };
   const Saved saved[] = {
-      {"PlayedDay1", 20000}, {"PlayedDayLetters1", 1 << 4},
-      {"PlayedDay2", -5},                            // negative: no day
-      {"PlayedDay3", 19990},                         // before the day above it
-      {"PlayedDay4", 20001}, {"PlayedDayLetters4", -1},  // bits of no letter
-      {"PlayedDay5", 0},     {"PlayedDayLetters5", 7},
-      {"PlayedDay9", 20002}, {"PlayedDayLetters9", 1 << 30},  // past the 28 letters
-      {"PlayedDay31", 20009},                        // past the days kept
+      {"PlayedDay1", 20000},  {"PlayedDayLetters1", 1 << 4},
+      {"PlayedDay2", -5},                                 // negative: no day
+      {"PlayedDay3", 19990},                              // before the day above it
+      {"PlayedDay4", 20001},  {"PlayedDayLetters4", -1},  // bits of no letter
+      {"PlayedDay5", 0},      {"PlayedDayLetters5", 7},
+      {"PlayedDay9", 20002},  {"PlayedDayLetters9", 1 << 30},  // past the 28 letters
+      {"PlayedDay31", 20009},                                  // past the days kept
   };
   for (const Saved& s : saved) prefs.set_int(s.key, s.value);
   const std::vector<PlayedDay> d = played_days(prefs);

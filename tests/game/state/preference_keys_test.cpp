@@ -33,10 +33,18 @@ TEST(PreferenceKeys, ProgressKeyIsFamilyThenOrdinalInDecimal) {
     std::string key;
   };
   const std::vector<Case> cases = {
-      {1, 1, "AlphabetProgress11"},  {2, 1, "AlphabetProgress21"},  {1, 7, "AlphabetProgress17"},
-      {2, 7, "AlphabetProgress27"},  {3, 7, "AlphabetProgress37"},  {4, 7, "AlphabetProgress47"},
-      {1, 28, "AlphabetProgress128"}, {4, 28, "AlphabetProgress428"}, {1, 10, "AlphabetProgress110"},
-      {3, 0, "AlphabetProgress30"},  {0, 7, ""},                     {5, 7, ""},
+      {1, 1, "AlphabetProgress11"},
+      {2, 1, "AlphabetProgress21"},
+      {1, 7, "AlphabetProgress17"},
+      {2, 7, "AlphabetProgress27"},
+      {3, 7, "AlphabetProgress37"},
+      {4, 7, "AlphabetProgress47"},
+      {1, 28, "AlphabetProgress128"},
+      {4, 28, "AlphabetProgress428"},
+      {1, 10, "AlphabetProgress110"},
+      {3, 0, "AlphabetProgress30"},
+      {0, 7, ""},
+      {5, 7, ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(progress_key(c.puzzle, c.ordinal), c.key) << "puzzle " << c.puzzle << ", ordinal " << c.ordinal;
@@ -88,8 +96,8 @@ TEST_F(SavedProgress, MarksFollowTheStoredValues) {
 TEST_F(SavedProgress, CompletingPuzzleTwoOfLetterSevenLightsOnlyThatMark) {
   prefs().set_int("AlphabetProgress27", 2);
   for (int ordinal = 1; ordinal <= 28; ++ordinal) {
-    const std::array<bool, 4> expected = ordinal == 7 ? std::array<bool, 4>{false, true, false, false}
-                                                      : std::array<bool, 4>{false, false, false, false};
+    const std::array<bool, 4> expected =
+        ordinal == 7 ? std::array<bool, 4>{false, true, false, false} : std::array<bool, 4>{false, false, false, false};
     EXPECT_EQ(progress_marks(ordinal), expected) << "letter " << ordinal;
   }
 }
@@ -103,9 +111,8 @@ TEST_F(SavedProgress, EraseWritesZeroUnderTheHundredTwentyKeysAndNothingElse) {
   state->selected_letter = 12;
 
   const std::map<std::string, int> others = {
-      {"Language", 1},          {"bgSoundOff", 1},          {"SoundOff", 2},
-      {"rated", 1},             {"AlphabetProgress130", 1}, {"AlphabetProgress5", 5},
-      {"AlphabetProgress1-1", 1}, {"unrelated", 42},
+      {"Language", 1},          {"bgSoundOff", 1},          {"SoundOff", 2},   {"rated", 1}, {"AlphabetProgress130", 1},
+      {"AlphabetProgress5", 5}, {"AlphabetProgress1-1", 1}, {"unrelated", 42},
   };
   for (const auto& [key, value] : others) prefs().set_int(key, value);
   prefs().set_int("AlphabetProgress17", 1);

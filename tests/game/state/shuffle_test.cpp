@@ -125,8 +125,8 @@ TEST(Shuffle, FiftyTwoElementsTakeExactlyOneByteStep) {
     bool exchanged;
   };
   const std::vector<Case> cases = {
-      {{0}, 1, true},           {{1}, 1, false},      {{253}, 1, false}, {{254, 4}, 2, true},
-      {{255, 3}, 2, false},     {{255, 254, 255, 2}, 4, true},
+      {{0}, 1, true},      {{1}, 1, false},      {{253}, 1, false},
+      {{254, 4}, 2, true}, {{255, 3}, 2, false}, {{255, 254, 255, 2}, 4, true},
   };
   constexpr std::uint64_t seed = 9;
   std::vector<int> second_pass_only = iota_list(52);

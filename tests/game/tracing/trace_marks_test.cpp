@@ -20,10 +20,10 @@ class TraceMarksMap : public CookedGame {
 
 TEST_F(TraceMarksMap, AStarIsBrightForEveryFormTracedAndFaintForSome) {
   const std::pair<const char*, int> saved[] = {
-      {"AlphabetTraceIsolated2", 1}, {"AlphabetTraceInitial2", 1}, {"AlphabetTraceMedial2", 1},
-      {"AlphabetTraceFinal2", 1},     // ba: all four
-      {"AlphabetTraceIsolated8", 1}, {"AlphabetTraceFinal8", 1},  // dal has only two
-      {"AlphabetTraceIsolated3", 1},  // ta: one of four
+      {"AlphabetTraceIsolated2", 1}, {"AlphabetTraceInitial2", 1},
+      {"AlphabetTraceMedial2", 1},   {"AlphabetTraceFinal2", 1},   // ba: all four
+      {"AlphabetTraceIsolated8", 1}, {"AlphabetTraceFinal8", 1},   // dal has only two
+      {"AlphabetTraceIsolated3", 1},                               // ta: one of four
       {"AlphabetTraceIsolated5", 2}, {"AlphabetTraceFinal5", -1},  // values never written: nothing
   };
   for (const auto& [key, value] : saved) eng().prefs().set_int(key, value);

@@ -214,7 +214,7 @@ TEST_F(TracePanelTest, ALiftedFingerGoesOnFromTheLastGoodPoint) {
 }
 
 TEST_F(TracePanelTest, EachStrokeSparklesWhereItEndsAndTheDoneLetterIsCelebratedAndNamed) {
-  h().seconds(10);  // the crabs bring the pieces in, saying the stage's letter
+  h().seconds(10);              // the crabs bring the pieces in, saying the stage's letter
   LetterTrace* t = open_on(3);  // ta: a body and two dots
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(t->stroke_count(), 3);
@@ -308,9 +308,9 @@ TEST_F(TracePanelTest, ALetterWithNothingToTraceOpensNothingAndHidesItsButton) {
 
 // A template as a damaged cook might leave it, under a form's own id.
 void replace_template(int ordinal, const std::string& form, nlohmann::json strokes) {
-  nlohmann::json doc = {{"objects",
-                         {{{"name", "Trace"},
-                           {"components", {{{"type", "LetterTrace"}, {"fields", {{"glyphStrokes", strokes}}}}}}}}}};
+  nlohmann::json doc = {
+      {"objects",
+       {{{"name", "Trace"}, {"components", {{{"type", "LetterTrace"}, {"fields", {{"glyphStrokes", strokes}}}}}}}}}};
   auto t = std::make_unique<engine::Template>("damaged.json", std::move(doc));
   t->set_id(trace_template_path(ordinal, form));
   engine::AssetStore::instance().add(std::move(t));

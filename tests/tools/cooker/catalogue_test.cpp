@@ -73,7 +73,7 @@ std::vector<std::string> promised_sprites(int n) {
     std::smatch m;
     if (!in_sprites || !std::regex_search(line, m, row)) continue;
     std::string pattern = m[1];
-    if (pattern.rfind("art/", 0) == 0) continue;  // the hand-made art has ids of its own files
+    if (pattern.rfind("art/", 0) == 0) continue;      // the hand-made art has ids of its own files
     if (pattern.rfind("tracing/", 0) == 0) continue;  // cooked by the tracing stage, not by the visuals
     pattern = std::regex_replace(pattern, std::regex("<n>"), std::to_string(n));
     const int count = pattern.find("p4_") != std::string::npos ? 4 : 3;

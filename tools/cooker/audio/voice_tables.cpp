@@ -207,16 +207,17 @@ VoiceTables load_voice_tables(const std::filesystem::path& voice_dir, const Lett
     if (!valid_name(id))
       throw CookError{t.phrases.file.string(), row.line,
                       "the id \"" + id + "\" must be lowercase letters, digits and _"};
-    if (id.rfind("letter_", 0) == 0 || id.rfind("sounds_", 0) == 0 || id.rfind("animal_", 0) == 0 || id.rfind("p3_", 0) == 0 ||
-        id.rfind("p4_", 0) == 0)
+    if (id.rfind("letter_", 0) == 0 || id.rfind("sounds_", 0) == 0 || id.rfind("animal_", 0) == 0 ||
+        id.rfind("p3_", 0) == 0 || id.rfind("p4_", 0) == 0)
       throw CookError{t.phrases.file.string(), row.line, "the id " + id + " belongs to the letters and words tables"};
     if (!by_id.emplace(id, &row).second)
       throw CookError{t.phrases.file.string(), row.line, "the id " + id + " is listed twice"};
     for (const auto& v : out.voices) {
       check_text(t.phrases, row, v.lang, "");
       if (cell(t.phrases, row, v.lang).find(kLetterNamePlaceholder) != std::string::npos && letter_of(id) == 0)
-        throw CookError{t.phrases.file.string(), row.line,
-                        std::string(kLetterNamePlaceholder) + " is a letter's name: only complete_<n> and learned_<n> say one"};
+        throw CookError{
+            t.phrases.file.string(), row.line,
+            std::string(kLetterNamePlaceholder) + " is a letter's name: only complete_<n> and learned_<n> say one"};
     }
   }
 

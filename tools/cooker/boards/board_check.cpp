@@ -69,7 +69,8 @@ void BoardCheck::check(const Obj& document, const std::string& id, const std::st
   if (problems.empty()) return;
   std::string message = "board " + id + " does not load cleanly or does not suit a small hand:";
   for (std::size_t i = 0; i < problems.size() && i < kMaxProblems; ++i) message += "\n  " + problems[i];
-  if (problems.size() > kMaxProblems) message += "\n  ... and " + std::to_string(problems.size() - kMaxProblems) + " more";
+  if (problems.size() > kMaxProblems)
+    message += "\n  ... and " + std::to_string(problems.size() - kMaxProblems) + " more";
   throw CookError{file, 0, message};
 }
 

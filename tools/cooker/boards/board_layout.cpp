@@ -110,8 +110,12 @@ class Reader {
   WaterLayer water(const Json& parent, const std::string& pk, const std::string& name) const {
     const std::string key = join(pk, name);
     const Json& w = at(parent, pk, name);
-    return {text(w, key, "sprite"), size(w, key, "size"), number(w, key, "y"), number(w, key, "sway"),
-            number(w, key, "sway_seconds", true), number(w, key, "tile_width", true)};
+    return {text(w, key, "sprite"),
+            size(w, key, "size"),
+            number(w, key, "y"),
+            number(w, key, "sway"),
+            number(w, key, "sway_seconds", true),
+            number(w, key, "tile_width", true)};
   }
 
  private:

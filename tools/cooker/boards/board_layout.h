@@ -25,11 +25,11 @@ struct Glow {
 };
 
 struct CrabRow {
-  Point start;        // the holder's place before it walks in
+  Point start;  // the holder's place before it walks in
   Point holder_size;
   std::vector<Point> positions;  // each crab's place inside the holder
-  double carry_max = 0;   // largest side of a carried piece
-  double carry_sink = 0;  // how far a carried piece sits down into the claws
+  double carry_max = 0;          // largest side of a carried piece
+  double carry_sink = 0;         // how far a carried piece sits down into the claws
   Glow glow;
 };
 

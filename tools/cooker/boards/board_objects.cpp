@@ -26,12 +26,18 @@ double tidy_uv(double v) { return std::round(v * 1e6) / 1e6; }
 }  // namespace
 
 Obj centred_rect(Point pos, Point size) {
-  return {{"anchor_min", {0.5, 0.5}}, {"anchor_max", {0.5, 0.5}}, {"pivot", {0.5, 0.5}},
-          {"anchored_position", pair(pos)}, {"size", pair(size)}};
+  return {{"anchor_min", {0.5, 0.5}},
+          {"anchor_max", {0.5, 0.5}},
+          {"pivot", {0.5, 0.5}},
+          {"anchored_position", pair(pos)},
+          {"size", pair(size)}};
 }
 
 Obj stretched_rect() {
-  return {{"anchor_min", {0, 0}}, {"anchor_max", {1, 1}}, {"pivot", {0.5, 0.5}}, {"anchored_position", {0, 0}},
+  return {{"anchor_min", {0, 0}},
+          {"anchor_max", {1, 1}},
+          {"pivot", {0.5, 0.5}},
+          {"anchored_position", {0, 0}},
           {"size", {0, 0}}};
 }
 

@@ -9,12 +9,12 @@
 #include <sstream>
 #include <system_error>
 
+#include "tools/cooker/audio/vowelled_words.h"
 #include "tools/cooker/boards/board_check.h"
-#include "tools/cooker/game_types.h"
 #include "tools/cooker/boards/board_layout.h"
 #include "tools/cooker/boards/letter_board.h"
 #include "tools/cooker/boards/picture_board.h"
-#include "tools/cooker/audio/vowelled_words.h"
+#include "tools/cooker/game_types.h"
 #include "tools/cooker/stages.h"
 #include "tools/cooker/visual/art_layout.h"
 #include "tools/cooker/visual/cook_files.h"

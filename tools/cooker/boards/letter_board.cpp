@@ -45,18 +45,19 @@ class LetterBoardBuilder {
   Obj build() {
     check_art();
     Obj children = Obj::array();
-    children.push_back(object("Frame", centred_rect(l_.frame.centre, l_.frame.size),
-                              Obj::array({image(l_.frame.sprite)})));
+    children.push_back(
+        object("Frame", centred_rect(l_.frame.centre, l_.frame.size), Obj::array({image(l_.frame.sprite)})));
     children.push_back(full_piece());
     children.push_back(coloured_letter("ColoredPiece", l_.letter_centre, l_.letter_size, "outline"));
     children.push_back(small_letter());
     children.push_back(coloured_letter("AlphabetWithColor", l_.choice_centre, l_.choice_size, "outline_small"));
     children.push_back(animal_piece());
     if (has_animated_animal()) children.push_back(animal_anim());
-    children.push_back(object("Lattername", centred_rect(l_.label_centre, l_.label_size),
-                              Obj::array({text(in_.animal_word.empty() ? in_.row.animal.arabic : in_.animal_word, l_.label_font, l_.label_font_size,
-                                               in_.letter.colour.empty() ? "#1f4e79" : in_.letter.colour)}),
-                              {}, false));
+    children.push_back(
+        object("Lattername", centred_rect(l_.label_centre, l_.label_size),
+               Obj::array({text(in_.animal_word.empty() ? in_.row.animal.arabic : in_.animal_word, l_.label_font,
+                                l_.label_font_size, in_.letter.colour.empty() ? "#1f4e79" : in_.letter.colour)}),
+               {}, false));
     children.push_back(letter_crabs());
     children.push_back(choice_crabs());
     children.push_back(animal_crabs());
@@ -64,9 +65,9 @@ class LetterBoardBuilder {
     children.push_back(object("DragLayer", stretched_rect()));
     children.push_back(object("AnimalDragLayer", centred_rect(l_.animal_centre, {l_.animal_size, l_.animal_size})));
 
-    Obj board = object(root_, centred_rect({0, 0}, l_.board_size),
-                       Obj::array({{{"type", "AlphabetPiecesScritps"}, {"fields", board_fields()}}}),
-                       std::move(children));
+    Obj board =
+        object(root_, centred_rect({0, 0}, l_.board_size),
+               Obj::array({{{"type", "AlphabetPiecesScritps"}, {"fields", board_fields()}}}), std::move(children));
     return {{"objects", Obj::array({std::move(board)})}};
   }
 
@@ -97,12 +98,10 @@ class LetterBoardBuilder {
   double animal_sy() const { return l_.animal_size / in_.animal.canvas_height; }
 
   Crop letter_crop(std::size_t k) const {
-    return crop_of(in_.letter.pieces[k].box, in_.letter.canvas_width, in_.letter.canvas_height,
-                   l_.letter_crop_margin);
+    return crop_of(in_.letter.pieces[k].box, in_.letter.canvas_width, in_.letter.canvas_height, l_.letter_crop_margin);
   }
   Crop animal_crop(std::size_t k) const {
-    return crop_of(in_.animal.pieces[k].box, in_.animal.canvas_width, in_.animal.canvas_height,
-                   l_.animal_crop_margin);
+    return crop_of(in_.animal.pieces[k].box, in_.animal.canvas_width, in_.animal.canvas_height, l_.animal_crop_margin);
   }
   // Where slot k of the letter lies on the board, and its size.
   Point slot_centre(std::size_t k) const {
@@ -133,10 +132,10 @@ class LetterBoardBuilder {
   // The whole letter in colour where a stage built it, under the same
   // outline the built letter had, so the swap does not jump.
   Obj coloured_letter(const std::string& name, Point centre, double size, const std::string& outline) const {
-    return object(name, centred_rect(centre, {size, size}), Obj::array({image(sprite_of("letters", n_, "colored"))}),
-                  Obj::array({object("Outline", stretched_rect(),
-                                     Obj::array({image(sprite_of("letters", n_, outline))}))}),
-                  false);
+    return object(
+        name, centred_rect(centre, {size, size}), Obj::array({image(sprite_of("letters", n_, "colored"))}),
+        Obj::array({object("Outline", stretched_rect(), Obj::array({image(sprite_of("letters", n_, outline))}))}),
+        false);
   }
 
   // Stage 2: the right letter's slot (its image off until it lands) under the small outline.
@@ -163,11 +162,11 @@ class LetterBoardBuilder {
       Obj placed = object("Piece", stretched_rect(),
                           Obj::array({image(sprite_of("animals", n_, "piece_" + std::to_string(k + 1)), hidden_piece)}),
                           {}, false);
-      slots.push_back(object(std::to_string(k + 1),
-                             centred_rect(scaled(c.centre, animal_sx(), animal_sy()),
-                                          scaled(c.size, animal_sx(), animal_sy())),
-                             Obj::array({image(sprite_of("animals", n_, "slot_" + std::to_string(k + 1)), cropped(c))}),
-                             Obj::array({std::move(placed)}), k == 0));
+      slots.push_back(
+          object(std::to_string(k + 1),
+                 centred_rect(scaled(c.centre, animal_sx(), animal_sy()), scaled(c.size, animal_sx(), animal_sy())),
+                 Obj::array({image(sprite_of("animals", n_, "slot_" + std::to_string(k + 1)), cropped(c))}),
+                 Obj::array({std::move(placed)}), k == 0));
     }
     return object("AnimalPiece", centred_rect(l_.animal_centre, {l_.animal_size, l_.animal_size}),
                   Obj::array({image(sprite_of("animals", n_, "outline"))}), std::move(slots), false);
@@ -181,16 +180,20 @@ class LetterBoardBuilder {
   // object itself stays where the board put it.
   Obj animal_anim() const {
     const double side = l_.animal_size;
-    Obj body_rect = {{"anchor_min", {0.5, 0}}, {"anchor_max", {0.5, 0}}, {"pivot", {0.5, 0}},
-                     {"anchored_position", {0, 0}}, {"size", {side, side}}};
+    Obj body_rect = {{"anchor_min", {0.5, 0}},
+                     {"anchor_max", {0.5, 0}},
+                     {"pivot", {0.5, 0}},
+                     {"anchored_position", {0, 0}},
+                     {"size", {side, side}}};
     Obj body = object("Body", std::move(body_rect), Obj::array({image(sprite_of("animals", n_, "whole"))}));
-    Obj machine = {{"type", "AnimationStateMachine"},
-                   {"enabled", false},
-                   {"fields",
-                    {{"graph",
-                      {{"initial", in_.row.animal_motion},
-                       {"states", Obj::array({{{"name", in_.row.animal_motion},
-                                               {"clip", motion_clip(in_.row.animal_motion)}}})}}}}}};
+    Obj machine = {
+        {"type", "AnimationStateMachine"},
+        {"enabled", false},
+        {"fields",
+         {{"graph",
+           {{"initial", in_.row.animal_motion},
+            {"states",
+             Obj::array({{{"name", in_.row.animal_motion}, {"clip", motion_clip(in_.row.animal_motion)}}})}}}}}};
     return object("AnimalAnim", centred_rect(l_.animal_centre, {side, side}), Obj::array({std::move(machine)}),
                   Obj::array({std::move(body)}), false);
   }
@@ -206,9 +209,10 @@ class LetterBoardBuilder {
   // A draggable piece in a crab's claws, with its drag handler.
   Obj carried(const std::string& name, const std::string& sprite, const ImageLook& look, Point size,
               Obj drag_fields) const {
-    return object(name, in_.crabs.carried_rect(size, size.y / 2 - l_.crabs.carry_sink),
-                  Obj::array({image(sprite, look), box_collider(false, size),
-                              {{"type", "Drag"}, {"fields", std::move(drag_fields)}}}));
+    return object(
+        name, in_.crabs.carried_rect(size, size.y / 2 - l_.crabs.carry_sink),
+        Obj::array(
+            {image(sprite, look), box_collider(false, size), {{"type", "Drag"}, {"fields", std::move(drag_fields)}}}));
   }
 
   Obj drag_fields(int stage, const std::string& holder, std::size_t i, Obj target, Obj next, const std::string& layer,
@@ -262,8 +266,8 @@ class LetterBoardBuilder {
       const int shown = right ? n_ : (n_ + i) % in_.letter_count + 1;
       Obj letter = carried("Letter", sprite_of("letters", shown, "choice"), {}, size,
                            drag_fields(kLetterChoice, "CrabHoldFull", static_cast<std::size_t>(i),
-                                       right ? Obj(path("SmallLatter/ChoiceSlot")) : Obj(nullptr), nullptr,
-                                       "DragLayer", l_.choice_distance, shown - 1, 0));
+                                       right ? Obj(path("SmallLatter/ChoiceSlot")) : Obj(nullptr), nullptr, "DragLayer",
+                                       l_.choice_distance, shown - 1, 0));
       crabs.push_back(in_.crabs.crab(crab_name(static_cast<std::size_t>(i)),
                                      l_.crabs.positions[static_cast<std::size_t>(i)],
                                      glow(size, size.y / 2 - l_.crabs.carry_sink), std::move(letter)));

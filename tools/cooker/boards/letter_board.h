@@ -23,7 +23,7 @@ struct LetterBoardInput {
   const ArtLayout& animal;  // layout/animals/<n>.json
   const LetterBoardLayout& layout;
   const CrabRig& crabs;
-  int letter_count = 28;  // the candidates' stand-in decoys are other letters of the table
+  int letter_count = 28;    // the candidates' stand-in decoys are other letters of the table
   std::string animal_word;  // the animal's name as shown, vowelled; empty: as the table writes it
 };
 

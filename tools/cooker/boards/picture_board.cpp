@@ -20,9 +20,9 @@ class PictureBoardBuilder {
 
   Obj build() {
     Obj children = Obj::array({puzzle3(), puzzle4()});
-    Obj board = object(root_, centred_rect({0, 0}, l_.board_size),
-                       Obj::array({{{"type", "AlphabetDragPiecesScritps"}, {"fields", board_fields()}}}),
-                       std::move(children));
+    Obj board =
+        object(root_, centred_rect({0, 0}, l_.board_size),
+               Obj::array({{{"type", "AlphabetDragPiecesScritps"}, {"fields", board_fields()}}}), std::move(children));
     return {{"objects", Obj::array({std::move(board)})}};
   }
 
@@ -50,7 +50,7 @@ class PictureBoardBuilder {
   }
 
   Obj picture_drag(int stage, const std::string& target, const std::string& layer, double reach,
-                  const std::string& marker, Obj crab) const {
+                   const std::string& marker, Obj crab) const {
     return {{"type", "DragPuzzle"},
             {"fields",
              {{"stage", stage},
@@ -77,9 +77,9 @@ class PictureBoardBuilder {
       Obj carried = object("Picture", in_.crabs.carried_rect(size, height),
                            Obj::array({image(picture("p3", k)), box_collider(false, size),
                                        picture_drag(kCrabStage, "Puzzle3/Places/" + numbered("Place", k),
-                                                   "Puzzle3/DragLayer", l_.distance3, crab + "/Glow", path(crab))}));
-      Obj glow = object("Glow", in_.crabs.carried_rect({glow_side, glow_side}, height),
-                        Obj::array({glow_image(row.glow)}));
+                                                    "Puzzle3/DragLayer", l_.distance3, crab + "/Glow", path(crab))}));
+      Obj glow =
+          object("Glow", in_.crabs.carried_rect({glow_side, glow_side}, height), Obj::array({glow_image(row.glow)}));
       crabs.push_back(in_.crabs.crab(numbered("Crab", k), row.positions[k], std::move(glow), std::move(carried)));
     }
 
@@ -128,7 +128,8 @@ class PictureBoardBuilder {
     // aside; the place is the group's first child, so it is the one that
     // dips while its name is said.
     Obj children = Obj::array();
-    children.push_back(water_layer("WaterBottom", l_.water_back, Obj::array({decorations("Bubbles", l_.bottom, false)})));
+    children.push_back(
+        water_layer("WaterBottom", l_.water_back, Obj::array({decorations("Bubbles", l_.bottom, false)})));
 
     // The pictures float in the front layer: their places are given on the
     // board, so inside the layer they sit that much higher than it lies.
@@ -139,18 +140,18 @@ class PictureBoardBuilder {
     for (std::size_t k = 0; k < kPuzzle4Pictures; ++k) {
       const Point at = l_.pictures4[floating_spot(k, n_, kPuzzle4Pictures)] - layer;
       const std::string marker = "Puzzle4/WaterFront/Pictures/" + numbered("Glow", k);
-      floating.push_back(object(numbered("Glow", k), centred_rect(at, {glow_side, glow_side}),
-                                Obj::array({glow_image(l_.glow4)})));
-      floating.push_back(object(numbered("Picture", k), centred_rect(at, size),
-                                Obj::array({image(picture("p4", k)), box_collider(true, size),
-                                            picture_drag(kWaterStage,
-                                                        "Puzzle4/" + numbered("Group", k) + "/" + numbered("Place", k),
-                                                        "Puzzle4/DragLayer", l_.distance4, marker, nullptr)})));
+      floating.push_back(
+          object(numbered("Glow", k), centred_rect(at, {glow_side, glow_side}), Obj::array({glow_image(l_.glow4)})));
+      floating.push_back(
+          object(numbered("Picture", k), centred_rect(at, size),
+                 Obj::array({image(picture("p4", k)), box_collider(true, size),
+                             picture_drag(kWaterStage, "Puzzle4/" + numbered("Group", k) + "/" + numbered("Place", k),
+                                          "Puzzle4/DragLayer", l_.distance4, marker, nullptr)})));
     }
-    children.push_back(water_layer(
-        "WaterFront", l_.water_front,
-        Obj::array({decorations("Cover", l_.cover, true),
-                    object("Pictures", stretched_rect(), Obj::array(), std::move(floating), false)})));
+    children.push_back(
+        water_layer("WaterFront", l_.water_front,
+                    Obj::array({decorations("Cover", l_.cover, true),
+                                object("Pictures", stretched_rect(), Obj::array(), std::move(floating), false)})));
     // In front of the water: a placed picture shows in its own colours, not
     // through the translucent front layer.
     for (std::size_t k = 0; k < kPuzzle4Pictures; ++k)

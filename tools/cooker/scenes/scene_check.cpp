@@ -104,7 +104,8 @@ void check_scene(const nlohmann::json& document, const std::string& file, const 
   if (problems.empty()) return;
   std::string message = "the scene does not load cleanly or does not suit a small hand:";
   for (std::size_t i = 0; i < problems.size() && i < kMaxProblems; ++i) message += "\n  " + problems[i];
-  if (problems.size() > kMaxProblems) message += "\n  ... and " + std::to_string(problems.size() - kMaxProblems) + " more";
+  if (problems.size() > kMaxProblems)
+    message += "\n  ... and " + std::to_string(problems.size() - kMaxProblems) + " more";
   throw CookError{file, 0, message};
 }
 

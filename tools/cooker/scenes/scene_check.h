@@ -22,8 +22,8 @@ namespace cooker {
 std::vector<engine::AssetEntry> cooked_assets(const std::filesystem::path& out_dir);
 
 struct SceneCheck {
-  std::filesystem::path out_dir;             // the cooked tree (templates are read from it)
-  std::vector<engine::AssetEntry> assets;    // known ids
+  std::filesystem::path out_dir;           // the cooked tree (templates are read from it)
+  std::vector<engine::AssetEntry> assets;  // known ids
 };
 
 // Throws CookError naming `file` with the problems found (all of them, one a line).

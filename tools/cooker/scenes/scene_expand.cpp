@@ -70,9 +70,8 @@ class Expander {
     }
     // Repeats first, so each copy of an included part gets its own variables.
     if (item.contains(kRepeatPages) || item.contains(kRepeatLetters)) {
-      repeat(item, vars, letters, [&](const Json& copy, const Vars& v, const Letters& l) {
-        scene_object(copy, v, l, depth, out);
-      });
+      repeat(item, vars, letters,
+             [&](const Json& copy, const Vars& v, const Letters& l) { scene_object(copy, v, l, depth, out); });
       return;
     }
     if (item.contains(kInclude)) return included(item, vars, letters, depth, out);
@@ -110,7 +109,8 @@ class Expander {
 
   void included(const Json& item, const Vars& vars, const Letters& letters, int depth, Json& out) {
     if (!item[kInclude].is_string()) fail("\"include\" names a part");
-    if (depth >= kMaxIncludeDepth) fail("parts include each other without end (at \"" + item[kInclude].get<std::string>() + "\")");
+    if (depth >= kMaxIncludeDepth)
+      fail("parts include each other without end (at \"" + item[kInclude].get<std::string>() + "\")");
     const std::string name = item[kInclude].get<std::string>();
     const std::filesystem::path path = sources_.parts_dir / (name + ".json");
     if (!std::filesystem::is_regular_file(path)) fail("no part \"" + name + "\" (" + path.string() + ")");
@@ -267,8 +267,9 @@ class Expander {
       // A string that is one numeric placeholder becomes the number itself.
       if (open == 0 && close == s.size() - 1 && it->second.is_number()) return number_value(it->second.get<double>());
       out += s.substr(at, open - at);
-      out += it->second.is_number() ? number_text(it->second.get<double>())
-                                    : it->second.is_string() ? it->second.get<std::string>() : it->second.dump();
+      out += it->second.is_number()   ? number_text(it->second.get<double>())
+             : it->second.is_string() ? it->second.get<std::string>()
+                                      : it->second.dump();
       at = close + 1;
     }
     return out;

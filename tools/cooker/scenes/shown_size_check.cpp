@@ -49,7 +49,9 @@ Extent png_size(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   unsigned char h[24] = {};
   if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {};
-  auto be = [&](int at) { return static_cast<float>((h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]); };
+  auto be = [&](int at) {
+    return static_cast<float>((h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]);
+  };
   return {be(16), be(20)};
 }
 

@@ -27,10 +27,14 @@ bool is_letter(const std::string& cp) {
 
 const char* form_name(LetterForm form) {
   switch (form) {
-    case LetterForm::isolated: return "isolated";
-    case LetterForm::initial: return "initial";
-    case LetterForm::medial: return "medial";
-    case LetterForm::final: return "final";
+    case LetterForm::isolated:
+      return "isolated";
+    case LetterForm::initial:
+      return "initial";
+    case LetterForm::medial:
+      return "medial";
+    case LetterForm::final:
+      return "final";
   }
   return "isolated";
 }
@@ -53,10 +57,14 @@ std::vector<LetterForm> forms_of(const std::string& letter) {
 
 std::string shaped_text(const std::string& letter, LetterForm form) {
   switch (form) {
-    case LetterForm::isolated: return letter;
-    case LetterForm::initial: return letter + kFormJoiner;
-    case LetterForm::medial: return kFormJoiner + letter + kFormJoiner;
-    case LetterForm::final: return kFormJoiner + letter;
+    case LetterForm::isolated:
+      return letter;
+    case LetterForm::initial:
+      return letter + kFormJoiner;
+    case LetterForm::medial:
+      return kFormJoiner + letter + kFormJoiner;
+    case LetterForm::final:
+      return kFormJoiner + letter;
   }
   return letter;
 }
@@ -84,7 +92,8 @@ std::optional<FormInWord> find_form_in_word(const std::string& word, const std::
                                           : (joined_after ? LetterForm::initial : LetterForm::isolated);
     if (here != form) continue;
     if (letter == "ا" && before_letter && cps[i - 1] == "ل") continue;
-    if (letter == "ل" && after_letter && (cps[i + 1] == "ا" || cps[i + 1] == "أ" || cps[i + 1] == "إ" || cps[i + 1] == "آ"))
+    if (letter == "ل" && after_letter &&
+        (cps[i + 1] == "ا" || cps[i + 1] == "أ" || cps[i + 1] == "إ" || cps[i + 1] == "آ"))
       continue;
     FormInWord found;
     found.word = word;

@@ -11,7 +11,7 @@ namespace cooker {
 enum class LetterForm { isolated, initial, medial, final };
 
 inline constexpr LetterForm kAllForms[] = {LetterForm::isolated, LetterForm::initial, LetterForm::medial,
-                                          LetterForm::final};
+                                           LetterForm::final};
 
 const char* form_name(LetterForm form);  // "isolated", "initial", "medial", "final"
 std::optional<LetterForm> form_from_name(const std::string& name);

@@ -84,7 +84,8 @@ StrokeFit measure_stroke_fit(const Mask& fill, const std::vector<Stroke>& stroke
   if (!gap.empty()) fit.uncovered = gap;
   fit.covered = total ? static_cast<double>(covered) / static_cast<double>(total) : 0;
   for (int r = 0; r < regions.count(); ++r)
-    if (regions.area[r] > 0) fit.least_region = std::min(fit.least_region, static_cast<double>(region_covered[r]) / regions.area[r]);
+    if (regions.area[r] > 0)
+      fit.least_region = std::min(fit.least_region, static_cast<double>(region_covered[r]) / regions.area[r]);
   return fit;
 }
 
@@ -96,10 +97,10 @@ std::string stroke_fit_problem(const StrokeFit& fit) {
     return text;
   }
   if (fit.covered < kCoveredShare) {
-    std::snprintf(text, sizeof text,
-                  "the strokes pass over only %.1f %% of the letter (at least %.0f %%); none reaches ink in %d,%d-%d,%d",
-                  100 * fit.covered, 100 * kCoveredShare, fit.uncovered.x0, fit.uncovered.y0, fit.uncovered.x1,
-                  fit.uncovered.y1);
+    std::snprintf(
+        text, sizeof text,
+        "the strokes pass over only %.1f %% of the letter (at least %.0f %%); none reaches ink in %d,%d-%d,%d",
+        100 * fit.covered, 100 * kCoveredShare, fit.uncovered.x0, fit.uncovered.y0, fit.uncovered.x1, fit.uncovered.y1);
     return text;
   }
   if (fit.least_region < kRegionShare) {

@@ -11,12 +11,12 @@
 namespace cooker {
 
 struct StrokeFit {
-  double pen_width = 0;       // the glyph's mean stroke width, pixels
-  double worst_outside = 0;   // furthest any stroke point lies from the ink, pixels
-  int worst_stroke = 0;       // 1-based, the stroke with that point
-  double covered = 0;         // share of the ink within reach of a stroke
-  double least_region = 1;    // the same for the worst-covered separate part (a dot)
-  Box uncovered;              // round the ink no stroke reaches, to find it on the contact sheet
+  double pen_width = 0;      // the glyph's mean stroke width, pixels
+  double worst_outside = 0;  // furthest any stroke point lies from the ink, pixels
+  int worst_stroke = 0;      // 1-based, the stroke with that point
+  double covered = 0;        // share of the ink within reach of a stroke
+  double least_region = 1;   // the same for the worst-covered separate part (a dot)
+  Box uncovered;             // round the ink no stroke reaches, to find it on the contact sheet
 };
 
 // Inside: within half the pen width of the ink. Covered: within reach

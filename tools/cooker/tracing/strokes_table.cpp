@@ -73,8 +73,8 @@ bool read_strokes_table(const std::filesystem::path& file, const LettersTable& l
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (row == 1 || line.empty() || line[0] == '#') continue;  // header, blank lines, comments
     const auto cells = split(line, '\t');
-    if (cells.size() != 5) return fail(row, "expected 5 cells (ordinal, form, stroke, kind, points), found " +
-                                                std::to_string(cells.size()));
+    if (cells.size() != 5)
+      return fail(row, "expected 5 cells (ordinal, form, stroke, kind, points), found " + std::to_string(cells.size()));
     int ordinal = 0, number = 0;
     if (!whole_number(cells[0], ordinal) || !by_ordinal.count(ordinal))
       return fail(row, "\"" + cells[0] + "\" is not the ordinal of a letter in the letters table");
@@ -83,7 +83,8 @@ bool read_strokes_table(const std::filesystem::path& file, const LettersTable& l
     const std::string& letter = by_ordinal[ordinal]->letter;
     if (!joins_left(letter) && (*form == LetterForm::initial || *form == LetterForm::medial))
       return fail(row, letter + " does not join the next letter: it has no " + cells[1] + " form");
-    if (!whole_number(cells[2], number) || number < 1) return fail(row, "stroke number \"" + cells[2] + "\" is not 1 or more");
+    if (!whole_number(cells[2], number) || number < 1)
+      return fail(row, "stroke number \"" + cells[2] + "\" is not 1 or more");
     Stroke stroke;
     stroke.kind = cells[3];
     stroke.line = row;
@@ -93,7 +94,8 @@ bool read_strokes_table(const std::filesystem::path& file, const LettersTable& l
       const auto xy = split(pair, ',');
       StrokePoint p;
       if (xy.size() != 2 || !coordinate(xy[0], p.x) || !coordinate(xy[1], p.y))
-        return fail(row, "\"" + pair + "\" is not a point x,y on the " + std::to_string(kTraceCanvas) + "-pixel canvas");
+        return fail(row,
+                    "\"" + pair + "\" is not a point x,y on the " + std::to_string(kTraceCanvas) + "-pixel canvas");
       stroke.points.push_back(p);
     }
     if (stroke.points.size() < 2) return fail(row, "a stroke needs at least two points");
@@ -110,8 +112,9 @@ bool read_strokes_table(const std::filesystem::path& file, const LettersTable& l
   for (const LetterRow& letter : letters.rows)
     for (LetterForm form : forms_of(letter.letter)) {
       const FormStrokes* f = out.find(letter.ordinal, form);
-      if (!f) return fail(0, "letter " + std::to_string(letter.ordinal) + " (" + letter.letter + ") has no " +
-                                  form_name(form) + " strokes");
+      if (!f)
+        return fail(0, "letter " + std::to_string(letter.ordinal) + " (" + letter.letter + ") has no " +
+                           form_name(form) + " strokes");
       if (f->strokes.front().kind != "body")
         return fail(f->line, "the strokes of " + letter.letter + " " + form_name(form) +
                                  " start without the body: the body comes first, then the dots, then a mark");

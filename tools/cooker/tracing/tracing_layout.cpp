@@ -14,9 +14,9 @@ using boards::Obj;
 using cooker::Point;
 
 constexpr const char* kRoot = "Trace";
-constexpr double kLetterY = -30;     // a little below the middle: the panel's buttons are at the top
-constexpr double kTolerance = 100;   // canvas units a finger may stray from the path
-constexpr double kMaxStep = 150;     // canvas units along the stroke one move may go
+constexpr double kLetterY = -30;    // a little below the middle: the panel's buttons are at the top
+constexpr double kTolerance = 100;  // canvas units a finger may stray from the path
+constexpr double kMaxStep = 150;    // canvas units along the stroke one move may go
 constexpr double kEndReach = 30;
 
 double tidy(double v) { return std::round(v * 100) / 100; }
@@ -54,23 +54,25 @@ Obj make_trace_template(const TraceLayoutInput& in) {
   };
   widen(in.before, before_x);
   widen(in.after, after_x);
-  const double unit = std::min({kTraceLetterSide / kTraceCanvas, kTraceWordWidth / (right - left),
-                                kTraceWordHeight / (bottom - top)});
+  const double unit =
+      std::min({kTraceLetterSide / kTraceCanvas, kTraceWordWidth / (right - left), kTraceWordHeight / (bottom - top)});
   const double side = kTraceCanvas * unit;
   // The whole word (or the letter alone) centred on the panel, a little low.
   const Point centre{-((left + right) / 2 - kTraceCanvas / 2.0) * unit,
                      kLetterY + ((top + bottom) / 2 - kTraceCanvas / 2.0) * unit};
 
   Obj word_children = Obj::array();
-  if (in.before.width > 0) word_children.push_back(word_image(sprites + "/before", in.before, before_x, g.text_y, unit));
+  if (in.before.width > 0)
+    word_children.push_back(word_image(sprites + "/before", in.before, before_x, g.text_y, unit));
   if (in.after.width > 0) word_children.push_back(word_image(sprites + "/after", in.after, after_x, g.text_y, unit));
   Obj word = boards::object("Word", boards::centred_rect(centre, {side, side}), Obj::array(), word_children);
 
   Obj letter = boards::object(
       "Letter", boards::centred_rect(centre, {side, side}), Obj::array(),
-      Obj::array({boards::object("Fill", boards::stretched_rect(), Obj::array({boards::image(sprites + "/fill")})),
-                  boards::object("Paint", boards::stretched_rect()),
-                  boards::object("Outline", boards::stretched_rect(), Obj::array({boards::image(sprites + "/outline")}))}));
+      Obj::array(
+          {boards::object("Fill", boards::stretched_rect(), Obj::array({boards::image(sprites + "/fill")})),
+           boards::object("Paint", boards::stretched_rect()),
+           boards::object("Outline", boards::stretched_rect(), Obj::array({boards::image(sprites + "/outline")}))}));
 
   Obj glyph_strokes = Obj::array();
   for (const Stroke& s : in.strokes->strokes) {
@@ -100,8 +102,13 @@ Obj make_trace_template(const TraceLayoutInput& in) {
   Obj collider = {{"type", "BoxCollider"}, {"fields", {{"fit_rect", true}}}};
   Obj sparkle_spin = {{"type", "AuthoredTween"},
                       {"fields",
-                       {{"property", "scale"}, {"use_from", true}, {"from", {0.3, 0.3, 1}}, {"to", {1.6, 1.6, 1}},
-                        {"duration", 0.5}, {"ease", "out_back"}, {"loops", 1}}}};
+                       {{"property", "scale"},
+                        {"use_from", true},
+                        {"from", {0.3, 0.3, 1}},
+                        {"to", {1.6, 1.6, 1}},
+                        {"duration", 0.5},
+                        {"ease", "out_back"},
+                        {"loops", 1}}}};
   Obj children = Obj::array(
       {word, letter,
        boards::object("Sparkle", boards::centred_rect({0, 0}, {140, 140}),

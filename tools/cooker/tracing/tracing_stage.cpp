@@ -10,8 +10,8 @@
 #include <cstdio>
 
 #include "tools/cooker/boards/board_check.h"
-#include "tools/cooker/game_types.h"
 #include "tools/cooker/boards/board_objects.h"
+#include "tools/cooker/game_types.h"
 #include "tools/cooker/stages.h"
 #include "tools/cooker/tracing/stroke_check.h"
 #include "tools/cooker/tracing/strokes_table.h"
@@ -28,8 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using boards::Obj;
 
-constexpr Rgba kFillColour{255, 250, 236, 255};   // the letter's inside, where the paint goes
-constexpr Rgba kWordColour{120, 138, 160, 255};   // the rest of the word: there, but quiet
+constexpr Rgba kFillColour{255, 250, 236, 255};  // the letter's inside, where the paint goes
+constexpr Rgba kWordColour{120, 138, 160, 255};  // the rest of the word: there, but quiet
 
 std::string base_id(int ordinal, LetterForm form) {
   return "tracing/" + std::to_string(ordinal) + "/" + form_name(form);

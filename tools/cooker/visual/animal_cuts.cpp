@@ -12,9 +12,9 @@ namespace cooker {
 
 namespace {
 
-constexpr int kVisibleCoverage = 32;            // coverage a child sees as part of a piece
-constexpr double kCrumbShare = 0.03;    // of the animal: a bit this small is a stray, not a piece
-constexpr double kUnitsWide = 36;       // the vector pictures' own width, for checking polygons
+constexpr int kVisibleCoverage = 32;  // coverage a child sees as part of a piece
+constexpr double kCrumbShare = 0.03;  // of the animal: a bit this small is a stray, not a piece
+constexpr double kUnitsWide = 36;     // the vector pictures' own width, for checking polygons
 
 std::vector<std::string> split_cut_row(const std::string& line) {
   std::vector<std::string> out;

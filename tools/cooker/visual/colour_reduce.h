@@ -12,8 +12,8 @@ namespace cooker {
 // How far a reduced image may stray, measured on premultiplied colour and
 // alpha (0–255 a channel), so a faint edge pixel counts as little as it shows.
 struct ColourLimits {
-  double rms = 1.6;      // over every channel of every pixel
-  int worst = 24;        // any channel of any pixel
+  double rms = 1.6;  // over every channel of every pixel
+  int worst = 24;    // any channel of any pixel
 };
 
 // The image drawn with at most 256 colours, or nothing when it cannot stay

@@ -34,8 +34,8 @@ LetterArt make_letter_art(const std::filesystem::path& font, const std::string& 
   }
   // Halving the big art keeps the candidate and its target outline exactly
   // alike; every candidate is painted in the same colour.
-  art.choice = resample(paint_letter(art.glyph.fill, candidate_colours()), LetterArtSizes::kChoice,
-                        LetterArtSizes::kChoice);
+  art.choice =
+      resample(paint_letter(art.glyph.fill, candidate_colours()), LetterArtSizes::kChoice, LetterArtSizes::kChoice);
   art.outline_small = resample(art.outline, LetterArtSizes::kChoice, LetterArtSizes::kChoice);
   art.button = paint_button(art.colored, LetterArtSizes::kButtonWidth, LetterArtSizes::kButtonHeight);
   return art;

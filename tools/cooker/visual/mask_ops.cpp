@@ -56,7 +56,8 @@ void distance_1d(const float* f, int n, float* d, std::vector<int>& v, std::vect
     float s;
     while (true) {
       const int p = v[k];
-      s = ((f[q] + static_cast<float>(q) * static_cast<float>(q)) - (f[p] + static_cast<float>(p) * static_cast<float>(p))) /
+      s = ((f[q] + static_cast<float>(q) * static_cast<float>(q)) -
+           (f[p] + static_cast<float>(p) * static_cast<float>(p))) /
           (2.0f * static_cast<float>(q - p));
       if (s <= z[k] && k > 0) {
         --k;

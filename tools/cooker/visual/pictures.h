@@ -2,8 +2,8 @@
 // The animal of a letter and its pieces, before they are written out.
 #include <array>
 
-#include "tools/cooker/visual/image.h"
 #include "tools/cooker/visual/animal_cuts.h"
+#include "tools/cooker/visual/image.h"
 #include "tools/cooker/visual/piece_cut.h"
 #include "tools/cooker/visual/vector_emoji.h"
 

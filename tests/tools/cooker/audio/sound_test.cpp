@@ -14,8 +14,8 @@
 namespace cooker {
 namespace {
 
-using testing::content_dir;
 using test_support::TempFolder;
+using testing::content_dir;
 
 PcmSound sine(double hz, double seconds, int rate = 1000) {
   PcmSound s;
@@ -93,7 +93,8 @@ TEST(SoundRecipes, GameSoundsAreLevelledLoopableAndTheSameEveryBuild) {
   // Rendered again from nothing, every byte is the same.
   auto again = cook_all(second.path(), true);
   for (const auto& [id, a] : assets)
-    EXPECT_EQ(test_support::read_text(first.path() / a.file), test_support::read_text(second.path() / again[id].file)) << id;
+    EXPECT_EQ(test_support::read_text(first.path() / a.file), test_support::read_text(second.path() / again[id].file))
+        << id;
 }
 
 TEST(SoundRecipes, BrokenRecipesNameTheFileAndLine) {

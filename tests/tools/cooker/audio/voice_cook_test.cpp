@@ -13,9 +13,9 @@
 namespace cooker {
 namespace {
 
+using test_support::TempFolder;
 using testing::content_dir;
 using testing::real_letters;
-using test_support::TempFolder;
 
 const VoiceTables& real_tables() {
   static const VoiceTables tables = load_voice_tables(content_dir() / "voice", real_letters());

@@ -11,9 +11,9 @@
 namespace cooker {
 namespace {
 
+using test_support::TempFolder;
 using testing::content_dir;
 using testing::real_letters;
-using test_support::TempFolder;
 
 std::set<std::string> ids_of(const VoiceTables& tables) {
   std::set<std::string> ids;
@@ -83,8 +83,7 @@ TEST(VoiceTables, EveryLetterWordAndPhraseIsSpokenInBothLanguages) {
     }
   }
   for (const auto& line : tables.lines)
-    EXPECT_EQ(line.speaker,
-              line.name.rfind("letter_", 0) == 0 || line.name.rfind("sounds_", 0) == 0 ? "ar" : line.lang)
+    EXPECT_EQ(line.speaker, line.name.rfind("letter_", 0) == 0 || line.name.rfind("sounds_", 0) == 0 ? "ar" : line.lang)
         << line.id();
   // A letter's three short sounds, in both games.
   EXPECT_EQ(text_of("voice/en/sounds_2"), "بَ بُ بِ");

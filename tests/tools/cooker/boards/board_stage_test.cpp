@@ -95,8 +95,8 @@ TEST_P(BoardAssets, EveryIdABoardNamesIsOneTheCookerMade) {
         "letters/" + s + "/colored", "letters/" + s + "/outline_small", "animals/" + s + "/outline",
         "animals/" + s + "/slot_2", "animals/" + s + "/piece_3", "machines/crab", "art/crab/body"}},
       {"AnimalPrefabs2/AlphabetPiecepanal" + s,
-       {"pictures/" + s + "/p3_1", "pictures/" + s + "/p3_3_dark", "pictures/" + s + "/p4_4",
-        "voice/ar/p3_" + s + "_1", "voice/ar/p4_" + s + "_4", "art/backgrounds/water_layer_front"}},
+       {"pictures/" + s + "/p3_1", "pictures/" + s + "/p3_3_dark", "pictures/" + s + "/p4_4", "voice/ar/p3_" + s + "_1",
+        "voice/ar/p4_" + s + "_4", "art/backgrounds/water_layer_front"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -141,7 +141,9 @@ TEST(BoardCheck, ABoardThatWouldNotLoadCleanlyStopsTheCookNamingItsObject) {
        },
        {"AlphabetPiecesScritps.FirstLatterBoxesCollider"}},
       {"a component type the game does not have",
-       [&](Obj& d) { (*object_at(d, root + "/CrabHold/Crab3"))["components"].push_back({{"type", "CrabBrain"}}); },
+       [&](Obj& d) {
+         (*object_at(d, root + "/CrabHold/Crab3"))["components"].push_back({{"type", "CrabBrain"}});
+       },
        {root + "/CrabHold/Crab3", "CrabBrain"}},
   };
   // The game's types as the cooker knows them: by their description.
@@ -169,8 +171,8 @@ TEST(BoardLayoutFile, AMistakeNamesTheFileAndTheKey) {
   test_support::TempFolder dir;
   const auto source = [](const char* name) {
     std::ifstream in(testing::content_dir() / "boards" / name, std::ios::binary);
-    return Obj::parse(std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, nullptr,
-                      true, true);
+    return Obj::parse(std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, nullptr, true,
+                      true);
   };
   struct Case {
     const char* file;
@@ -186,7 +188,11 @@ TEST(BoardLayoutFile, AMistakeNamesTheFileAndTheKey) {
       {"pictures.json", [](Obj& d) { d["voice"] = "fr"; }, "voice"},
       {"pictures.json", [](Obj& d) { d["puzzle4"]["places"].erase(3); }, "puzzle4.places"},
       {"pictures.json", [](Obj& d) { d["puzzle4"]["cover"] = Obj::array(); }, "puzzle4.cover"},
-      {"pictures.json", [](Obj& d) { d["puzzle3"]["crabs"]["start"] = {1, 2, 3}; }, "puzzle3.crabs.start"},
+      {"pictures.json",
+       [](Obj& d) {
+         d["puzzle3"]["crabs"]["start"] = {1, 2, 3};
+       },
+       "puzzle3.crabs.start"},
   };
   // As they are, both read.
   EXPECT_NO_THROW(read_letter_board_layout(testing::content_dir() / "boards" / "letters.json"));
@@ -253,8 +259,8 @@ TEST(BoardReach, APieceDroppedOnAnotherPiecesSlotIsNotTakenForItsOwn) {
       slot.emplace_back(p[0].get<double>(), p[1].get<double>());
     }
     for (int k = 0; k < 3; ++k) {
-      const double reach =
-          fields_of(*object_at(doc, root + "/CrabHold/Crab" + std::to_string(k + 1) + "/Piece"), "Drag")["PicecDistance"];
+      const double reach = fields_of(*object_at(doc, root + "/CrabHold/Crab" + std::to_string(k + 1) + "/Piece"),
+                                     "Drag")["PicecDistance"];
       SCOPED_TRACE("letter " + std::to_string(row.ordinal) + " piece " + std::to_string(k + 1));
       EXPECT_GE(reach, layout.piece_distance_min);
       EXPECT_LE(reach, layout.piece_distance_max);

@@ -84,8 +84,7 @@ TEST_P(BoardLoad, BothBoardsAreCataloguedTemplatesThatLoadWithoutErrors) {
     if (id == letter_id(n))
       EXPECT_EQ(game::LetterBoard::instance.get(), board->get_component<game::LetterBoard>());
     else
-      EXPECT_EQ(game::PictureBoard::instance.get(),
-                board->get_component<game::PictureBoard>());
+      EXPECT_EQ(game::PictureBoard::instance.get(), board->get_component<game::PictureBoard>());
   }
 }
 
@@ -253,9 +252,10 @@ TEST_P(BoardLetter, AnimalSlotsAreShownOneAfterTheOtherAsPiecesLand) {
 TEST_P(BoardLetter, WhatTheStagesShowLaterStartsHidden) {
   ASSERT_NE(board->full_piece.get(), nullptr);
   EXPECT_TRUE(board->full_piece.get()->active_self());
-  for (const engine::ObjectRef* r : {&board->colored_piece, &board->alphabet_small_letter, &board->alphabet_with_color,
-                                     &board->animal_piece, &board->letter_name_label, &board->crab_hold_rect,
-                                     &board->crab_hold_rect_full_letter, &board->crab_animal_hold, &board->animal_anim}) {
+  for (const engine::ObjectRef* r :
+       {&board->colored_piece, &board->alphabet_small_letter, &board->alphabet_with_color, &board->animal_piece,
+        &board->letter_name_label, &board->crab_hold_rect, &board->crab_hold_rect_full_letter, &board->crab_animal_hold,
+        &board->animal_anim}) {
     ASSERT_NE(r->get(), nullptr);
     EXPECT_FALSE(r->get()->active_self()) << r->get()->path();
   }
@@ -298,12 +298,14 @@ TEST_P(BoardLetter, LetterSlotsShowEachPieceWhereTheSidecarPutsIt) {
     Object* slot = drag->slot.get();
     const std::string k1 = std::to_string(k + 1);
     EXPECT_EQ(slot->get_component<engine::Image>()->sprite.id(), "letters/" + std::to_string(n) + "/slot_" + k1);
-    const Vec2 want = o.centre() + Vec2{static_cast<float>(p.centre_dx) * scale.x,
-                                        static_cast<float>(p.centre_dy) * scale.y};
-    const Vec2 box_centre{static_cast<float>(p.box.x0 + p.box.x1) / 2.0f, static_cast<float>(p.box.y0 + p.box.y1) / 2.0f};
+    const Vec2 want =
+        o.centre() + Vec2{static_cast<float>(p.centre_dx) * scale.x, static_cast<float>(p.centre_dy) * scale.y};
+    const Vec2 box_centre{static_cast<float>(p.box.x0 + p.box.x1) / 2.0f,
+                          static_cast<float>(p.box.y0 + p.box.y1) / 2.0f};
     expect_near(shown_at(*slot, box_centre, canvas), want, "slot");
     // Both corners of the box too: the slot is drawn at the outline's scale.
-    const Vec2 corner_want = o.min + Vec2{static_cast<float>(p.box.x1) * scale.x, (canvas.y - static_cast<float>(p.box.y0)) * scale.y};
+    const Vec2 corner_want =
+        o.min + Vec2{static_cast<float>(p.box.x1) * scale.x, (canvas.y - static_cast<float>(p.box.y0)) * scale.y};
     expect_near(shown_at(*slot, {static_cast<float>(p.box.x1), static_cast<float>(p.box.y0)}, canvas), corner_want,
                 "slot corner");
     Object* hint = root->find("FullPiece/Hint" + k1);
@@ -332,9 +334,10 @@ TEST_P(BoardLetter, AnimalSlotsShowEachPieceWhereTheSidecarPutsIt) {
     const PieceLayout& p = art.pieces[k];
     Object* slot = outline->find(std::to_string(k + 1));
     ASSERT_NE(slot, nullptr);
-    const Vec2 box_centre{static_cast<float>(p.box.x0 + p.box.x1) / 2.0f, static_cast<float>(p.box.y0 + p.box.y1) / 2.0f};
-    const Vec2 want = o.centre() + Vec2{static_cast<float>(p.centre_dx) * scale.x,
-                                        static_cast<float>(p.centre_dy) * scale.y};
+    const Vec2 box_centre{static_cast<float>(p.box.x0 + p.box.x1) / 2.0f,
+                          static_cast<float>(p.box.y0 + p.box.y1) / 2.0f};
+    const Vec2 want =
+        o.centre() + Vec2{static_cast<float>(p.centre_dx) * scale.x, static_cast<float>(p.centre_dy) * scale.y};
     expect_near(shown_at(*slot, box_centre, canvas), want, "slot");
     Object* placed = slot->child(0);
     EXPECT_EQ(placed->get_component<engine::Image>()->sprite.id(), p.sprite);
@@ -384,8 +387,7 @@ TEST_P(BoardPicture, CrabsCarryThreePicturesToPlacesWithDarkShapes) {
     EXPECT_EQ(drag->stage, 1);
     EXPECT_EQ(drag->slot.get(), place) << "picture k goes to place k, which names it";
     EXPECT_TRUE(places.insert(place).second);
-    EXPECT_EQ(picture.get_component<engine::Image>()->sprite.id(),
-              place->get_component<engine::Image>()->sprite.id());
+    EXPECT_EQ(picture.get_component<engine::Image>()->sprite.id(), place->get_component<engine::Image>()->sprite.id());
     ASSERT_NE(drag->dark_pieces.get(), nullptr);
     EXPECT_TRUE(drag->dark_pieces.get()->active_in_hierarchy());
     EXPECT_EQ(drag->dark_pieces.get()->get_component<engine::Image>()->sprite.id(),

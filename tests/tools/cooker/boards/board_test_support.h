@@ -131,10 +131,9 @@ inline const CookedContent& cooked() {
       // A cache cooked by an older cooker may still hold its work files.
       move_old_work_files(ctx);
       using Stage = std::vector<CookedAsset> (*)(const CookContext&);
-      const std::pair<const char*, Stage> stages[] = {{"visual", cook_svg_art},  {"visual", cook_letter_art},
-                                                      {"visual", cook_pictures}, {"audio", cook_voices},
-                                                      {"audio", cook_sounds},    {"animation", cook_animations},
-                                                      {"boards", cook_boards}};
+      const std::pair<const char*, Stage> stages[] = {
+          {"visual", cook_svg_art}, {"visual", cook_letter_art},    {"visual", cook_pictures}, {"audio", cook_voices},
+          {"audio", cook_sounds},   {"animation", cook_animations}, {"boards", cook_boards}};
       for (const auto& [code, stage] : stages) {
         // As the cooker runs them: what older stage code made is made again.
         begin_stage(ctx, code, stage_code(code));

@@ -47,7 +47,8 @@ double mismatch(const std::vector<bool>& a, const std::vector<bool>& b) {
 class BuiltLetter : public BoardWorld, public ::testing::WithParamInterface<int> {
  protected:
   Masks draw_with_only(Object* board, const std::string& shown) {
-    for (std::size_t i = 0; i < board->child_count(); ++i) board->child(i)->set_active(board->child(i)->name() == shown);
+    for (std::size_t i = 0; i < board->child_count(); ++i)
+      board->child(i)->set_active(board->child(i)->name() == shown);
     engine::OffscreenTarget target(kW, kH);
     EXPECT_TRUE(target.ok());
     target.draw(engine::build_draw_list(world_, {static_cast<float>(kW), static_cast<float>(kH)}));

@@ -59,7 +59,7 @@ TEST(ChildWords, EveryArabicTextTheChildSeesIsVowelled) {
   for (const Json& a : cooked.at("assets"))
     if (a.at("kind") == "template") files.push_back(catalogue.parent_path() / a.at("file").get<std::string>());
   // On the menu, everything but the title and the play button is for grown-ups.
-  const std::set<std::string> menu_grown_ups = {"Canvas/Settings", "Canvas/Info", "Canvas/Privacy",
+  const std::set<std::string> menu_grown_ups = {"Canvas/Settings",   "Canvas/Info",   "Canvas/Privacy",
                                                 "Canvas/EraseCheck", "Canvas/Corner", "Canvas/Credits",
                                                 "Canvas/Gate"};
   int checked = 0;

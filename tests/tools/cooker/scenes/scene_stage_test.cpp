@@ -116,7 +116,8 @@ TEST_F(SceneExpand, ARepeatInAListOfValuesGivesOneValuePerLetter) {
       "ordinals": [{"repeat_letters": {}, "value": "{n}"}]}}]}]})",
                           3);
   const Json& fields = (*find(doc, "A"))["components"][0]["fields"];
-  EXPECT_EQ(fields["sprites"], Json::parse(R"(["first", "letters/1/colored", "letters/2/colored", "letters/3/colored"])"));
+  EXPECT_EQ(fields["sprites"],
+            Json::parse(R"(["first", "letters/1/colored", "letters/2/colored", "letters/3/colored"])"));
   EXPECT_EQ(fields["ordinals"], Json::parse("[1, 2, 3]"));
 }
 
@@ -143,7 +144,8 @@ TEST_F(SceneExpand, AnInlinedTemplateTakesOtherComponentFields) {
   dir.write("templates/Crab.json", R"({"objects": [{"name": "Crab", "rect": {"size": [300, 220]},
       "components": [{"type": "AnimationStateMachine", "fields": {"machine": "machines/crab", "speed": 1}}],
       "children": [{"name": "Rig"}]}]})");
-  const Json doc = expand(R"({"objects": [{"inline_template": "Crab", "name": "Dancer", "rect": {"anchored_position": [5, 6]},
+  const Json doc =
+      expand(R"({"objects": [{"inline_template": "Crab", "name": "Dancer", "rect": {"anchored_position": [5, 6]},
       "component_fields": {"AnimationStateMachine": {"machine": null, "speed": 2}}}]})");
   const Json& crab = *find(doc, "Dancer");
   EXPECT_EQ(crab["components"][0]["fields"], Json::parse(R"({"machine": null, "speed": 2})"));
@@ -185,7 +187,8 @@ class SceneCheckTest : public ::testing::Test {
     // A described type no binary registers (the board tests register the
     // real game types in this process).
     ASSERT_TRUE(engine::register_described_types(Json::parse(R"({"types": {"MenuToCome":
-        {"fields": {"x": "int", "play": "component Button"}, "operations": ["GamePlayLoad"]}}})")).empty());
+        {"fields": {"x": "int", "play": "component Button"}, "operations": ["GamePlayLoad"]}}})"))
+                    .empty());
   }
   std::string problem_with(const std::string& scene) {
     out.write("sprites/art/ui/play.png", "not read");
@@ -213,29 +216,31 @@ TEST_F(SceneCheckTest, ReportsWhatTheGameWouldSkip) {
     const char* scene;
     const char* expected;
   };
-  for (const Case& c : {
-           Case{R"({"objects": [{"name": "P", "components": [{"type": "Image", "fields": {"sprite": "art/ui/plya"}}]}]})",
-                "no asset \"art/ui/plya\""},
-           Case{R"({"objects": [{"name": "P", "components": [{"type": "Imgae"}]}]})", "[Imgae]: unknown component type"},
-           Case{R"({"objects": [{"name": "P", "components": [{"type": "Image", "fields": {"colour": "#fff"}}]}]})",
-                "Image has no field \"colour\""},
-           Case{R"({"objects": [{"name": "P", "components": [{"type": "Button", "fields": {"on_click": [
+  for (
+      const Case& c : {
+          Case{
+              R"({"objects": [{"name": "P", "components": [{"type": "Image", "fields": {"sprite": "art/ui/plya"}}]}]})",
+              "no asset \"art/ui/plya\""},
+          Case{R"({"objects": [{"name": "P", "components": [{"type": "Imgae"}]}]})", "[Imgae]: unknown component type"},
+          Case{R"({"objects": [{"name": "P", "components": [{"type": "Image", "fields": {"colour": "#fff"}}]}]})",
+               "Image has no field \"colour\""},
+          Case{R"({"objects": [{"name": "P", "components": [{"type": "Button", "fields": {"on_click": [
                 {"target": "Nowhere", "operation": "Click"}]}}]}]})",
-                "no object at \"Nowhere\""},
-           Case{R"({"objects": [{"name": "P", "components": [{"type": "Button", "fields": {"on_click": [
+               "no object at \"Nowhere\""},
+          Case{R"({"objects": [{"name": "P", "components": [{"type": "Button", "fields": {"on_click": [
                 {"target": "P", "component": "Button", "operation": "Clack"}]}}]}]})",
-                "Button has no operation \"Clack\""},
-           // A game type as described: its fields, their values and its operations.
-           Case{R"({"objects": [{"name": "P", "components": [{"type": "MenuToCome", "fields": {"y": 1}}]}]})",
-                "MenuToCome has no field \"y\""},
-           Case{R"({"objects": [{"name": "P", "components": [{"type": "MenuToCome", "fields": {"x": "one"}}]}]})",
-                "[MenuToCome.x]: expected a whole number"},
-           Case{R"({"objects": [{"name": "P", "components": [{"type": "MenuToCome", "fields": {"play": "P"}}]}]})",
-                "has no component of the wanted type"},
-           Case{R"({"objects": [{"name": "P", "components": [{"type": "MenuToCome"}, {"type": "Button", "fields":
+               "Button has no operation \"Clack\""},
+          // A game type as described: its fields, their values and its operations.
+          Case{R"({"objects": [{"name": "P", "components": [{"type": "MenuToCome", "fields": {"y": 1}}]}]})",
+               "MenuToCome has no field \"y\""},
+          Case{R"({"objects": [{"name": "P", "components": [{"type": "MenuToCome", "fields": {"x": "one"}}]}]})",
+               "[MenuToCome.x]: expected a whole number"},
+          Case{R"({"objects": [{"name": "P", "components": [{"type": "MenuToCome", "fields": {"play": "P"}}]}]})",
+               "has no component of the wanted type"},
+          Case{R"({"objects": [{"name": "P", "components": [{"type": "MenuToCome"}, {"type": "Button", "fields":
                 {"on_click": [{"target": "P", "component": "MenuToCome", "operation": "GamePlayLaod"}]}}]}]})",
-                "MenuToCome has no operation \"GamePlayLaod\""},
-       }) {
+               "MenuToCome has no operation \"GamePlayLaod\""},
+      }) {
     const std::string message = problem_with(c.scene);
     EXPECT_NE(message.find(c.expected), std::string::npos) << c.scene << "\n  gave: " << message;
   }
@@ -246,7 +251,7 @@ TEST_F(SceneCheckTest, ReportsWhatTheGameWouldSkip) {
 // on or not), which may be bigger than what it shows.
 TEST_F(SceneCheckTest, EveryPressAreaSuitsASmallFinger) {
   struct Case {
-    const char* object;  // one child of a stretched canvas
+    const char* object;    // one child of a stretched canvas
     const char* expected;  // part of the problem; empty when none
   };
   for (const Case& c : {
@@ -254,16 +259,22 @@ TEST_F(SceneCheckTest, EveryPressAreaSuitsASmallFinger) {
            Case{R"({"name": "B", "rect": {"size": [119, 300]}, "components": [{"type": "Button"}]})",
                 "Canvas/B: the button is 119 x 300"},
            Case{R"({"name": "B", "rect": {"size": [60, 60]}, "components": [{"type": "Button"},
-                {"type": "BoxCollider", "fields": {"fit_rect": false, "size": [130, 125]}}]})", ""},
+                {"type": "BoxCollider", "fields": {"fit_rect": false, "size": [130, 125]}}]})",
+                ""},
            Case{R"({"name": "D", "rect": {"size": [300, 90]}, "components": [
-                {"type": "BoxCollider", "enabled": false}]})", "Canvas/D: its collider is 300 x 90"},
+                {"type": "BoxCollider", "enabled": false}]})",
+                "Canvas/D: its collider is 300 x 90"},
            Case{R"({"name": "Half", "rect": {"anchor_min": [0, 0], "anchor_max": [0.05, 1], "anchored_position": [0, 0],
-                "size": [0, 0]}, "components": [{"type": "Button"}]})", "the button is 96 x 1080"},
+                "size": [0, 0]}, "components": [{"type": "Button"}]})",
+                "the button is 96 x 1080"},
            Case{R"({"name": "Small", "rect": {"size": [200, 200]}, "scale": [0.5, 0.5, 1], "components": [
-                {"type": "Button"}]})", "the button is 100 x 100"},
+                {"type": "Button"}]})",
+                "the button is 100 x 100"},
        }) {
-    const std::string scene = std::string(R"({"objects": [{"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}],
-        "children": [)") + c.object + "]}]}";
+    const std::string scene =
+        std::string(R"({"objects": [{"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}],
+        "children": [)") +
+        c.object + "]}]}";
     const std::string message = problem_with(scene);
     if (*c.expected == 0)
       EXPECT_EQ(message, "") << c.object;

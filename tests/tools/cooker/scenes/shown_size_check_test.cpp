@@ -31,15 +31,15 @@ TEST(ShownSizeCheck, PicturesAndAnimalsHaveAPixelForEveryScreenPixelOfAWideScree
   const boards::BoardCheck check(out.path(), boards::board_assets(out.path()));
   struct Case {
     const char* sprite;
-    double side;   // canvas units
-    double crop;   // uv scale: the part of the sprite shown
+    double side;  // canvas units
+    double crop;  // uv scale: the part of the sprite shown
     bool crisp;
   };
   for (const Case& c : {
-           Case{"animals/1/piece_1", 380, 1, true},   // 507 screen pixels from 512
-           Case{"animals/1/piece_1", 400, 1, false},  // 533 from 512
-           Case{"pictures/1/p3_1", 190, 1, true},     // 253 from 256
-           Case{"pictures/1/p3_1", 200, 1, false},    // 267 from 256
+           Case{"animals/1/piece_1", 380, 1, true},     // 507 screen pixels from 512
+           Case{"animals/1/piece_1", 400, 1, false},    // 533 from 512
+           Case{"pictures/1/p3_1", 190, 1, true},       // 253 from 256
+           Case{"pictures/1/p3_1", 200, 1, false},      // 267 from 256
            Case{"animals/1/piece_1", 180, 0.5, true},   // 240 from 256 of them
            Case{"animals/1/piece_1", 200, 0.5, false},  // 267 from 256
            Case{"art/ui/play", 400, 1, true},           // not a picture: drawn as its author chose

@@ -164,8 +164,8 @@ TEST(LetterForms, AFormIsFoundWhereItStandsInAWord) {
       {"بقرة", "ق", LetterForm::medial, "ب\u200D", "\u200Dرة", true},
       {"بقرة", "ب", LetterForm::medial, "", "", false},
       {"ديك", "ك", LetterForm::final, "دي\u200D", "", true},
-      {"ديك", "د", LetterForm::isolated, "", "يك", true},  // dal joins nothing after it
-      {"راكون", "ا", LetterForm::final, "ر", "", false},      // after ra, alif stands alone
+      {"ديك", "د", LetterForm::isolated, "", "يك", true},       // dal joins nothing after it
+      {"راكون", "ا", LetterForm::final, "ر", "", false},        // after ra, alif stands alone
       {"لاما", "ا", LetterForm::final, "لام\u200D", "", true},  // the alif after lam is a ligature: the last one
       {"وحيد القرن", "ق", LetterForm::medial, "وحيد ال\u200D", "\u200Dرن", true},
   };

@@ -37,8 +37,8 @@ Image drawn_like_the_game(const Image& src, int size) {
         const double bottom = channel(src.at(x0, y1)) * (1 - fx) + channel(src.at(x1, y1)) * fx;
         return static_cast<std::uint8_t>(std::lround(top * (1 - fy) + bottom * fy));
       };
-      out.at(x, y) = {mix([](Rgba p) { return p.r; }), mix([](Rgba p) { return p.g; }),
-                      mix([](Rgba p) { return p.b; }), mix([](Rgba p) { return p.a; })};
+      out.at(x, y) = {mix([](Rgba p) { return p.r; }), mix([](Rgba p) { return p.g; }), mix([](Rgba p) { return p.b; }),
+                      mix([](Rgba p) { return p.a; })};
     }
   return out;
 }
@@ -110,8 +110,7 @@ TEST(AnimalCutTableRows, MistakesStopTheCookNamingTheRow) {
   };
   const std::string head = "# emoji\tanimal\tpiece\tshape\n";
   for (const Case& c : {
-           Case{"U+1F40A\tcrocodile\thead\t0,0 12,0 12,36\nU+1F40A\tcrocodile\tbody\trest\n", 2,
-                "needs three pieces"},
+           Case{"U+1F40A\tcrocodile\thead\t0,0 12,0 12,36\nU+1F40A\tcrocodile\tbody\trest\n", 2, "needs three pieces"},
            Case{"U+1F40A\tcrocodile\thead\t0,0 12,0\n", 2, "at least three points"},
            Case{"U+1F40A\tcrocodile\thead\t0,0 40,0 40,36\n", 2, "inside 0..36"},
            Case{"U+1F40A\tcrocodile\thead\t0,0 12,x 12,36\n", 2, "at least three points"},

@@ -75,8 +75,7 @@ TEST(ColourReduce, DoesNotDependOnWherePixelsLie) {
   ASSERT_TRUE(a && b);
   int differ = 0;
   for (int y = 0; y < art.height; ++y)
-    for (int x = 0; x < art.width; ++x)
-      differ += key(a->at(x, y)) != key(b->at(art.width - 1 - x, art.height - 1 - y));
+    for (int x = 0; x < art.width; ++x) differ += key(a->at(x, y)) != key(b->at(art.width - 1 - x, art.height - 1 - y));
   EXPECT_EQ(differ, 0);
 }
 
@@ -88,15 +87,18 @@ TEST(ColourReduce, RefusesArtAPaletteWouldBandAndArtWithNothingToReduce) {
   Image sky(256, 256);  // a smooth two-way gradient: 65,536 colours
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x)
-      sky.at(x, y) = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(255 - x), 255};
+      sky.at(x, y) = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(255 - x),
+                      255};
   Image noise(64, 64);  // every pixel its own colour
   std::uint32_t seed = 12345;
   for (Rgba& p : noise.px) {
     seed = seed * 1664525u + 1013904223u;
-    p = {static_cast<std::uint8_t>(seed >> 24), static_cast<std::uint8_t>(seed >> 16), static_cast<std::uint8_t>(seed >> 8), 255};
+    p = {static_cast<std::uint8_t>(seed >> 24), static_cast<std::uint8_t>(seed >> 16),
+         static_cast<std::uint8_t>(seed >> 8), 255};
   }
   Image clear(40, 30);  // nothing drawn: nothing to reduce
-  for (const Case& c : {Case{"gradient", sky}, Case{"noise", noise}, Case{"all clear", clear}, Case{"empty", Image()}}) {
+  for (const Case& c :
+       {Case{"gradient", sky}, Case{"noise", noise}, Case{"all clear", clear}, Case{"empty", Image()}}) {
     SCOPED_TRACE(c.what);
     EXPECT_FALSE(reduce_colours(c.image));
   }

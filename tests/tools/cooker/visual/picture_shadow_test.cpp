@@ -86,7 +86,8 @@ double plainness(const Image& picture) {
       both_ellipse += on && round;
     }
   const double as_box = static_cast<double>(both_box) / static_cast<double>(in_shape + in_box - both_box);
-  const double as_ellipse = static_cast<double>(both_ellipse) / static_cast<double>(in_shape + in_ellipse - both_ellipse);
+  const double as_ellipse =
+      static_cast<double>(both_ellipse) / static_cast<double>(in_shape + in_ellipse - both_ellipse);
   return std::max(as_box, as_ellipse);
 }
 

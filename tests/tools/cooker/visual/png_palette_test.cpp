@@ -80,8 +80,8 @@ TEST(PalettePng, LoadsBackExactlyAndIsUsedOnlyWhereItCan) {
     for (std::size_t i = 0; i < back.px.size(); ++i) {
       const Rgba a = c.image.px[i], b = back.px[i];
       if (a.a == 0 && b.a == 0) continue;  // a clear pixel's colour is not kept
-      differ += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)}) >
-                c.tolerance;
+      differ +=
+          std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)}) > c.tolerance;
     }
     EXPECT_EQ(differ, 0);
   }
@@ -101,7 +101,8 @@ TEST(PalettePng, AClearPixelKeepsItsColourOnlyBesideTheInkWhenAsked) {
         img.at(x, y) = {static_cast<std::uint8_t>(200 - shade), 120, 40, static_cast<std::uint8_t>(x < 4 ? 255 : 0)};
       }
     if (many_colours)
-      for (int i = 0; i < 300; ++i) img.px.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i / 3), 7, 255});
+      for (int i = 0; i < 300; ++i)
+        img.px.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i / 3), 7, 255});
     img.height = static_cast<int>(img.px.size()) / img.width;
     img.px.resize(static_cast<std::size_t>(img.width) * img.height);
     test_support::TempFolder dir;

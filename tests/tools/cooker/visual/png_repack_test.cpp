@@ -23,7 +23,8 @@ std::string read_all(const fs::path& file) {
 }
 
 void write_all(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A picture with some structure, written by the PNG library at its default effort.
