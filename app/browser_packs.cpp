@@ -49,11 +49,14 @@ constexpr std::chrono::seconds kLongestWait{90};
 // for a scene's load that fails leaves the scene when the child taps OK on
 // the page's "needs the internet" screen; one for a panel that waits (goes_back
 // 0) only says so.
+// The script inside stays as written: the formatter would take it for C++.
+// clang-format off
 int fetch_pack_for(const std::string& path, int goes_back) {
   return MAIN_THREAD_EM_ASM_INT(
-      { return Module.ldgFetchPackFor ? Module.ldgFetchPackFor(UTF8ToString($0), $1 != = 0) : -1; }, path.c_str(),
+      { return Module.ldgFetchPackFor ? Module.ldgFetchPackFor(UTF8ToString($0), $1 !== 0) : -1; }, path.c_str(),
       goes_back);
 }
+// clang-format on
 
 void fetch_from_page(const std::string& path) {
   const int pack = fetch_pack_for(path, 1);
@@ -85,10 +88,12 @@ engine::FileAvailability pack_availability(int pack) {
 }
 
 engine::FileAvailability availability_from_page(const std::string& path, bool fetch) {
-  const int pack =
-      fetch ? fetch_pack_for(path, 0)
-            : MAIN_THREAD_EM_ASM_INT({ return Module.ldgPackIdFor ? Module.ldgPackIdFor(UTF8ToString($0)) : -1; },
-                                     path.c_str());
+  // clang-format off
+  const int pack = fetch ? fetch_pack_for(path, 0)
+                         : MAIN_THREAD_EM_ASM_INT(
+                               { return Module.ldgPackIdFor ? Module.ldgPackIdFor(UTF8ToString($0)) : -1; },
+                               path.c_str());
+  // clang-format on
   if (pack < 0) return engine::FileAvailability::Ready;  // read as any other file
   return pack_availability(pack);
 }
