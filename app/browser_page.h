@@ -16,6 +16,12 @@ PageSize page_size();
 void sync_saved_files();
 // Tells the page the first frame is about to run (it hides its own splash).
 void page_ready();
+// Tells the page the saved "Language" (0: never chosen), whose words its own
+// screens follow.
+void tell_page_language(int saved);
+// Starts fetching a letter's pictures and voices (a letter just chosen), so
+// its puzzles' load finds them held.
+void prefetch_letter(int letter);
 // The bytes of a pack the page has fetched, moved into the program's memory;
 // nothing when the page has no such pack.
 std::optional<std::string> take_fetched_pack(const std::string& name);

@@ -1,12 +1,8 @@
-// The window run in a web page: the same game and renderer, but the loop
-// hands control back to the browser after every frame.
+// The window run in a web page: the same game, renderer and window loop, but
+// the browser calls each frame and the loop hands control back after it.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
-#include <SDL.h>
-
-#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -15,33 +11,34 @@
 #include "app/browser_page.h"
 #include "app/control.h"
 #include "app/first_frame.h"
+#include "app/frame_timing.h"
 #include "app/game_setup.h"
 #include "app/run_modes.h"
 #include "app/state_dump.h"
-#include "engine/media/audio_system.h"
 #include "engine/platform/durable_file.h"
 #include "engine/platform/log.h"
 #include "engine/platform/memory_files.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/sdl_link_opener.h"
 #include "engine/sdl/sdl_window.h"
+#include "engine/sdl/window_loop.h"
+#include "game/state/game_state.h"
+#include "game/state/preference_keys.h"
 
 namespace app {
 
 namespace {
 
-// A tab back from the background (no frames ran meanwhile) resumes where
-// it was rather than jumping the game ahead by the time away.
-constexpr double kLongestStepSeconds = 0.1;
-
 struct BrowserRun {
   std::unique_ptr<engine::SdlWindow> window;
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<ControlSession> control;
-  Uint64 last_counter = 0;
+  std::unique_ptr<engine::WindowLoop> loop;
   std::uint64_t saves_seen = 0;
-  bool quit = false, background = false, paused = false, quit_seen = false;
   int css_width = 0, css_height = 0;
+  int language = -1;  // the saved language the page was told of
+  int letter = 0;     // the letter chosen last
+  double step_start_ms = 0;
   // Each frame's own time on the main thread, in ms, for the web bench.
   std::vector<float> frame_ms;
 };
@@ -58,40 +55,45 @@ void follow_page_size(BrowserRun& run) {
   if (page.width == run.css_width && page.height == run.css_height) return;
   run.css_width = page.width;
   run.css_height = page.height;
-  SDL_SetWindowSize(run.window->sdl_window(), page.width, page.height);
+  run.window->resize(page.width, page.height);
 }
 
-void browser_frame(void* arg) {
-  BrowserRun& run = *static_cast<BrowserRun*>(arg);
-  follow_page_size(run);
-  const Uint64 now = SDL_GetPerformanceCounter();
-  const double real = static_cast<double>(now - run.last_counter) / static_cast<double>(SDL_GetPerformanceFrequency());
-  run.last_counter = now;
-  run.engine->step(static_cast<float>(std::clamp(real, 0.0, kLongestStepSeconds)));
-  if (run.frame_ms.size() < kFramesKept) {
-    const Uint64 end = SDL_GetPerformanceCounter();
-    run.frame_ms.push_back(static_cast<float>(static_cast<double>(end - now) * 1000.0 /
-                                              static_cast<double>(SDL_GetPerformanceFrequency())));
-  }
-  if (run.background != run.paused) {
-    run.paused = run.background;
-    run.engine->audio().pause_all(run.paused);
-    engine::log().info(run.paused ? "page: hidden, paused" : "page: shown, playing");
-  }
-  // The frame's saves reach the browser's storage at its end.
-  const std::uint64_t saves = engine::durable_write_count();
-  if (saves != run.saves_seen) {
-    run.saves_seen = saves;
-    sync_saved_files();
-  }
-  // A page has nowhere to quit to: the back key on the menu (or the tab
-  // closing) saves everything, and the page stays as it is.
-  if ((run.quit || run.engine->quit_requested()) && !run.quit_seen) {
-    run.quit_seen = true;
-    run.engine->prefs().flush();
-    sync_saved_files();
-    engine::log().info("page: the game asked to quit; saved, and the page stays open");
-  }
+// The page's own screens speak the language the child chose in the game.
+void tell_language_changes(BrowserRun& run) {
+  const engine::Preferences& prefs = run.engine->prefs();
+  const char* key = game::PreferenceKeys::kLanguage;
+  const int language = prefs.has_key(key) ? prefs.get_int(key) : 0;
+  if (language == run.language) return;
+  run.language = language;
+  tell_page_language(language);
+}
+
+engine::WindowLoopHooks page_hooks(BrowserRun& run) {
+  engine::WindowLoopHooks hooks;
+  hooks.before_frame = [&run] {
+    follow_page_size(run);
+    return true;
+  };
+  hooks.before_step = [&run](long long) { run.step_start_ms = monotonic_ms(); };
+  hooks.after_step = [&run](long long) {
+    if (run.frame_ms.size() < kFramesKept)
+      run.frame_ms.push_back(static_cast<float>(monotonic_ms() - run.step_start_ms));
+    // The frame's saves (a quit's and a hidden page's too) reach the
+    // browser's storage at its end.
+    const std::uint64_t saves = engine::durable_write_count();
+    if (saves != run.saves_seen) {
+      run.saves_seen = saves;
+      sync_saved_files();
+    }
+    tell_language_changes(run);
+    // A letter's button pressed: its content is fetched while the button
+    // bounces and the loading panel comes up.
+    if (const game::GameState* state = game::GameState::instance.get()) {
+      if (state->selected_letter != run.letter && state->selected_letter > 0) prefetch_letter(state->selected_letter);
+      run.letter = state->selected_letter;
+    }
+  };
+  return hooks;
 }
 
 }  // namespace
@@ -119,7 +121,7 @@ int run_browser(const Options& options) {
     std::cerr << "lemon-drop-garden: " << setup.error << "\n";
     return kExitBadFlags;
   }
-  // Lives as long as the page: the loop below never returns to this frame.
+  // Lives as long as the page: the loop is handed to the browser below.
   auto* run = new BrowserRun();
   run->window = std::move(window);
   run->engine = std::move(setup.engine);
@@ -127,20 +129,18 @@ int run_browser(const Options& options) {
   run->css_height = wo.height;
   engine::Engine& game = *run->engine;
   prepare_sprites(game.world(), game.scenes(), run->window->renderer().sprites());
-  game.set_event_source([run](engine::Input& in) { run->window->poll_events(in, run->quit, run->background); });
   game.set_renderer(&run->window->renderer());
   run->control = std::make_unique<ControlSession>(game);
   run->saves_seen = engine::durable_write_count();
-  run->last_counter = SDL_GetPerformanceCounter();
+  run->loop =
+      std::make_unique<engine::WindowLoop>(*run->window, game, page_hooks(*run), std::nullopt, engine::Pacing::ByHost);
   g_run = run;
   page_ready();
-  // 0: at the browser's own pace (its display refresh).
-  emscripten_set_main_loop_arg(browser_frame, run, 0, 1);
+  run->loop->hand_to_browser();
   return 0;
 }
 
 }  // namespace app
-
 // The page's control hook: one command line in, its JSON answer line out
 // (the same verbs and answers as --control). The answer stays valid until
 // the next call.

@@ -52,7 +52,8 @@ int run_window(const Options& options) {
     timed.after_frame();
     if (plan.wanted(frame)) saved_all = renderer.save(plan.files_for(frame)) && saved_all;
   };
-  engine::WindowLoop loop(*window, engine, std::move(hooks), last, options.unpaced);
+  engine::WindowLoop loop(*window, engine, std::move(hooks), last,
+                          options.unpaced ? engine::Pacing::Unpaced : engine::Pacing::Capped);
   loop.run();
   if (plan.enabled() && !loop.reached_last_frame()) {
     // Closed before the frame count (or none was given): the picture of

@@ -87,6 +87,8 @@ void SdlWindow::poll_events(Input& input, bool& quit, bool& background) {
   }
 }
 
+void SdlWindow::resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
 std::string SdlWindow::driver_description() const {
   SDL_RendererInfo info{};
   if (!sdl_renderer_ || SDL_GetRendererInfo(sdl_renderer_, &info) != 0) info.name = nullptr;

@@ -37,6 +37,8 @@ class SdlWindow {
   std::string driver_description() const;
   // The drawable size in pixels.
   Vec2 output_size() const;
+  // The window's size in window units (a web page's CSS pixels).
+  void resize(int width, int height);
   void toggle_fullscreen();
   bool fullscreen() const;
 

@@ -7,13 +7,15 @@
 // book, then plays offline from the service worker's cache. Screenshots of every scene at a phone and a tablet
 // size go to the screenshot folder (build/web-shots by default). Last, the
 // faults: saves the browser refuses, and a letter's content damaged, which
-// must log what the desktop program logs for the same damage.
+// must log what the desktop program logs for the same damage; and the page's
+// own screens in the child's language.
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import { damagedContent, savesRefused } from './faults.mjs';
 import { LetterPlay } from './letter-play.mjs';
+import { pageLanguage } from './page-language.mjs';
 import { launchOptions } from './browser.mjs';
 import { serve, sleep, startGame, touchDriver } from './page-driver.mjs';
 
@@ -189,6 +191,9 @@ try {
     }
     const damage = await damagedContent(browser, again.url, site, cooked, desktop, 3, PHONE);
     console.log('web test: ' + damage.file + ' cut short logs what the desktop logs: ' + damage.lines.join(' | '));
+    for (const line of await pageLanguage(browser, again.url, PHONE, (p, name) => shot(p, 'phone-' + name))) {
+      console.log('web test: ' + line);
+    }
   } finally {
     again.server.kill();
   }

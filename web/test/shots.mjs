@@ -29,6 +29,11 @@ try {
       const page = await context.newPage();
       page.on('pageerror', (e) => console.error('shots: page error: ' + e.message));
       await page.setViewport(viewport);
+      // A browser in the child's language: the page's own screens follow it.
+      await page.evaluateOnNewDocument((l) => {
+        Object.defineProperty(navigator, 'language', { get: () => l });
+        Object.defineProperty(navigator, 'languages', { get: () => [l] });
+      }, language);
       const shot = async (name) => {
         await sleep(600);
         const file = join(shots, `${size}-${language}-${name}.png`);
@@ -37,7 +42,7 @@ try {
       };
       await page.goto(url, { waitUntil: 'load' });
       await sleep(300);
-      if (language === 'en') await shot('Start');
+      await shot('Start');
       await startGame(page);
       const driver = touchDriver(page);
       const player = new LetterPlay(driver);
