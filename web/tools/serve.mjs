@@ -1,11 +1,14 @@
 // Serves the browser build on 127.0.0.1 with the headers its threads need:
 //   node serve.mjs <site dir> [port]      (port 0: any free one)
 // Prints "serving http://127.0.0.1:<port>/" once listening. Files are sent
-// gzip-compressed when the browser accepts it, as a static host would.
+// gzip-compressed when the browser accepts it, compressed before the server
+// listens, as a static host keeps them (compressing a pack on its first
+// request would be timed as the game's wait).
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { readFile, readdir, stat } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
-import { gzipSync } from 'node:zlib';
+import { promisify } from 'node:util';
+import { gzip, gzipSync } from 'node:zlib';
 
 const root = normalize(process.argv[2] || 'build/web');
 const port = Number(process.argv[3] ?? 8080);
@@ -51,6 +54,15 @@ const server = createServer(async (req, res) => {
     res.end(e.code === 'ENOENT' ? 'not found' : 'error');
   }
 });
+async function compressAll(dir) {
+  await Promise.all((await readdir(dir, { withFileTypes: true })).map(async (entry) => {
+    const file = join(dir, entry.name);
+    if (entry.isDirectory()) return compressAll(file);
+    const info = await stat(file);
+    gzipped.set(file, { mtime: info.mtimeMs, bytes: await promisify(gzip)(await readFile(file), { level: 6 }) });
+  }));
+}
+await compressAll(root);
 server.listen(port, '127.0.0.1', () => {
   console.log(`serving http://127.0.0.1:${server.address().port}/`);
 });
