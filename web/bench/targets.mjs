@@ -3,7 +3,8 @@
 // Prints a table of figures with met / not met:
 //   - what the first visit downloads before the menu answers (gzip, as the
 //     server sends it), and the wasm's size;
-//   - navigation to the menu answering, less the splash's fixed wait;
+//   - navigation to the menu answering, less the splash's fixed wait (the
+//     median of a few first visits);
 //   - each scene load's reading time (the control mode's `loads`, the
 //     desktop's `load_read` timing line) against the desktop's, on an idle
 //     machine and with every core the bench runs on kept busy;
@@ -28,6 +29,7 @@ if (!catalogue) {
   process.exit(2);
 }
 const MB = 1e6;
+const MENU_VISITS = 5;
 const TABLET = { width: 1180, height: 820, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
 const log = (l) => console.error('web bench: ' + l);
 
@@ -69,8 +71,9 @@ function percentile(values, p) {
 }
 
 // One visit with a fresh profile. `full` plays the whole letter (frames,
-// every puzzle scene's load); otherwise it stops at the letter's first scene.
-async function browserRun(url, { full }) {
+// every puzzle scene's load); `menuOnly` stops once the menu answers;
+// otherwise it stops at the letter's first scene.
+async function browserRun(url, { full, menuOnly }) {
   const browser = await puppeteer.launch(launchOptions(['--autoplay-policy=no-user-gesture-required']));
   try {
     const page = await browser.newPage();
@@ -94,6 +97,7 @@ async function browserRun(url, { full }) {
       await sleep(20);
     }
     counting = false;
+    if (menuOnly) return { menuMs };
     const driver = touchDriver(page);
     const player = new LetterPlay(driver, { log: () => {} });
     await driver.control('state');
@@ -133,6 +137,10 @@ try {
   const desk = desktopRun();
   log('browser, idle, whole letter');
   const web = await browserRun(url, { full: true });
+  // One visit's start-up varies by a second on a shared machine: more visits, their median.
+  log('browser, idle, ' + (MENU_VISITS - 1) + ' more visits to the menu');
+  const menuSamples = [web.menuMs];
+  while (menuSamples.length < MENU_VISITS) menuSamples.push((await browserRun(url, { menuOnly: true })).menuMs);
   log('busy: ' + cores + ' cores kept busy');
   const burn = burners(cores);
   let deskBusy, webBusy;
@@ -161,9 +169,10 @@ try {
   row('wasm', (wasm / MB).toFixed(2) + ' MB', '<= 4 MB', wasm <= 4 * MB,
     `${(gzipSize(join(site, 'lemon-drop-garden.wasm')) / MB).toFixed(2)} MB gzip`);
   const site_total = readdirSync(join(site, 'packs')).reduce((n, f) => n + statSync(join(site, 'packs', f)).size, 0);
-  const menu = web.menuMs - desk.splashMs;
+  const menus = menuSamples.map((m) => m - desk.splashMs);
+  const menu = percentile(menus, 50);
   row('navigation -> menu, less the splash', (menu / 1000).toFixed(2) + ' s', '<= 2.5 s', menu <= 2500,
-    `splash ${desk.splashMs / 1000} s; desktop start -> menu less the splash ${((desk.menuMs - desk.splashMs) / 1000).toFixed(2)} s; all packs ${(site_total / MB).toFixed(1)} MB`);
+    `median of ${menus.length} visits (${menus.map((m) => (m / 1000).toFixed(2)).join(' ')}); splash ${desk.splashMs / 1000} s; desktop start -> menu less the splash ${((desk.menuMs - desk.splashMs) / 1000).toFixed(2)} s; all packs ${(site_total / MB).toFixed(1)} MB`);
   for (const [label, w, d] of [['idle', web.loads, desk.loads], ['busy', webBusy.loads, deskBusy.loads]]) {
     for (const scene of Object.keys(w)) {
       if (!(scene in d)) continue;
