@@ -12,6 +12,10 @@ class SpriteTextures;
 
 namespace app {
 
+// The screen the cooker draws pictures for: the 1920 x 1080 canvas at 4/3.
+inline constexpr int kCookedScreenWidth = 2560;
+inline constexpr int kCookedScreenHeight = 1440;
+
 // Sprites of the images in the world, each once: those showing now, or all
 // of them (hidden panels included).
 std::vector<std::string> sprites_on_screen(const engine::World& world, bool hidden_too = false);

@@ -91,23 +91,27 @@ Vec2 SdlRenderer::output_size() const {
 
 void SdlRenderer::warm_up() {
   if (!renderer_) return;
-  SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!pixel) return;
-  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, pixel.get()));
-  if (!texture) return;
-  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
   const SDL_Rect at{0, 0, 1, 1};
   const SDL_Vertex v[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}},
                            {{1, 0}, {255, 255, 255, 255}, {1, 0}},
                            {{0, 1}, {255, 255, 255, 255}, {0, 1}}};
-  for (SDL_BlendMode mode : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND}) {
-    SDL_SetRenderDrawBlendMode(renderer_, mode);
-    SDL_RenderFillRect(renderer_, &at);
-    SDL_SetTextureBlendMode(texture.get(), mode);
-    SDL_RenderCopy(renderer_, texture.get(), nullptr, &at);
-    SDL_RenderCopyEx(renderer_, texture.get(), nullptr, &at, 0, nullptr, SDL_FLIP_HORIZONTAL);
-    SDL_RenderGeometry(renderer_, texture.get(), v, 3, nullptr, 0);
-    SDL_RenderGeometry(renderer_, nullptr, v, 3, nullptr, 0);
+  // The software GL compiles apart for textures whose sides are powers of two and for the rest.
+  for (int side : {1, 3}) {
+    SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!pixel) return;
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, pixel.get()));
+    if (!texture) return;
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    for (SDL_BlendMode mode : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND}) {
+      SDL_SetRenderDrawBlendMode(renderer_, mode);
+      SDL_RenderFillRect(renderer_, &at);
+      SDL_SetTextureBlendMode(texture.get(), mode);
+      SDL_RenderCopy(renderer_, texture.get(), nullptr, &at);
+      SDL_RenderCopyEx(renderer_, texture.get(), nullptr, &at, 0, nullptr, SDL_FLIP_HORIZONTAL);
+      SDL_RenderGeometry(renderer_, texture.get(), v, 3, nullptr, 0);
+      SDL_RenderGeometry(renderer_, nullptr, v, 3, nullptr, 0);
+    }
+    SDL_RenderFlush(renderer_);
   }
   // Reading a pixel back makes the driver run (and so compile) all of it now.
   Uint32 out = 0;

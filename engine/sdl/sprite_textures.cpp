@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <thread>
 
 #include <SDL_image.h>
@@ -11,6 +12,7 @@
 #include "engine/platform/log.h"
 #include "engine/sdl/asset_file.h"
 #include "engine/sdl/pixel_shape.h"
+#include "engine/sdl/surface_ops.h"
 
 namespace engine {
 
@@ -43,7 +45,21 @@ SurfacePtr load_image_file(std::string_view file, int width, int height) {
   return s;
 }
 
-SurfacePtr DecodedSprites::read(std::string_view sprite_id, std::string* why) {
+SurfacePtr shrink_picture(SurfacePtr pixels, float scale) {
+  if (!pixels || !(scale < kShrinkBelow) || pixels->format->format != kTextureFormat) return pixels;
+  const int want_w = std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels->w) * scale)));
+  const int want_h = std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels->h) * scale)));
+  // A bilinear step reads two pixels each way, so one of more than a half would skip some.
+  while (pixels->w > want_w || pixels->h > want_h) {
+    const int w = std::max(want_w, (pixels->w + 1) / 2), h = std::max(want_h, (pixels->h + 1) / 2);
+    SurfacePtr smaller = scale_surface(pixels.get(), w, h);
+    if (!smaller) break;  // out of memory: the cooked size still draws
+    pixels = std::move(smaller);
+  }
+  return pixels;
+}
+
+SurfacePtr DecodedSprites::read(std::string_view sprite_id, std::string* why, float scale) {
   const AssetEntry* entry = AssetStore::instance().entry(sprite_id);
   if (!entry) {
     if (why) *why = "is not in the asset catalogue";
@@ -58,6 +74,7 @@ SurfacePtr DecodedSprites::read(std::string_view sprite_id, std::string* why) {
   if (pixels->format->format != kTextureFormat) {
     if (SurfacePtr converted{SDL_ConvertSurfaceFormat(pixels.get(), kTextureFormat, 0)}) pixels = std::move(converted);
   }
+  pixels = shrink_picture(std::move(pixels), scale);
   mark_shape(pixels.get());
   return pixels;
 }
@@ -71,7 +88,7 @@ void DecodedSprites::decode(std::string_view asset_id) {
   }
   // Decoded unlocked: the main thread keeps taking other sprites meanwhile.
   std::string why;
-  SurfacePtr pixels = read(asset_id, &why);
+  SurfacePtr pixels = read(asset_id, &why, shown_scale());
   std::lock_guard lock(mutex_);
   if (!pixels) {
     failed_.insert_or_assign(std::string(asset_id), why);
@@ -134,10 +151,24 @@ SDL_Texture* SpriteTextures::get(std::string_view sprite_id) {
     return it->second.texture.get();
   }
   if (partial_ && partial_->id == sprite_id) {
-    upload_strip(true);  // wanted now: the rest of it goes up at once
+    // In a window its strips keep going up behind the frames; elsewhere the rest goes up at once.
+    if (!decode_on_draw_) return nullptr;
+    upload_strip(true);
     return get(sprite_id);
   }
-  if (SurfacePtr pixels = decoded_->take(sprite_id)) return upload(std::string(sprite_id), std::move(pixels));
+  if (!decode_on_draw_) {
+    auto wanted = std::find_if(wanted_.begin(), wanted_.end(), [&](const auto& w) { return w.first == sprite_id; });
+    if (wanted != wanted_.end()) return nullptr;
+  }
+  if (SurfacePtr pixels = decoded_->take(sprite_id)) {
+    // A large picture at once would stall the frame: it goes up first among
+    // the uploads behind the frames and shows when whole.
+    if (!decode_on_draw_ && pixels->w * pixels->h > kStripPixels) {
+      wanted_.emplace_back(std::string(sprite_id), std::move(pixels));
+      return nullptr;
+    }
+    return upload(std::string(sprite_id), std::move(pixels));
+  }
   if (!AssetStore::instance().entry(sprite_id)) {
     remember_failure(sprite_id, "is not in the asset catalogue");
     return nullptr;
@@ -152,7 +183,7 @@ SDL_Texture* SpriteTextures::get(std::string_view sprite_id) {
     return nullptr;
   }
   std::string why;
-  SurfacePtr pixels = DecodedSprites::read(sprite_id, &why);
+  SurfacePtr pixels = DecodedSprites::read(sprite_id, &why, decoded_->shown_scale());
   if (!pixels) {
     remember_failure(sprite_id, why);
     return nullptr;
@@ -203,7 +234,24 @@ void SpriteTextures::remember_failure(std::string_view sprite_id, const std::str
   textures_.emplace(std::string(sprite_id), Kept{nullptr, frame_, nullptr});
 }
 
+void SpriteTextures::set_cooked_screen(int width, int height) {
+  cooked_w_ = std::max(0, width);
+  cooked_h_ = std::max(0, height);
+  if (cooked_w_ == 0 || cooked_h_ == 0) decoded_->set_shown_scale(1);
+  follow_output_size();
+}
+
+void SpriteTextures::follow_output_size() {
+  if (cooked_w_ == 0 || cooked_h_ == 0) return;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  const float scale = std::min(static_cast<float>(w) / static_cast<float>(cooked_w_),
+                               static_cast<float>(h) / static_cast<float>(cooked_h_));
+  decoded_->set_shown_scale(std::min(1.0f, scale));
+}
+
 void SpriteTextures::end_frame() {
+  follow_output_size();
   upload_some();
   ++frame_;
   // A sweep now and then is enough: memory, not time, is what it saves.
@@ -218,7 +266,14 @@ void SpriteTextures::upload_some() {
       upload_strip(false);
       continue;
     }
-    auto [id, pixels] = decoded_->take_any();
+    std::pair<std::string, SurfacePtr> next;
+    if (!wanted_.empty()) {
+      next = std::move(wanted_.front());
+      wanted_.pop_front();
+    } else {
+      next = decoded_->take_any();
+    }
+    auto& [id, pixels] = next;
     if (id.empty()) return;
     if (textures_.count(id)) continue;
     if (pixels->w * pixels->h <= kStripPixels) {
@@ -255,6 +310,7 @@ void SpriteTextures::release_unused(long long before) {
 
 void SpriteTextures::clear() {
   partial_.reset();
+  wanted_.clear();
   textures_.clear();
   decoded_->clear();
 }

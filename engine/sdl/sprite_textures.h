@@ -4,10 +4,12 @@
 // sprites ahead (preload_hook) and their uploads are spread over the frames
 // before the scene shows (a few milliseconds of them a frame). A sprite still
 // missing at draw time is decoded on a worker thread and drawn once it is
-// ready, unless decode_on_draw is set (screenshots, tools). Textures of the
+// ready, and a large one decoded but not yet up goes up first, in strips,
+// and shows when whole; unless decode_on_draw is set (screenshots, tools). Textures of the
 // active scene stay; others not drawn for a while (a scene left behind) are
 // let go, so a long session does not keep every letter's art.
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,14 +44,20 @@ class DecodedSprites {
   void clear();
   std::size_t waiting() const;
 
-  // Decodes the file of this catalogue entry as the textures want it.
-  static SurfacePtr read(std::string_view sprite_id, std::string* why);
+  // Decodes the file of this catalogue entry as the textures want it,
+  // shrunk by `scale` (see shrink_picture).
+  static SurfacePtr read(std::string_view sprite_id, std::string* why, float scale = 1);
+
+  // The scale decode() shrinks pictures by (1: as cooked).
+  void set_shown_scale(float scale) { scale_.store(scale); }
+  float shown_scale() const { return scale_.load(); }
 
  private:
   struct Waiting {
     SurfacePtr pixels;
     unsigned long long order = 0;
   };
+  std::atomic<float> scale_{1};
   mutable std::mutex mutex_;
   unsigned long long next_order_ = 0;
   std::map<std::string, Waiting, std::less<>> waiting_;
@@ -80,8 +88,16 @@ class SpriteTextures {
 
   // On (the default): a sprite missing at draw time is decoded there and
   // then, so the frame shows it. Off: it is decoded on a worker and appears
-  // in a later frame; the main thread never waits for a file.
+  // in a later frame; the main thread never waits for a file, nor puts a
+  // large picture on the GPU whole.
   void set_decode_on_draw(bool on) { decode_on_draw_ = on; }
+  // Pictures are cooked for the widest screen the game is made for; a
+  // smaller output shows them smaller, and keeping every cooked pixel costs
+  // memory and upload time for nothing. Given that screen's size, pictures
+  // decoded from now on are shrunk to the output's share of it (never
+  // enlarged). The output is looked at each frame: a window made larger gets
+  // larger pictures from its next decodes on. Zero size: kept as cooked.
+  void set_cooked_screen(int width, int height);
   // Milliseconds of uploads a frame (kUploadBudgetMs unless changed); each
   // frame makes at least one step, a strip or a small picture.
   void set_upload_budget_ms(double ms) { upload_budget_ms_ = ms; }
@@ -103,7 +119,7 @@ class SpriteTextures {
 
   std::size_t texture_count() const;  // live textures
   // Decoded sprites not yet (wholly) on the GPU.
-  std::size_t waiting_count() const { return decoded_->waiting() + (partial_ ? 1 : 0); }
+  std::size_t waiting_count() const { return decoded_->waiting() + wanted_.size() + (partial_ ? 1 : 0); }
   // Decoded sprites not yet on the GPU, and sprites the worker still decodes.
   std::size_t not_ready_count() const { return waiting_count() + worker_.pending(); }
 
@@ -126,6 +142,7 @@ class SpriteTextures {
   bool upload_strip(bool all_of_it);
   void remember_failure(std::string_view sprite_id, const std::string& why);
   void upload_some();
+  void follow_output_size();
   // Releases textures not drawn since `before` that the active scene does not use.
   void release_unused(long long before);
 
@@ -133,15 +150,25 @@ class SpriteTextures {
   std::map<std::string, Kept, std::less<>> textures_;
   std::set<std::string, std::less<>> scene_sprites_;
   std::unique_ptr<Partial> partial_;
+  // Large pictures drawn before they went up: uploaded before any other.
+  std::deque<std::pair<std::string, SurfacePtr>> wanted_;
   long long frame_ = 0;
   long long sweep_at_ = -1;
   bool decode_on_draw_ = true;
   double upload_budget_ms_ = kUploadBudgetMs;
+  int cooked_w_ = 0, cooked_h_ = 0;
   std::shared_ptr<DecodedSprites> decoded_ = std::make_shared<DecodedSprites>();
   DecodeQueue worker_{[decoded = decoded_](const std::string& id) { decoded->decode(id); }};
 };
 
 // A sprite file as pixels: SVG at width x height (its own size when 0).
 SurfacePtr load_image_file(std::string_view file, int width, int height);
+
+// Below this scale a picture is shrunk; above it, kept as it is.
+inline constexpr float kShrinkBelow = 0.9f;
+// The ARGB picture `scale` times its size (at least a pixel a side),
+// filtered in steps of at most a half so no pixel is skipped; the same
+// surface when `scale` is kShrinkBelow or more. Its shape is not marked.
+SurfacePtr shrink_picture(SurfacePtr pixels, float scale);
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 #include "engine/core/asset.h"
 #include "engine/platform/log.h"
 #include "engine/sdl/offscreen_target.h"
+#include "engine/sdl/sprite_textures.h"
+#include "engine/sdl/surface_ops.h"
 #include "sdl_test_support.h"
 
 namespace engine {
@@ -343,9 +345,6 @@ TEST_F(SdlRendererTest, SavesAScreenshotAsPng) {
   EXPECT_FALSE(target.save_png(folder_.file("no/such/folder/shot.png")));
 }
 
-}  // namespace
-}  // namespace engine
-
 namespace engine {
 namespace {
 
@@ -556,6 +555,119 @@ TEST_F(SdlRendererTest, LargePicturesDecodedAheadGoUpInStripsAndShowWholeWhenWan
   target.draw(list);
   EXPECT_EQ(count(target, is_red), 16 * 16);
   EXPECT_EQ(sprites.waiting_count(), 0u);
+}
+
+}  // namespace
+}  // namespace engine
+
+// One-pixel black and white columns: a shrink that skipped pixels would come
+// out pure black or white in places, one that reads them all mixes them.
+TEST(ShrinkPictureTest, ShrinksToTheScaleWithoutSkippingPixels) {
+  struct Case {
+    int w, h;
+    float scale;
+    int want_w, want_h;
+  };
+  for (const Case& c : {Case{400, 200, 0.5f, 200, 100}, Case{400, 200, 0.25f, 100, 50}, Case{400, 200, 0.3f, 120, 60},
+                        Case{400, 200, 0.75f, 300, 150}, Case{3, 500, 0.01f, 1, 5}}) {
+    SurfacePtr stripes = make_argb_surface(c.w, c.h);
+    ASSERT_TRUE(stripes);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x)
+        static_cast<Uint32*>(stripes->pixels)[y * stripes->pitch / 4 + x] = x % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+    SurfacePtr out = shrink_picture(std::move(stripes), c.scale);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->w, c.want_w) << c.scale;
+    EXPECT_EQ(out->h, c.want_h) << c.scale;
+    if (c.want_w < 2) continue;
+    int unmixed = 0;
+    for (int y = 0; y < out->h; ++y)
+      for (int x = 1; x + 1 < out->w; ++x) {
+        const Uint32 red = (static_cast<Uint32*>(out->pixels)[y * out->pitch / 4 + x] >> 16) & 0xFF;
+        unmixed += red < 20 || red > 235;
+      }
+    EXPECT_EQ(unmixed, 0) << c.scale;
+  }
+}
+
+TEST(ShrinkPictureTest, NearlyFullSizeOrEnlargedIsKeptAsItIs) {
+  for (float scale : {kShrinkBelow, 1.0f, 2.0f}) {
+    SurfacePtr pixels = make_argb_surface(40, 30);
+    SDL_Surface* raw = pixels.get();
+    SurfacePtr out = shrink_picture(std::move(pixels), scale);
+    EXPECT_EQ(out.get(), raw) << scale;
+  }
+  EXPECT_EQ(shrink_picture(nullptr, 0.5f), nullptr);
+}
+
+// Told the cooked screen, a smaller output gets its pictures at its share of
+// that size, drawn where and as they were; a larger one never more than cooked.
+TEST_F(SdlRendererTest, PicturesForASmallerOutputAreShrunkAndDrawnTheSame) {
+  // Red with a transparent left half: the copy is cut to the visible half.
+  SurfacePtr half = make_argb_surface(512, 384);
+  ASSERT_TRUE(half);
+  SDL_Rect right{256, 0, 256, 384};
+  SDL_FillRect(half.get(), &right, 0xFFFF0000u);
+  ASSERT_EQ(IMG_SavePNG(half.get(), folder_.file("half.png").c_str()), 0);
+  AssetStore::instance().add_entry({"test/half", "sprite", "half.png", 512, 384});
+  struct Case {
+    int cooked;  // the cooked screen's side
+    int want_w;  // the texture's width
+  };
+  for (const Case& c : {Case{64, 128}, Case{8, 512}, Case{0, 512}}) {
+    OffscreenTarget target(16, 16);
+    ASSERT_TRUE(target.ok());
+    SpriteTextures& sprites = target.renderer()->sprites();
+    sprites.set_cooked_screen(c.cooked, c.cooked);
+    sprites.preload_hook()("test/half");
+    DrawList list = list_of({16, 16});
+    list.items.push_back(image("test/half", {-8, -8}, {8, 8}));
+    target.draw(list);
+    int w = 0, h = 0;
+    ASSERT_EQ(SDL_QueryTexture(sprites.get("test/half"), nullptr, nullptr, &w, &h), 0) << c.cooked;
+    EXPECT_EQ(w, c.want_w) << c.cooked;
+    EXPECT_EQ(h, c.want_w * 3 / 4) << c.cooked;
+    target.draw(list);
+    EXPECT_EQ(count(target, is_red, 8, 0, 16, 16), 8 * 16) << c.cooked;
+    EXPECT_EQ(count(target, is_black, 0, 0, 8, 16), 8 * 16) << c.cooked;
+  }
+}
+
+// In a window a large picture drawn before it is up never goes up whole in
+// that frame: it goes up before the others waiting, a strip a frame, and
+// shows once whole; one already part way up keeps going the same way.
+TEST_F(SdlRendererTest, ALargePictureWantedBeforeItIsUpComesInStripsWithoutStoppingTheFrame) {
+  for (const char* name : {"wide1.png", "wide2.png", "wide3.png"})
+    ASSERT_TRUE(testing::write_png(folder_.file(name), 1024, 768, {255, 0, 0, 255}));
+  for (const char* id : {"test/wide1", "test/wide2", "test/wide3"})
+    AssetStore::instance().add_entry({id, "sprite", std::string(id).substr(5) + ".png", 1024, 768});
+  OffscreenTarget target(16, 16);
+  ASSERT_TRUE(target.ok());
+  SpriteTextures& sprites = target.renderer()->sprites();
+  sprites.set_decode_on_draw(false);
+  sprites.set_upload_budget_ms(0);  // one step a frame
+  auto hook = sprites.preload_hook();
+  for (const char* id : {"test/wide1", "test/wide2", "test/wide3"}) hook(id);
+  struct Step {
+    const char* wanted;
+    std::size_t up_after;  // textures whole once it shows
+  };
+  // wide3, the last decoded, first; then wide1, by then on its way up.
+  for (const Step& step : {Step{"test/wide3", 1}, Step{"test/wide1", 2}}) {
+    DrawList list = list_of({16, 16});
+    list.items.push_back(image(step.wanted, {-8, -8}, {8, 8}));
+    target.draw(list);
+    EXPECT_EQ(count(target, is_red), 0) << step.wanted << " went up whole in the frame that wanted it";
+    int frames = 1;
+    while (count(target, is_red) == 0 && frames < 100) {
+      target.draw(list);
+      ++frames;
+    }
+    EXPECT_EQ(count(target, is_red), 16 * 16) << step.wanted;
+    EXPECT_GE(frames, 3) << step.wanted << ": strips, not one step";
+    EXPECT_EQ(sprites.texture_count(), step.up_after) << step.wanted;
+  }
+  EXPECT_GE(sprites.waiting_count(), 1u) << "wide2 is not up yet";
 }
 
 }  // namespace
