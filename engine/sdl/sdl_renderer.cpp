@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/sdl/draw_order.h"
 #include "engine/sdl/fill_geometry.h"
 #include "engine/sdl/pixel_shape.h"
 #include "engine/sdl/screen_mapping.h"
@@ -127,7 +128,26 @@ void SdlRenderer::draw(const DrawList& list) {
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   ScreenMapping map = ScreenMapping::of(list, output_size());
+  bounds_.clear();
   for (const DrawItem& item : list.items) {
+    DrawnBounds b;
+    if (item.kind == DrawItem::Kind::Image) {
+      const Vec2 first = map.to_screen(item.image.corners[0]);
+      b.x0 = b.x1 = first.x;
+      b.y0 = b.y1 = first.y;
+      for (int i = 1; i < 4; ++i) {
+        const Vec2 p = map.to_screen(item.image.corners[i]);
+        b.x0 = std::min(b.x0, p.x), b.x1 = std::max(b.x1, p.x);
+        b.y0 = std::min(b.y0, p.y), b.y1 = std::max(b.y1, p.y);
+      }
+      b.texture = item.image.sprite_id;
+    } else {
+      b.fixed = true;
+    }
+    bounds_.push_back(b);
+  }
+  for (std::size_t i : grouped_draw_order(bounds_)) {
+    const DrawItem& item = list.items[i];
     if (item.kind == DrawItem::Kind::Image)
       draw_image(item.image, map);
     else

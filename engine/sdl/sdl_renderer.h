@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdl/draw_order.h"
 #include "engine/sdl/fill_geometry.h"
 #include "engine/sdl/sdl_text_renderer.h"
 #include "engine/sdl/sprite_textures.h"
@@ -26,7 +27,8 @@ class SdlRenderer : public Renderer {
   // Does not own `renderer`; destroy this first.
   explicit SdlRenderer(SDL_Renderer* renderer, std::string font_root = FontLibrary::kDefaultRoot);
 
-  // Clears, draws every item in order, presents.
+  // Clears, draws every item (images of one texture together where that
+  // changes no pixel: grouped_draw_order), presents.
   void draw(const DrawList& list) override;
 
   SDL_Renderer* sdl_renderer() const { return renderer_; }
@@ -61,6 +63,7 @@ class SdlRenderer : public Renderer {
   TextTextures labels_;
   std::vector<FillVertex> tris_, small_;
   std::vector<SDL_Vertex> vertices_;
+  std::vector<DrawnBounds> bounds_;
 };
 
 }  // namespace engine
