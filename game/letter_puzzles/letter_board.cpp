@@ -105,17 +105,11 @@ bool LetterBoard::stage_closing(int stage) const {
 // ---- stage 1: building the letter ----
 
 engine::Sequence LetterBoard::game_start() {
-  game::LetterPuzzleScene* controller = puzzle_scene.get();
-  SoundManager* sound = SoundManager::instance.get();
-  if (!controller || !sound) co_return;
-  const Clip instructions = spoken(controller->instructions_clip, controller->instructions_clip_arabic);
-  sound->play_letter_start_sound(instructions);
-  crab_pos_rect.clear();
-  engine::Object* holder = crab_hold_rect.get();
-  if (!holder) co_return;
-  holder->set_active(true);
-  board_parts::shuffle_places(*holder, crab_pos_rect);
-  const auto length = letter_board::seconds_of(instructions);
+  const auto instructions = board_parts::say(puzzle_scene, &LetterPuzzleScene::instructions_clip,
+                                             &LetterPuzzleScene::instructions_clip_arabic);
+  if (!instructions) co_return;
+  if (!board_parts::open_holder(crab_hold_rect, crab_pos_rect)) co_return;
+  const auto length = letter_board::seconds_of(*instructions);
   if (!length) co_return;
   co_await engine::wait_seconds(*length);
 
@@ -123,12 +117,7 @@ engine::Sequence LetterBoard::game_start() {
   board_parts::walk_in(carrier_crabs, crab_hold_rect, board_parts::later(*this, &LetterBoard::crab_in_done));
 }
 
-void LetterBoard::crab_in_done() {
-  SoundManager* sound = SoundManager::instance.get();
-  if (!sound) return;
-  sound->stop_sound();
-  board_parts::wake_carriers(carrier_crabs, first_letter_boxes_collider);
-}
+void LetterBoard::crab_in_done() { board_parts::carriers_arrived(carrier_crabs, first_letter_boxes_collider); }
 
 void LetterBoard::crab_out_complete() {
   if (!letter_board::show(crab_hold_rect, false)) return;
@@ -249,12 +238,10 @@ void LetterBoard::next_animal_caller() {
 }
 
 engine::Sequence LetterBoard::game_start_3() {
-  game::LetterPuzzleScene* controller = puzzle_scene.get();
-  SoundManager* sound = SoundManager::instance.get();
-  if (!controller || !sound) co_return;
-  const Clip instructions = spoken(controller->instructions_clip_2, controller->instructions_clip_2_arabic);
-  sound->play_letter_start_sound(instructions);
-  const auto length = letter_board::seconds_of(instructions);
+  const auto instructions = board_parts::say(puzzle_scene, &LetterPuzzleScene::instructions_clip_2,
+                                             &LetterPuzzleScene::instructions_clip_2_arabic);
+  if (!instructions) co_return;
+  const auto length = letter_board::seconds_of(*instructions);
   if (!length) co_return;
   co_await engine::wait_seconds(*length);
 

@@ -7,6 +7,7 @@
 // close: crab reactions, the walk-out, celebrations and the saved progress.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -115,6 +116,10 @@ class LetterBoard : public PuzzleBoard<LetterBoard> {
   // has been released, none is still in the air, and no close has begun.
   // Marks the close as begun, so overlapping flights run it once.
   bool completes(int stage, int pieces);
+  // One of the scene's cheers for a piece put in its place, drawn at random
+  // and played; nothing, and nothing drawn, without the scene or the sound
+  // manager.
+  std::optional<Clip> cheer();
 
   // Stage closes, timed from the landing that completes the stage.
   engine::Sequence close_letter_building(Clip landing_clip);

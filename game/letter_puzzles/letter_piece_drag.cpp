@@ -140,11 +140,7 @@ void LetterPieceDrag::wrong_drop() {
 }
 
 void LetterPieceDrag::decoy_drop() {
-  engine::Object& piece = object();
-  piece.set_size_delta(drag_up_size);
-  engine::Object* home = exited_child.get();
-  if (!home) return;
-  piece.set_parent(home, true);
+  if (!held_piece::return_home(object(), drag_up_size, exited_child)) return;
   LetterBoard* board = LetterBoard::instance.get();
   if (!board) return;
   board->drag_caller_not_place_piece(stage, crab_expressions, letter_sound_index, false);

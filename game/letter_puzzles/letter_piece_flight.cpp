@@ -145,6 +145,16 @@ bool LetterBoard::completes(int stage, int pieces) {
   return true;
 }
 
+std::optional<LetterBoard::Clip> LetterBoard::cheer() {
+  game::LetterPuzzleScene* controller = puzzle_scene.get();
+  SoundManager* sound = SoundManager::instance.get();
+  if (!controller || !sound) return std::nullopt;
+  const Clip clip = letter_board::draw_from(
+      spoken(controller->letter_put_celebration_sound, controller->letter_put_celebration_sound_arabic));
+  sound->play_celebration_sound(clip);
+  return clip;
+}
+
 // ---- landings ----
 
 void LetterBoard::land_letter_piece(engine::Object& piece, engine::Object& slot, Crab carrier) {
@@ -154,14 +164,10 @@ void LetterBoard::land_letter_piece(engine::Object& piece, engine::Object& slot,
   if (!picture) return;
   picture->set_enabled(true);
   place_pieces.push_back(slot.ref());
-  game::LetterPuzzleScene* controller = puzzle_scene.get();
-  SoundManager* sound = SoundManager::instance.get();
-  if (!controller || !sound) return;
-  const Clip landing = letter_board::draw_from(
-      spoken(controller->letter_put_celebration_sound, controller->letter_put_celebration_sound_arabic));
-  sound->play_celebration_sound(landing);
+  const auto landing = cheer();
+  if (!landing) return;
   if (completes(kLetterBuilding, kLetterPieces)) {
-    start_sequence(close_letter_building(landing));
+    start_sequence(close_letter_building(*landing));
     return;
   }
   if (CrabExpressions* crab = carrier.get()) crab->in_circle();
@@ -200,11 +206,7 @@ void LetterBoard::land_animal_piece(engine::Object& piece, engine::Object& slot,
     start_sequence(close_animal(carrier));
     return;
   }
-  game::LetterPuzzleScene* controller = puzzle_scene.get();
-  SoundManager* sound = SoundManager::instance.get();
-  if (!controller || !sound) return;
-  sound->play_celebration_sound(letter_board::draw_from(
-      spoken(controller->letter_put_celebration_sound, controller->letter_put_celebration_sound_arabic)));
+  if (!cheer()) return;
   // The next slot of the animal's chain, when the board names one; a piece
   // without one reveals nothing and the stage goes on.
   letter_board::show(next, true);

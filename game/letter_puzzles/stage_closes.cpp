@@ -131,13 +131,9 @@ engine::Sequence LetterBoard::close_letter_choice(Crab carrier, Clip name_clip) 
   if (!name) co_return;
   co_await engine::wait_seconds(*name / 2);
 
-  game::LetterPuzzleScene* controller = puzzle_scene.get();
-  SoundManager* sound = SoundManager::instance.get();
-  if (!controller || !sound) co_return;
-  const Clip cheer = letter_board::draw_from(
-      spoken(controller->letter_put_celebration_sound, controller->letter_put_celebration_sound_arabic));
-  sound->play_celebration_sound(cheer);
-  const auto cheer_length = letter_board::seconds_of(cheer);
+  const auto cheered = cheer();
+  if (!cheered) co_return;
+  const auto cheer_length = letter_board::seconds_of(*cheered);
   if (!cheer_length) co_return;
   co_await engine::wait_seconds(*cheer_length / 2);
 
@@ -145,7 +141,7 @@ engine::Sequence LetterBoard::close_letter_choice(Crab carrier, Clip name_clip) 
   if (!board_parts::walk_out(choice_crabs, crab_hold_rect_full_letter,
                              board_parts::later(*this, &LetterBoard::crab_out_complete_2)))
     co_return;
-  controller = puzzle_scene.get();
+  game::LetterPuzzleScene* controller = puzzle_scene.get();
   if (!controller) co_return;
   if (!letter_board::show(controller->particle_2, true)) co_return;
   co_await engine::wait_seconds(kChoiceWalkOutToEnd);

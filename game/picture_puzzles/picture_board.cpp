@@ -90,28 +90,16 @@ void PictureBoard::start() {
 // ---- puzzle 3's opening ----
 
 engine::Sequence PictureBoard::game_start() {
-  PicturePuzzleScene* controller = puzzle_scene.get();
-  SoundManager* sound = SoundManager::instance.get();
-  if (!controller || !sound) co_return;
-  const Clip introduction = spoken(controller->puzzle_3_introduction, controller->puzzle_3_introduction_arabic);
-  sound->play_letter_start_sound(introduction);
+  const auto introduction = board_parts::say(puzzle_scene, &PicturePuzzleScene::puzzle_3_introduction,
+                                             &PicturePuzzleScene::puzzle_3_introduction_arabic);
+  if (!introduction) co_return;
+  if (!board_parts::open_holder(crab_hold_rect, crab_pos_rect)) co_return;
 
-  crab_pos_rect.clear();
-  engine::Object* holder = crab_hold_rect.get();
-  if (!holder) co_return;
-  holder->set_active(true);
-  board_parts::shuffle_places(*holder, crab_pos_rect);
-
-  co_await engine::wait_clip(introduction.get());
+  co_await engine::wait_clip(introduction->get());
   board_parts::walk_in(carrier_crabs, crab_hold_rect, board_parts::later(*this, &PictureBoard::crab_in_done));
 }
 
-void PictureBoard::crab_in_done() {
-  SoundManager* sound = SoundManager::instance.get();
-  if (!sound) return;
-  sound->stop_sound();
-  board_parts::wake_carriers(carrier_crabs, first_letter_boxes_collider);
-}
+void PictureBoard::crab_in_done() { board_parts::carriers_arrived(carrier_crabs, first_letter_boxes_collider); }
 
 void PictureBoard::crab_out_complete() {
   engine::Object* holder = crab_hold_rect.get();
@@ -146,12 +134,10 @@ void PictureBoard::next_stage_click_function() {
 }
 
 engine::Sequence PictureBoard::game_start_2() {
-  PicturePuzzleScene* controller = puzzle_scene.get();
-  SoundManager* sound = SoundManager::instance.get();
-  if (!controller || !sound) co_return;
-  const Clip introduction = spoken(controller->puzzle_4_introduction, controller->puzzle_4_introduction_arabic);
-  sound->play_letter_start_sound(introduction);
-  co_await engine::wait_clip(introduction.get());
+  const auto introduction = board_parts::say(puzzle_scene, &PicturePuzzleScene::puzzle_4_introduction,
+                                             &PicturePuzzleScene::puzzle_4_introduction_arabic);
+  if (!introduction) co_return;
+  co_await engine::wait_clip(introduction->get());
 
   engine::Object* water = drag_piece_hold_water_layer.get();
   if (!water) co_return;

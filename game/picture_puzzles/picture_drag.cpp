@@ -41,11 +41,7 @@ void PictureDrag::on_pointer_down(const engine::PointerEvent& e) {
   action_down_event.raise();
   if (!held_piece::lift(picture, pressed_at, slot, kEnlargeDivisor, drag_up_size, exited_child)) return;
 
-  if (stage == kCrabStage) {
-    engine::Object* layer = mouse_down_child.get();
-    if (!layer) return;
-    picture.set_parent(layer, true);
-  }
+  if (stage == kCrabStage && !into_drag_layer()) return;
   engine::Image* circle = transparent_circle_image.get();
   if (!circle) return;
   circle->set_enabled(false);
@@ -75,12 +71,8 @@ void PictureDrag::on_pointer_up(const engine::PointerEvent&) {
   action_up_event.raise();
   if (stage != kCrabStage && stage != kWaterStage) return;  // left where it was released
 
+  if (stage == kWaterStage && !into_drag_layer()) return;
   engine::Object& picture = object();
-  if (stage == kWaterStage) {
-    engine::Object* layer = mouse_down_child.get();
-    if (!layer) return;
-    picture.set_parent(layer, true);
-  }
   engine::Object* place = slot.get();
   if (!place) return;
   // Anchored positions in two parents: the template lays out the drag layer
@@ -96,7 +88,7 @@ void PictureDrag::accept(engine::Object& place) {
   if (!board) return;
   engine::Object& picture = object();
   board->drag_caller_piece(&picture, &place, stage, crab_expressions.get(), dark_pieces.get());
-  if (engine::Object* layer = mouse_down_child.get()) picture.set_parent(layer, true);
+  into_drag_layer();
   if (auto* collider = picture.get_component<engine::BoxCollider>()) collider->set_enabled(false);
   if (LetterPieceDrag* letter_drag = picture.get_component<LetterPieceDrag>()) world().destroy(letter_drag);
 }
@@ -111,6 +103,13 @@ void PictureDrag::miss() {
     object().set_parent(home, true);
   }
   invoke("backTopostion", kReturnDelay);
+}
+
+bool PictureDrag::into_drag_layer() {
+  engine::Object* layer = mouse_down_child.get();
+  if (!layer) return false;
+  object().set_parent(layer, true);
+  return true;
 }
 
 // A jump, not a tween.

@@ -71,6 +71,8 @@ class PictureDrag : public engine::Component {
   std::optional<engine::Vec3> pointer_world(const engine::PointerEvent& e) const;
   void accept(engine::Object& place);
   void miss();
+  // Moves the picture into the layer it is dragged in; false without one.
+  bool into_drag_layer();
 
   // Whether the pointer that is down pressed this picture (not taken
   // without a camera to place the pointer).

@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/sequence/tween.h"
 #include "game/audio/sound_manager.h"
+#include "game/audio/spoken_language.h"
 #include "game/characters/crab_expressions.h"
 #include "game/state/utilities.h"
 
@@ -37,12 +38,29 @@ bool walk(const std::vector<Crab>& crabs, const engine::ObjectRef& holder, bool 
 
 }  // namespace
 
+std::optional<Clip> say(const Clip& english, const Clip& arabic) {
+  SoundManager* sound = SoundManager::instance.get();
+  if (!sound) return std::nullopt;
+  const Clip line = spoken(english, arabic);
+  sound->play_letter_start_sound(line);
+  return line;
+}
+
 void shuffle_places(engine::Object& holder, std::vector<engine::Vec2>& places) {
   places.clear();
   const std::vector<engine::Object*> crabs = holder.children();
   for (engine::Object* crab : crabs) places.push_back(crab->anchored_position());
   Utilities::shuffle(places);
   for (std::size_t i = 0; i < crabs.size(); ++i) crabs[i]->set_anchored_position(places[i]);
+}
+
+bool open_holder(const engine::ObjectRef& holder, std::vector<engine::Vec2>& places) {
+  places.clear();
+  engine::Object* group = holder.get();
+  if (!group) return false;
+  group->set_active(true);
+  shuffle_places(*group, places);
+  return true;
 }
 
 bool walk_in(const std::vector<Crab>& crabs, const engine::ObjectRef& holder, std::function<void()> done) {
@@ -63,6 +81,13 @@ void wake_carriers(const std::vector<Crab>& crabs, const std::vector<Collider>& 
     if (!piece) return;
     piece->set_enabled(true);
   }
+}
+
+void carriers_arrived(const std::vector<Crab>& crabs, const std::vector<Collider>& pieces) {
+  SoundManager* sound = SoundManager::instance.get();
+  if (!sound) return;
+  sound->stop_sound();
+  wake_carriers(crabs, pieces);
 }
 
 }  // namespace game::board_parts

@@ -28,12 +28,17 @@ bool held_long_enough(float& held, bool& reached, float dt, float after) {
   return true;
 }
 
-void put_back(engine::Object& piece, engine::Vec2 size_at_press, const engine::ObjectRef& home,
-              const engine::Ref<engine::Image>& marker) {
+bool return_home(engine::Object& piece, engine::Vec2 size_at_press, const engine::ObjectRef& home) {
   piece.set_size_delta(size_at_press);
   engine::Object* parent = home.get();
-  if (!parent) return;
+  if (!parent) return false;
   piece.set_parent(parent, true);
+  return true;
+}
+
+void put_back(engine::Object& piece, engine::Vec2 size_at_press, const engine::ObjectRef& home,
+              const engine::Ref<engine::Image>& marker) {
+  if (!return_home(piece, size_at_press, home)) return;
   GameState* state = GameState::instance.get();
   if (!state) return;
   // The latest press anywhere wins: a second piece pressed meanwhile moves this one's way home.

@@ -22,6 +22,10 @@ bool lift(engine::Object& piece, engine::Vec3 pressed_at, const engine::ObjectRe
 // True once per hold, on the step its time (kept in `held`) reaches `after` seconds.
 bool held_long_enough(float& held, bool& reached, float dt, float after);
 
+// Back to its size and to its parent, where it keeps its place on screen;
+// false when the parent is gone.
+bool return_home(engine::Object& piece, engine::Vec2 size_at_press, const engine::ObjectRef& home);
+
 // Back to its size and to its parent at the last press's position, its
 // marker shown again; it stops where the parent or the game state is missing.
 void put_back(engine::Object& piece, engine::Vec2 size_at_press, const engine::ObjectRef& home,
