@@ -7,18 +7,11 @@
 #include "engine/scene/scene_list.h"
 #include "game/audio/sound_manager.h"
 #include "game/letter_puzzles/letter_board.h"
+#include "game/letter_puzzles/letter_board_actions.h"
 #include "game/screens/loading_panel.h"
 #include "game/state/game_state.h"
 
 namespace game {
-
-namespace {
-
-void show(const engine::ObjectRef& ref, bool on) {
-  if (engine::Object* o = ref.get()) o->set_active(on);
-}
-
-}  // namespace
 
 void LetterPuzzleScene::describe(engine::TypeBuilder<LetterPuzzleScene>& t) {
   t.field("FistPuzzleComplate", &LetterPuzzleScene::first_puzzle_complete)
@@ -82,7 +75,7 @@ void LetterPuzzleScene::next_stage_caller() {
   letter_button->set_interactable(false);
   play_click();
   if (LetterBoard* board = LetterBoard::instance.get()) board->next_stage_click_function();
-  show(next_stage_button, false);
+  letter_board::show(next_stage_button, false);
 }
 
 void LetterPuzzleScene::next_puzzle_2_button_active() {
@@ -90,7 +83,7 @@ void LetterPuzzleScene::next_puzzle_2_button_active() {
   if (!letter_button) return;
   letter_button->set_interactable(true);
   letter_button->object().set_active(true);
-  show(next_stage_button, true);
+  letter_board::show(next_stage_button, true);
 }
 
 void LetterPuzzleScene::letter_puzzle_sound_play_at_end() {
@@ -103,8 +96,8 @@ void LetterPuzzleScene::letter_puzzle_sound_play_at_end() {
 }
 
 void LetterPuzzleScene::show_next_stage_buttons() {
-  show(next_button_2, true);
-  show(animal_anim_play_button, true);
+  letter_board::show(next_button_2, true);
+  letter_board::show(animal_anim_play_button, true);
 }
 
 void LetterPuzzleScene::next_scene_fun() {

@@ -14,25 +14,23 @@ namespace fs = std::filesystem;
 constexpr const char* kPhrase = "phrase:";
 constexpr const char* kSound = "sfx/";
 
-bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 // What is wrong with a call, or empty when it names something the cooker makes.
 std::string call_problem(const fs::path& content_dir, const std::string& call) {
   std::error_code ec;
-  if (starts_with(call, kSound)) {
+  if (call.starts_with(kSound)) {
     const std::string name = call.substr(4);
     if (name.empty() || !fs::is_regular_file(content_dir / "sounds" / (name + ".tsv"), ec))
       return "no sound recipe content/sounds/" + name + ".tsv for \"" + call + "\"";
     return {};
   }
-  if (starts_with(call, kPhrase)) return call.size() > 7 ? "" : "\"phrase:\" needs a phrase id";
+  if (call.starts_with(kPhrase)) return call.size() > 7 ? "" : "\"phrase:\" needs a phrase id";
   return "a call is \"sfx/<name>\" or \"phrase:<id>\", not \"" + call + "\"";
 }
 
 }  // namespace
 
 std::string call_clip(const std::string& call, const std::string& lang) {
-  if (starts_with(call, kPhrase)) return "voice/" + lang + "/" + call.substr(7);
+  if (call.starts_with(kPhrase)) return "voice/" + lang + "/" + call.substr(7);
   return call;
 }
 

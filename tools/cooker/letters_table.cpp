@@ -9,7 +9,7 @@ namespace cooker {
 
 namespace {
 
-std::vector<std::string> split_tabs(const std::string& line) {
+std::vector<std::string> letter_row_cells(const std::string& line) {
   std::vector<std::string> out;
   std::string cell;
   std::istringstream in(line);
@@ -93,7 +93,7 @@ bool read_letters_table(const std::filesystem::path& file, LettersTable& out, Co
     ++line_no;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line_no == 1 || line.empty()) continue;  // header
-    auto cells = split_tabs(line);
+    auto cells = letter_row_cells(line);
     error.row = line_no;
     if (cells.size() != kColumns) {
       error.message = "expected " + std::to_string(kColumns) + " columns, found " + std::to_string(cells.size());

@@ -8,7 +8,7 @@ namespace cooker {
 
 namespace {
 
-std::vector<std::string> split_tabs(const std::string& line) {
+std::vector<std::string> text_row_cells(const std::string& line) {
   std::vector<std::string> out(1);
   for (char c : line) {
     if (c == '\t')
@@ -39,7 +39,7 @@ TextTable read_text_table(const std::filesystem::path& file, const std::vector<s
     if (line_no == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
-    auto cells = split_tabs(line);
+    auto cells = text_row_cells(line);
     if (table.columns.empty()) {
       table.columns = std::move(cells);
       for (const auto& name : required)

@@ -22,22 +22,20 @@ namespace fs = std::filesystem;
 // Only a few problems are worth reading at once; the rest follow from them.
 constexpr std::size_t kMaxProblems = 12;
 
-bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 // Which kind a cooked file is, and its id: every stage files its output
 // under a folder of its kind, named by the id.
 bool entry_for(const std::string& rel, engine::AssetEntry& e) {
   const fs::path p(rel);
   std::string stem = (p.parent_path() / p.stem()).generic_string();
   const std::string ext = p.extension().string();
-  if (starts_with(stem, "sprites/") && ext == ".png") {
+  if (stem.starts_with("sprites/") && ext == ".png") {
     e = {stem.substr(8), "sprite", rel};
-  } else if (starts_with(stem, "animations/") && ext == ".json") {
+  } else if (stem.starts_with("animations/") && ext == ".json") {
     std::string id = stem.substr(11);
-    e = {id, starts_with(id, "machines/") ? "state_machine" : "animation", rel};
-  } else if (starts_with(stem, "templates/") && ext == ".json") {
+    e = {id, id.starts_with("machines/") ? "state_machine" : "animation", rel};
+  } else if (stem.starts_with("templates/") && ext == ".json") {
     e = {stem.substr(10), "template", rel};
-  } else if ((starts_with(stem, "voice/") || starts_with(stem, "sfx/") || starts_with(stem, "music/")) &&
+  } else if ((stem.starts_with("voice/") || stem.starts_with("sfx/") || stem.starts_with("music/")) &&
              (ext == ".ogg" || ext == ".wav")) {
     e = {stem, "clip", rel};
   } else {

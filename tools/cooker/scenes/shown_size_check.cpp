@@ -15,7 +15,7 @@ namespace cooker {
 
 namespace {
 
-constexpr float kTolerance = 0.5f;  // rounding of generated layouts
+constexpr float kRoundingTolerance = 0.5f;  // rounding of generated layouts
 
 struct Extent {
   float width = 0, height = 0;
@@ -39,7 +39,7 @@ std::string units(float v) {
 void check_press(const engine::Object& o, const engine::Vec3 corners[4], const std::string& what,
                  const std::string& file, std::vector<std::string>& problems) {
   const Extent e = extent_of(corners);
-  if (e.width + kTolerance >= kMinPressSide && e.height + kTolerance >= kMinPressSide) return;
+  if (e.width + kRoundingTolerance >= kMinPressSide && e.height + kRoundingTolerance >= kMinPressSide) return;
   problems.push_back(file + ": " + o.path() + ": " + what + " is " + units(e.width) + " x " + units(e.height) +
                      ", under the " + units(kMinPressSide) + " x " + units(kMinPressSide) + " a small finger needs");
 }

@@ -14,9 +14,9 @@ using boards::Obj;
 using cooker::Point;
 
 constexpr const char* kRoot = "Trace";
-constexpr double kLetterY = -30;    // a little below the middle: the panel's buttons are at the top
-constexpr double kTolerance = 100;  // canvas units a finger may stray from the path
-constexpr double kMaxStep = 150;    // canvas units along the stroke one move may go
+constexpr double kLetterY = -30;        // a little below the middle: the panel's buttons are at the top
+constexpr double kPathTolerance = 100;  // canvas units a finger may stray from the path
+constexpr double kMaxStep = 150;        // canvas units along the stroke one move may go
 constexpr double kEndReach = 30;
 
 double tidy(double v) { return std::round(v * 100) / 100; }
@@ -96,7 +96,7 @@ Obj make_trace_template(const TraceLayoutInput& in) {
                  {"paintSprite", "art/trace/paint"},
                  {"paintColor", in.paint_colour},
                  {"paintSize", tidy(paint)},
-                 {"tolerance", kTolerance},
+                 {"tolerance", kPathTolerance},
                  {"maxStep", kMaxStep},
                  {"endReach", kEndReach}}}};
   Obj collider = {{"type", "BoxCollider"}, {"fields", {{"fit_rect", true}}}};

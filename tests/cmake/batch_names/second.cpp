@@ -1,0 +1,5 @@
+namespace {
+constexpr int kLimit = 4;
+}  // namespace
+
+int second_limit() { return kLimit; }
