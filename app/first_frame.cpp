@@ -28,7 +28,14 @@ std::vector<std::string> sprites_on_screen(const engine::World& world, bool hidd
   return ids;
 }
 
-void prepare_sprites(engine::World& world, engine::SceneList& scenes, engine::SpriteTextures& sprites) {
+void decode_first_screen(const engine::World& world, engine::DecodedSprites& into, int output_w, int output_h) {
+  into.set_shown_scale(engine::DecodedSprites::scale_for(output_w, output_h, kCookedScreenWidth, kCookedScreenHeight));
+  into.decode_all(sprites_on_screen(world));
+}
+
+void prepare_sprites(engine::World& world, engine::SceneList& scenes, engine::SpriteTextures& sprites,
+                     engine::DecodedSprites* early) {
+  if (early && early->shown_scale() == sprites.shown_scale()) sprites.take_decoded(*early);
   sprites.set_decode_on_draw(false);
   scenes.add_preload_hook(sprites.preload_hook());
   scenes.set_activation_gate([&sprites, held = 0]() mutable {
@@ -39,6 +46,7 @@ void prepare_sprites(engine::World& world, engine::SceneList& scenes, engine::Sp
   scenes.set_activation_hook([&sprites](const std::vector<std::string>& ids) { sprites.keep_for_scene(ids); });
   const std::vector<std::string> all = sprites_on_screen(world, true);
   sprites.keep_for_scene(all);
+  // Whatever `early` held is waiting already and is not read again.
   sprites.decode_now(sprites_on_screen(world));
   // The first scene's hidden panels: decoded behind the first frames.
   sprites.decode_soon(all);

@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace engine {
+class DecodedSprites;
 class World;
 class SceneList;
 class SpriteTextures;
@@ -23,6 +24,12 @@ std::vector<std::string> sprites_on_screen(const engine::World& world, bool hidd
 // scene's on a worker; later scenes' loading threads decode theirs, and a
 // finished load waits until its pictures are on the GPU (uploaded a few a
 // frame under the loading panel). No frame stops to read a picture file.
-void prepare_sprites(engine::World& world, engine::SceneList& scenes, engine::SpriteTextures& sprites);
+// `early`: what decode_first_screen read before the renderer existed; it is
+// taken when it was read at the scale the renderer now shows pictures at.
+void prepare_sprites(engine::World& world, engine::SceneList& scenes, engine::SpriteTextures& sprites,
+                     engine::DecodedSprites* early = nullptr);
+// Decodes the first screen's sprites into `into` (any thread, no renderer
+// needed), shrunk for an output of this many pixels.
+void decode_first_screen(const engine::World& world, engine::DecodedSprites& into, int output_w, int output_h);
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #include <iostream>
+#include <thread>
 
 #include "app/first_frame.h"
 #include "app/game_setup.h"
@@ -17,23 +18,34 @@ int run_window(const Options& options) {
   wo.width = static_cast<int>(options.size->x);
   wo.height = static_cast<int>(options.size->y);
   wo.vsync = !options.unpaced;
+  // Opened before the reading starts: SDL's subsystems are started on this thread only.
+  auto audio = std::make_unique<engine::MixerAudio>();
+  // The catalogue, the first scene and the pictures it shows first are read
+  // on a thread while the window and its renderer open; neither needs the other.
+  GameSetup setup;
+  engine::DecodedSprites early;
+  std::thread reading([&] {
+    setup = start_game(options, {options.size->x, options.size->y}, std::move(audio),
+                       std::make_unique<engine::SdlLinkOpener>(engine::log()));
+    if (setup.engine) decode_first_screen(setup.engine->world(), early, wo.width, wo.height);
+  });
   std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::create(wo);
-  if (!window) return kNoWindow;
   const double window_ms = monotonic_ms();
-
-  GameSetup setup = start_game(options, window->output_size(), std::make_unique<engine::MixerAudio>(),
-                               std::make_unique<engine::SdlLinkOpener>(engine::log()));
+  reading.join();
+  if (!window) return kNoWindow;
   if (!setup.engine) {
     std::cerr << "lemon-drop-garden: " << setup.error << "\n";
     return kExitBadFlags;
   }
   engine::Engine& engine = *setup.engine;
+  engine.input().screen_size = window->output_size();
   window->renderer().warm_up();
   // A panel's labels may come over a few frames; the frame that opens it must not stall.
   window->renderer().labels().set_new_label_budget_ms(engine::TextTextures::kNewLabelBudgetMs);
   // A smaller window keeps only the pixels it can show: less to upload in a frame.
   window->renderer().sprites().set_cooked_screen(kCookedScreenWidth, kCookedScreenHeight);
-  prepare_sprites(engine.world(), engine.scenes(), window->renderer().sprites());
+  prepare_sprites(engine.world(), engine.scenes(), window->renderer().sprites(), &early);
+  early.clear();  // read for another size: let it go
 
   CapturingRenderer renderer(&window->renderer());
   TimedRun timed(options, engine);

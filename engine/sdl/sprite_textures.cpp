@@ -143,6 +143,47 @@ std::size_t DecodedSprites::waiting() const {
   return waiting_.size();
 }
 
+void DecodedSprites::decode_all(const std::vector<std::string>& sprite_ids) {
+  const std::size_t threads =
+      std::min<std::size_t>(sprite_ids.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::atomic<std::size_t> next{0};
+  std::vector<StoppableThread> workers;
+  for (std::size_t t = 0; t < threads; ++t) {
+    workers.emplace_back([&] {
+      for (std::size_t i = next++; i < sprite_ids.size(); i = next++) decode(sprite_ids[i]);
+    });
+  }
+}
+
+void DecodedSprites::hand_over(DecodedSprites& to) {
+  if (&to == this) return;
+  std::vector<std::pair<std::string, Waiting>> waiting;
+  std::map<std::string, std::string, std::less<>> failed;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& entry : waiting_) waiting.emplace_back(entry.first, std::move(entry.second));
+    waiting_.clear();
+    failed.swap(failed_);
+  }
+  std::sort(waiting.begin(), waiting.end(),
+            [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+  std::lock_guard lock(to.mutex_);
+  for (auto& [id, w] : waiting) {
+    if (to.uploaded_.count(id)) continue;
+    to.failed_.erase(id);
+    to.waiting_.insert_or_assign(id, Waiting{std::move(w.pixels), to.next_order_++});
+  }
+  for (auto& [id, why] : failed)
+    if (!to.waiting_.count(id) && !to.uploaded_.count(id)) to.failed_.insert_or_assign(id, why);
+}
+
+float DecodedSprites::scale_for(int output_w, int output_h, int cooked_w, int cooked_h) {
+  if (cooked_w <= 0 || cooked_h <= 0 || output_w <= 0 || output_h <= 0) return 1;
+  const float scale = std::min(static_cast<float>(output_w) / static_cast<float>(cooked_w),
+                               static_cast<float>(output_h) / static_cast<float>(cooked_h));
+  return std::min(1.0f, scale);
+}
+
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SDL_Texture* SpriteTextures::get(std::string_view sprite_id) {
@@ -245,9 +286,7 @@ void SpriteTextures::follow_output_size() {
   if (cooked_w_ == 0 || cooked_h_ == 0) return;
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-  const float scale = std::min(static_cast<float>(w) / static_cast<float>(cooked_w_),
-                               static_cast<float>(h) / static_cast<float>(cooked_h_));
-  decoded_->set_shown_scale(std::min(1.0f, scale));
+  decoded_->set_shown_scale(DecodedSprites::scale_for(w, h, cooked_w_, cooked_h_));
 }
 
 void SpriteTextures::end_frame() {
@@ -321,17 +360,7 @@ std::size_t SpriteTextures::texture_count() const {
   return n;
 }
 
-void SpriteTextures::decode_now(const std::vector<std::string>& sprite_ids) {
-  const std::size_t threads =
-      std::min<std::size_t>(sprite_ids.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-  std::atomic<std::size_t> next{0};
-  std::vector<StoppableThread> workers;
-  for (std::size_t t = 0; t < threads; ++t) {
-    workers.emplace_back([&] {
-      for (std::size_t i = next++; i < sprite_ids.size(); i = next++) decoded_->decode(sprite_ids[i]);
-    });
-  }
-}
+void SpriteTextures::decode_now(const std::vector<std::string>& sprite_ids) { decoded_->decode_all(sprite_ids); }
 
 void SpriteTextures::decode_soon(const std::vector<std::string>& sprite_ids) {
   for (const std::string& id : sprite_ids) worker_.push(id);

@@ -43,6 +43,11 @@ class DecodedSprites {
   void released(std::string_view sprite_id);
   void clear();
   std::size_t waiting() const;
+  // Decodes these sprites on a few threads and returns when all are done.
+  void decode_all(const std::vector<std::string>& sprite_ids);
+  // Moves every waiting sprite (oldest first) and every failure into `to`,
+  // e.g. those decoded before the renderer that draws them existed.
+  void hand_over(DecodedSprites& to);
 
   // Decodes the file of this catalogue entry as the textures want it,
   // shrunk by `scale` (see shrink_picture).
@@ -51,6 +56,9 @@ class DecodedSprites {
   // The scale decode() shrinks pictures by (1: as cooked).
   void set_shown_scale(float scale) { scale_.store(scale); }
   float shown_scale() const { return scale_.load(); }
+  // The scale for an output of this many pixels showing pictures cooked for
+  // the given screen: its share of that screen, never more than 1.
+  static float scale_for(int output_w, int output_h, int cooked_w, int cooked_h);
 
  private:
   struct Waiting {
@@ -112,6 +120,11 @@ class SpriteTextures {
   // Decodes these sprites now on a few threads and returns when all are
   // ready: the first frame of a run then only uploads them.
   void decode_now(const std::vector<std::string>& sprite_ids);
+  // Takes what `early` decoded (see DecodedSprites::hand_over); the first
+  // frame only uploads it.
+  void take_decoded(DecodedSprites& early) { early.hand_over(*decoded_); }
+  // The scale pictures decoded now are shrunk by.
+  float shown_scale() const { return decoded_->shown_scale(); }
   // Queues these sprites for the worker thread and returns at once.
   void decode_soon(const std::vector<std::string>& sprite_ids);
   // Blocks until the worker has decoded every sprite asked for at draw time (tests).

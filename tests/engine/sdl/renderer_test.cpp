@@ -397,6 +397,49 @@ TEST_F(SdlRendererTest, SpritesDecodedOnTheLoadingThreadAreDrawnWithoutReadingTh
   EXPECT_EQ(sprites.waiting_count(), 0u);
 }
 
+// The first screen's pictures are read while the window opens, before its
+// renderer exists; the renderer then takes them, with the failures, and
+// never reads those files again.
+TEST_F(SdlRendererTest, SpritesDecodedBeforeTheRendererAreHandedOverAndNotReadAgain) {
+  DecodedSprites early;
+  std::thread reading([&] { early.decode_all({"test/red", "test/white", "test/gone", "never/listed"}); });
+  reading.join();
+  EXPECT_EQ(early.waiting(), 2u);
+  EXPECT_NE(early.failure("test/gone"), "");
+  OffscreenTarget target(16, 16);
+  ASSERT_TRUE(target.ok());
+  SpriteTextures& sprites = target.renderer()->sprites();
+  sprites.preload_hook()("test/svg");
+  sprites.take_decoded(early);
+  EXPECT_EQ(early.waiting(), 0u);
+  EXPECT_EQ(early.failure("test/gone"), "");
+  EXPECT_EQ(sprites.waiting_count(), 3u);
+  std::filesystem::remove(folder_.file("red.png"));
+  std::filesystem::remove(folder_.file("white.png"));
+  DrawList list = list_of({16, 16});
+  list.items.push_back(image("test/red", {-8, -8}, {0, 8}));
+  list.items.push_back(image("test/white", {0, -8}, {8, 8}));
+  list.items.push_back(image("test/gone", {-8, -8}, {8, 8}));
+  target.draw(list);
+  EXPECT_EQ(count(target, is_red, 0, 0, 8, 16), 8 * 16);
+  EXPECT_EQ(count(
+                target, [](Rgba8 p) { return p.r > 240 && p.g > 240 && p.b > 240; }, 8, 0, 16, 16),
+            8 * 16);
+}
+
+TEST(ShownScaleTest, AnOutputGetsItsShareOfTheCookedScreenAndNeverMore) {
+  struct Case {
+    int out_w, out_h, cooked_w, cooked_h;
+    float want;
+  };
+  for (const Case& c :
+       {Case{1280, 720, 2560, 1440, 0.5f}, Case{1280, 1024, 2560, 1440, 0.5f}, Case{1000, 360, 2560, 1440, 0.25f},
+        Case{3840, 2160, 2560, 1440, 1.0f}, Case{1280, 720, 0, 1440, 1.0f}, Case{0, 0, 2560, 1440, 1.0f}}) {
+    EXPECT_FLOAT_EQ(DecodedSprites::scale_for(c.out_w, c.out_h, c.cooked_w, c.cooked_h), c.want)
+        << c.out_w << "x" << c.out_h << " for " << c.cooked_w << "x" << c.cooked_h;
+  }
+}
+
 TEST_F(SdlRendererTest, TexturesOfAScreenLeftBehindAreReleasedAndComeBackWhenDrawnAgain) {
   OffscreenTarget target(16, 16);
   ASSERT_TRUE(target.ok());
