@@ -18,8 +18,10 @@
 #include "engine/platform/durable_file.h"
 #include "engine/platform/log.h"
 #include "engine/platform/memory_files.h"
+#include "engine/scene/scene_list.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/sdl_link_opener.h"
+#include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/sdl/window_loop.h"
 #include "game/state/game_state.h"
@@ -41,7 +43,15 @@ struct BrowserRun {
   double step_start_ms = 0;
   // Each frame's own time on the main thread, in ms, for the web bench.
   std::vector<float> frame_ms;
+  // What the frame began with, to say what a long one did.
+  std::string step_scene;
+  std::size_t step_textures = 0, step_labels = 0, step_waiting = 0;
+  std::vector<nlohmann::json> long_frames;
 };
+
+// A frame that took longer than this is described for the web bench.
+constexpr double kLongFrameMs = 33;
+constexpr std::size_t kLongFramesKept = 256;
 
 constexpr std::size_t kFramesKept = 1 << 16;
 
@@ -74,10 +84,28 @@ engine::WindowLoopHooks page_hooks(BrowserRun& run) {
     follow_page_size(run);
     return true;
   };
-  hooks.before_step = [&run](long long) { run.step_start_ms = monotonic_ms(); };
-  hooks.after_step = [&run](long long) {
-    if (run.frame_ms.size() < kFramesKept)
-      run.frame_ms.push_back(static_cast<float>(monotonic_ms() - run.step_start_ms));
+  hooks.before_step = [&run](long long) {
+    engine::SdlRenderer& drawing = run.window->renderer();
+    run.step_scene = run.engine->scenes().active_name();
+    run.step_textures = drawing.sprites().texture_count();
+    run.step_waiting = drawing.sprites().waiting_count();
+    run.step_labels = drawing.labels().size();
+    run.step_start_ms = monotonic_ms();
+  };
+  hooks.after_step = [&run](long long frame) {
+    const double ms = monotonic_ms() - run.step_start_ms;
+    if (run.frame_ms.size() < kFramesKept) run.frame_ms.push_back(static_cast<float>(ms));
+    if (ms > kLongFrameMs && run.long_frames.size() < kLongFramesKept) {
+      // Enough to tell an activation, an upload or a panel's labels apart.
+      engine::SdlRenderer& drawing = run.window->renderer();
+      run.long_frames.push_back({{"frame", frame},
+                                 {"ms", ms},
+                                 {"scene", run.step_scene},
+                                 {"now_scene", run.engine->scenes().active_name()},
+                                 {"textures", {run.step_textures, drawing.sprites().texture_count()}},
+                                 {"waiting", {run.step_waiting, drawing.sprites().waiting_count()}},
+                                 {"labels", {run.step_labels, drawing.labels().size()}}});
+    }
     // The frame's saves (a quit's and a hidden page's too) reach the
     // browser's storage at its end.
     const std::uint64_t saves = engine::durable_write_count();
@@ -128,6 +156,7 @@ int run_browser(const Options& options) {
   run->css_width = wo.width;
   run->css_height = wo.height;
   engine::Engine& game = *run->engine;
+  prepare_window_drawing(run->window->renderer());
   prepare_sprites(game.world(), game.scenes(), run->window->renderer().sprites());
   game.set_renderer(&run->window->renderer());
   run->control = std::make_unique<ControlSession>(game);
@@ -163,6 +192,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ldg_take_frame_times() {
     const nlohmann::json times = app::g_run->frame_ms;
     answer = times.dump();
     app::g_run->frame_ms.clear();
+  }
+  return answer.c_str();
+}
+
+// The frames over 33 ms since the last call, each with its scene (before and
+// after: an activation) and its textures, waiting pictures and labels
+// (before and after: uploads and shaping), as a JSON array.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ldg_take_long_frames() {
+  static std::string answer;
+  answer = "[]";
+  if (app::g_run) {
+    const nlohmann::json frames = app::g_run->long_frames;
+    answer = frames.dump();
+    app::g_run->long_frames.clear();
   }
   return answer.c_str();
 }

@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_list.h"
+#include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/sprite_textures.h"
 #include "engine/ui/image.h"
 
@@ -50,6 +51,12 @@ void prepare_sprites(engine::World& world, engine::SceneList& scenes, engine::Sp
   sprites.decode_now(sprites_on_screen(world));
   // The first scene's hidden panels: decoded behind the first frames.
   sprites.decode_soon(all);
+}
+
+void prepare_window_drawing(engine::SdlRenderer& renderer) {
+  renderer.warm_up();
+  renderer.labels().set_new_label_budget_ms(engine::TextTextures::kNewLabelBudgetMs);
+  renderer.sprites().set_cooked_screen(kCookedScreenWidth, kCookedScreenHeight);
 }
 
 }  // namespace app

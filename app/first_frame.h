@@ -8,6 +8,7 @@ namespace engine {
 class DecodedSprites;
 class World;
 class SceneList;
+class SdlRenderer;
 class SpriteTextures;
 }  // namespace engine
 
@@ -31,5 +32,12 @@ void prepare_sprites(engine::World& world, engine::SceneList& scenes, engine::Sp
 // Decodes the first screen's sprites into `into` (any thread, no renderer
 // needed), shrunk for an output of this many pixels.
 void decode_first_screen(const engine::World& world, engine::DecodedSprites& into, int output_w, int output_h);
+
+// What a window's frames (the desktop's and the browser's) need so that none
+// stalls: the driver's shaders compiled before the first frame, a panel's
+// new labels shaped a few milliseconds a frame, and pictures kept at the
+// output's share of the cooked screen (less to decode into memory and to
+// upload a strip at a time).
+void prepare_window_drawing(engine::SdlRenderer& renderer);
 
 }  // namespace app

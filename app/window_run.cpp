@@ -39,11 +39,7 @@ int run_window(const Options& options) {
   }
   engine::Engine& engine = *setup.engine;
   engine.input().screen_size = window->output_size();
-  window->renderer().warm_up();
-  // A panel's labels may come over a few frames; the frame that opens it must not stall.
-  window->renderer().labels().set_new_label_budget_ms(engine::TextTextures::kNewLabelBudgetMs);
-  // A smaller window keeps only the pixels it can show: less to upload in a frame.
-  window->renderer().sprites().set_cooked_screen(kCookedScreenWidth, kCookedScreenHeight);
+  prepare_window_drawing(window->renderer());
   prepare_sprites(engine.world(), engine.scenes(), window->renderer().sprites(), &early);
   early.clear();  // read for another size: let it go
 

@@ -12,6 +12,12 @@
 //     frame and the time between the browser's frames.
 // LDG_BENCH_CORES=N runs everything on the first N cores (default 4), so
 // "busy" means those cores, not the whole machine.
+// A load's figure is the median of LDG_BENCH_LOADS (default 3) desktop runs
+// and as many browser visits, idle and busy alike: one desktop run's figure
+// moves by 2x with what else the machine does. The desktop's and the
+// browser's busy runs share the same burners on the same cores.
+// LDG_BENCH_ONLY=loads measures only the loads, =play only the frames of a
+// letter played (quicker runs while working on one of them).
 import { spawn, spawnSync } from 'node:child_process';
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { cpus } from 'node:os';
@@ -30,6 +36,12 @@ if (!catalogue) {
 }
 const MB = 1e6;
 const MENU_VISITS = 5;
+const LOAD_SAMPLES = Math.max(1, Number(process.env.LDG_BENCH_LOADS || 3));
+const ONLY = process.env.LDG_BENCH_ONLY || '';
+if (!['', 'loads', 'play'].includes(ONLY)) {
+  console.error('LDG_BENCH_ONLY: loads or play');
+  process.exit(2);
+}
 const TABLET = { width: 1180, height: 820, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
 const log = (l) => console.error('web bench: ' + l);
 
@@ -62,6 +74,29 @@ function desktopRun() {
   const loads = {};
   for (const l of lines.filter((x) => x[1] === 'load_read')) loads[l[3]] = Number(l[4]);
   return { menuMs: at('scene', 'MainMenu') - at('main'), splashMs: splash ? Number(splash[4]) : 0, loads };
+}
+
+// The scenes' median reading times over several runs, and each one's samples.
+function medianLoads(runs) {
+  const samples = {};
+  for (const loads of runs)
+    for (const [scene, ms] of Object.entries(loads)) (samples[scene] ||= []).push(ms);
+  const median = {};
+  for (const [scene, list] of Object.entries(samples)) median[scene] = percentile(list, 50);
+  return { median, samples };
+}
+
+// A frame's own time over 33 ms, said in a few words: where, and what it
+// began (textures made, labels shaped, a scene switched to).
+function describeLongFrame(f) {
+  const parts = [`${f.ms.toFixed(0)} ms in ${f.scene}`];
+  if (f.now_scene !== f.scene) parts.push(`-> ${f.now_scene}`);
+  const made = f.textures[1] - f.textures[0];
+  if (made) parts.push(`${made > 0 ? '+' : ''}${made} textures`);
+  if (f.waiting[0] !== f.waiting[1]) parts.push(`waiting ${f.waiting[0]}->${f.waiting[1]}`);
+  const shaped = f.labels[1] - f.labels[0];
+  if (shaped) parts.push(`${shaped > 0 ? '+' : ''}${shaped} labels`);
+  return parts.join(' ');
 }
 
 function percentile(values, p) {
@@ -109,9 +144,13 @@ async function browserRun(url, { full, menuOnly }) {
         const tick = (t) => { self.ldgBetween.push(t - last); last = t; requestAnimationFrame(tick); };
         requestAnimationFrame(tick);
       });
-      await page.evaluate(() => Module.ccall('ldg_take_frame_times', 'string', [], []));
+      await page.evaluate(() => {
+        Module.ccall('ldg_take_frame_times', 'string', [], []);
+        Module.ccall('ldg_take_long_frames', 'string', [], []);
+      });
       await player.play(1);
       frames.own = JSON.parse(await page.evaluate(() => Module.ccall('ldg_take_frame_times', 'string', [], [])));
+      frames.long = JSON.parse(await page.evaluate(() => Module.ccall('ldg_take_long_frames', 'string', [], [])));
       frames.between = await page.evaluate(() => self.ldgBetween.slice(10));
     } else {
       await player.scene('MainMenu');
@@ -133,60 +172,87 @@ const { server, url } = await serve(site);
 const rows = [];
 const row = (what, figure, target, met, note = '') => rows.push({ what, figure, target, met, note });
 try {
-  log('desktop, idle');
-  const desk = desktopRun();
-  log('browser, idle, whole letter');
-  const web = await browserRun(url, { full: true });
-  // One visit's start-up varies by a second on a shared machine: more visits, their median.
-  log('browser, idle, ' + (MENU_VISITS - 1) + ' more visits to the menu');
+  const withMenu = ONLY === '', withLoads = ONLY !== 'play', withPlay = ONLY !== 'loads';
+  // Desktop runs and browser visits taken in turn, so both meet the same
+  // moments of the machine's load.
+  const samples = withLoads ? LOAD_SAMPLES : 1;
+  const deskIdle = [], webIdle = [];
+  let desk = null, web = null;
+  log(`idle: ${withMenu || withLoads ? samples + ' desktop runs, ' : ''}${samples} browser visits` +
+    (withPlay ? ' (the first plays the whole letter)' : ''));
+  for (let i = 0; i < samples; ++i) {
+    if (withMenu || withLoads) {
+      const d = desktopRun();
+      desk ||= d;
+      deskIdle.push(d.loads);
+    }
+    const w = await browserRun(url, { full: withPlay && i === 0 });
+    web ||= w;
+    webIdle.push(w.loads);
+  }
   const menuSamples = [web.menuMs];
-  while (menuSamples.length < MENU_VISITS) menuSamples.push((await browserRun(url, { menuOnly: true })).menuMs);
-  log('busy: ' + cores + ' cores kept busy');
-  const burn = burners(cores);
-  let deskBusy, webBusy;
-  try {
-    deskBusy = desktopRun();
-    webBusy = await browserRun(url, { full: false });
-  } finally {
-    burn.stop();
+  if (withMenu) {
+    // One visit's start-up varies by a second on a shared machine: more visits, their median.
+    log('browser, idle, ' + (MENU_VISITS - 1) + ' more visits to the menu');
+    while (menuSamples.length < MENU_VISITS) menuSamples.push((await browserRun(url, { menuOnly: true })).menuMs);
+  }
+  const deskBusy = [], webBusy = [];
+  if (withLoads) {
+    log(`busy: ${cores} cores kept busy, ${samples} desktop runs and browser visits`);
+    const burn = burners(cores);
+    try {
+      for (let i = 0; i < samples; ++i) {
+        deskBusy.push(desktopRun().loads);
+        webBusy.push((await browserRun(url, { full: false })).loads);
+      }
+    } finally {
+      burn.stop();
+    }
   }
 
-  // Downloads before the menu answers.
-  let raw = 0, gz = 0;
-  for (const path of web.fetched) {
-    const file = join(site, path.endsWith('/') ? path + 'index.html' : path);
-    try {
-      if (!statSync(file).isFile()) continue;
-    } catch {
-      continue;
+  if (withMenu) {
+    // Downloads before the menu answers.
+    let raw = 0, gz = 0;
+    for (const path of web.fetched) {
+      const file = join(site, path.endsWith('/') ? path + 'index.html' : path);
+      try {
+        if (!statSync(file).isFile()) continue;
+      } catch {
+        continue;
+      }
+      raw += statSync(file).size;
+      gz += gzipSize(file);
     }
-    raw += statSync(file).size;
-    gz += gzipSize(file);
+    row('download before the menu (gzip)', (gz / MB).toFixed(2) + ' MB', '<= 6 MB', gz <= 6 * MB,
+      `${web.fetched.length} files, ${(raw / MB).toFixed(1)} MB unpacked`);
+    const wasm = statSync(join(site, 'lemon-drop-garden.wasm')).size;
+    row('wasm', (wasm / MB).toFixed(2) + ' MB', '<= 4 MB', wasm <= 4 * MB,
+      `${(gzipSize(join(site, 'lemon-drop-garden.wasm')) / MB).toFixed(2)} MB gzip`);
+    const site_total = readdirSync(join(site, 'packs')).reduce((n, f) => n + statSync(join(site, 'packs', f)).size, 0);
+    const menus = menuSamples.map((m) => m - desk.splashMs);
+    const menu = percentile(menus, 50);
+    row('navigation -> menu, less the splash', (menu / 1000).toFixed(2) + ' s', '<= 2.5 s', menu <= 2500,
+      `median of ${menus.length} visits (${menus.map((m) => (m / 1000).toFixed(2)).join(' ')}); splash ${desk.splashMs / 1000} s; desktop start -> menu less the splash ${((desk.menuMs - desk.splashMs) / 1000).toFixed(2)} s; all packs ${(site_total / MB).toFixed(1)} MB`);
   }
-  row('download before the menu (gzip)', (gz / MB).toFixed(2) + ' MB', '<= 6 MB', gz <= 6 * MB,
-    `${web.fetched.length} files, ${(raw / MB).toFixed(1)} MB unpacked`);
-  const wasm = statSync(join(site, 'lemon-drop-garden.wasm')).size;
-  row('wasm', (wasm / MB).toFixed(2) + ' MB', '<= 4 MB', wasm <= 4 * MB,
-    `${(gzipSize(join(site, 'lemon-drop-garden.wasm')) / MB).toFixed(2)} MB gzip`);
-  const site_total = readdirSync(join(site, 'packs')).reduce((n, f) => n + statSync(join(site, 'packs', f)).size, 0);
-  const menus = menuSamples.map((m) => m - desk.splashMs);
-  const menu = percentile(menus, 50);
-  row('navigation -> menu, less the splash', (menu / 1000).toFixed(2) + ' s', '<= 2.5 s', menu <= 2500,
-    `median of ${menus.length} visits (${menus.map((m) => (m / 1000).toFixed(2)).join(' ')}); splash ${desk.splashMs / 1000} s; desktop start -> menu less the splash ${((desk.menuMs - desk.splashMs) / 1000).toFixed(2)} s; all packs ${(site_total / MB).toFixed(1)} MB`);
-  for (const [label, w, d] of [['idle', web.loads, desk.loads], ['busy', webBusy.loads, deskBusy.loads]]) {
-    for (const scene of Object.keys(w)) {
-      if (!(scene in d)) continue;
-      const ratio = w[scene] / d[scene];
-      row(`load ${scene} (${label})`, `${w[scene].toFixed(0)} ms`, '<= 1.5x desktop', ratio <= 1.5,
-        `desktop ${d[scene].toFixed(0)} ms, ${ratio.toFixed(2)}x`);
+  const list = (values) => values.map((v) => v.toFixed(0)).join(' ');
+  for (const [label, webRuns, deskRuns] of withLoads ? [['idle', webIdle, deskIdle], ['busy', webBusy, deskBusy]] : []) {
+    const w = medianLoads(webRuns), d = medianLoads(deskRuns);
+    for (const scene of Object.keys(w.median)) {
+      if (!(scene in d.median)) continue;
+      const ratio = w.median[scene] / d.median[scene];
+      row(`load ${scene} (${label})`, `${w.median[scene].toFixed(0)} ms`, '<= 1.5x desktop', ratio <= 1.5,
+        `desktop ${d.median[scene].toFixed(0)} ms, ${ratio.toFixed(2)}x; medians of browser ${list(w.samples[scene])}, desktop ${list(d.samples[scene])}`);
     }
   }
-  const own = web.frames.own, between = web.frames.between;
-  row('frame, the game\'s own time (play)', `max ${Math.max(...own).toFixed(1)} ms`, '<= 33 ms',
-    Math.max(...own) <= 33, `${own.length} frames, p99 ${percentile(own, 99).toFixed(1)} ms, ${own.filter((t) => t > 33).length} over 33 ms`);
-  row('frame, between the browser\'s frames (play)', `max ${Math.max(...between).toFixed(1)} ms`, '<= 33 ms',
-    Math.max(...between) <= 33,
-    `${between.length} frames, p50 ${percentile(between, 50).toFixed(1)} ms, p99 ${percentile(between, 99).toFixed(1)} ms, ${between.filter((t) => t > 33).length} over 33 ms (SwiftShader, the control mode's polling between frames)`);
+  if (withPlay) {
+    const own = web.frames.own, between = web.frames.between;
+    row('frame, the game\'s own time (play)', `max ${Math.max(...own).toFixed(1)} ms`, '<= 33 ms',
+      Math.max(...own) <= 33, `${own.length} frames, p99 ${percentile(own, 99).toFixed(1)} ms, ${own.filter((t) => t > 33).length} over 33 ms`);
+    row('frame, between the browser\'s frames (play)', `max ${Math.max(...between).toFixed(1)} ms`, '<= 33 ms',
+      Math.max(...between) <= 33,
+      `${between.length} frames, p50 ${percentile(between, 50).toFixed(1)} ms, p99 ${percentile(between, 99).toFixed(1)} ms, ${between.filter((t) => t > 33).length} over 33 ms (SwiftShader, the control mode's polling between frames)`);
+    for (const f of web.frames.long) row('  a frame over 33 ms', `${f.ms.toFixed(1)} ms`, '', null, describeLongFrame(f));
+  }
 } finally {
   server.kill();
 }
@@ -196,4 +262,5 @@ const cols = ['what', 'figure', 'target'];
 const line = (r) => cols.map((k) => String(r[k]).padEnd(width(k))).join(' | ');
 console.log(line({ what: 'target', figure: 'figure', target: 'goal' }) + ' | met     | notes');
 console.log(cols.map((k) => '-'.repeat(width(k))).join('-|-') + '-|---------|------');
-for (const r of rows) console.log(line(r) + ' | ' + (r.met ? 'met    ' : 'NOT MET') + ' | ' + r.note);
+const verdict = (met) => (met === null ? '       ' : met ? 'met    ' : 'NOT MET');  // null: a detail row
+for (const r of rows) console.log(line(r) + ' | ' + verdict(r.met) + ' | ' + r.note);
