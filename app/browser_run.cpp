@@ -38,8 +38,9 @@ struct BrowserRun {
   std::unique_ptr<engine::WindowLoop> loop;
   std::uint64_t saves_seen = 0;
   int css_width = 0, css_height = 0;
-  int language = -1;  // the saved language the page was told of
-  int letter = 0;     // the letter chosen last
+  int language = -1;     // the saved language the page was told of
+  int letter = 0;        // the letter chosen last
+  bool reading = false;  // a scene's loading thread is at work (frames every other display frame)
   double step_start_ms = 0;
   // Each frame's own time on the main thread, in ms, for the web bench.
   std::vector<float> frame_ms;
@@ -78,6 +79,18 @@ void tell_language_changes(BrowserRun& run) {
   tell_page_language(language);
 }
 
+// While a loading thread reads a scene, the loading panel is drawn every
+// other display frame: each frame drawn also costs the browser's compositor
+// and GPU process, which share the device's cores with that thread. Its
+// pictures' uploads, once read, go at the full rate again.
+void follow_loading(BrowserRun& run) {
+  const std::shared_ptr<engine::SceneLoad> load = run.engine->scenes().pending();
+  const bool reading = load && !load->read_finished();
+  if (reading == run.reading) return;
+  run.reading = reading;
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, reading ? 2 : 1);
+}
+
 engine::WindowLoopHooks page_hooks(BrowserRun& run) {
   engine::WindowLoopHooks hooks;
   hooks.before_frame = [&run] {
@@ -114,6 +127,7 @@ engine::WindowLoopHooks page_hooks(BrowserRun& run) {
       sync_saved_files();
     }
     tell_language_changes(run);
+    follow_loading(run);
     // A letter's button pressed: its content is fetched while the button
     // bounces and the loading panel comes up.
     if (const game::GameState* state = game::GameState::instance.get()) {
