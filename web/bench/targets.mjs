@@ -59,7 +59,9 @@ function burners(n) {
 // The desktop build's timing lines for a letter played by itself.
 function desktopRun() {
   // The timing lines go to stderr: execFileSync would hand back only stdout.
-  const run = spawnSync(game, ['--window', '--catalogue', catalogue, '--play', 'letter:1', '--timing', '--dwell', '30'], {
+  // The browser's page size: both shrink the pictures for the same output.
+  const size = `${TABLET.width}x${TABLET.height}`;
+  const run = spawnSync(game, ['--window', '--size', size, '--catalogue', catalogue, '--play', 'letter:1', '--timing', '--dwell', '30'], {
     env: { ...process.env, SDL_VIDEODRIVER: process.env.SDL_VIDEODRIVER || 'offscreen', SDL_AUDIODRIVER: 'dummy' },
     stdio: ['ignore', 'pipe', 'pipe'], maxBuffer: 64 << 20, timeout: 300000,
   });
