@@ -23,6 +23,7 @@
 #include "engine/sdl/sdl_link_opener.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/sdl_window.h"
+#include "engine/sdl/sprite_textures.h"
 #include "engine/sdl/window_loop.h"
 #include "game/state/game_state.h"
 #include "game/state/preference_keys.h"
@@ -171,7 +172,11 @@ int run_browser(const Options& options) {
   run->css_height = wo.height;
   engine::Engine& game = *run->engine;
   prepare_window_drawing(run->window->renderer());
-  prepare_sprites(game.world(), game.scenes(), run->window->renderer().sprites());
+  engine::SpriteTextures& sprites = run->window->renderer().sprites();
+  // The page does not wait for its thread workers before the program starts
+  // (they load beside it): the first screen's pictures are decoded here.
+  sprites.set_decode_now_on_threads(false);
+  prepare_sprites(game.world(), game.scenes(), sprites);
   game.set_renderer(&run->window->renderer());
   run->control = std::make_unique<ControlSession>(game);
   run->saves_seen = engine::durable_write_count();

@@ -360,7 +360,13 @@ std::size_t SpriteTextures::texture_count() const {
   return n;
 }
 
-void SpriteTextures::decode_now(const std::vector<std::string>& sprite_ids) { decoded_->decode_all(sprite_ids); }
+void SpriteTextures::decode_now(const std::vector<std::string>& sprite_ids) {
+  if (!decode_now_on_threads_) {
+    for (const std::string& id : sprite_ids) decoded_->decode(id);
+    return;
+  }
+  decoded_->decode_all(sprite_ids);
+}
 
 void SpriteTextures::decode_soon(const std::vector<std::string>& sprite_ids) {
   for (const std::string& id : sprite_ids) worker_.push(id);

@@ -125,6 +125,11 @@ class SpriteTextures {
   void take_decoded(DecodedSprites& early) { early.hand_over(*decoded_); }
   // The scale pictures decoded now are shrunk by.
   float shown_scale() const { return decoded_->shown_scale(); }
+  // Off: decode_now decodes on the calling thread alone. A web page starts
+  // a thread only once a worker has told it it is ready, which it hears
+  // only between frames, so a page that does not wait for its workers
+  // before the program starts must not wait for a thread while starting.
+  void set_decode_now_on_threads(bool on) { decode_now_on_threads_ = on; }
   // Queues these sprites for the worker thread and returns at once.
   void decode_soon(const std::vector<std::string>& sprite_ids);
   // Blocks until the worker has decoded every sprite asked for at draw time (tests).
@@ -170,6 +175,7 @@ class SpriteTextures {
   bool decode_on_draw_ = true;
   double upload_budget_ms_ = kUploadBudgetMs;
   int cooked_w_ = 0, cooked_h_ = 0;
+  bool decode_now_on_threads_ = true;
   std::shared_ptr<DecodedSprites> decoded_ = std::make_shared<DecodedSprites>();
   DecodeQueue worker_{[decoded = decoded_](const std::string& id) { decoded->decode(id); }};
 };

@@ -17,7 +17,8 @@
 // moves by 2x with what else the machine does. The desktop's and the
 // browser's busy runs share the same burners on the same cores.
 // LDG_BENCH_ONLY=loads measures only the loads, =play only the frames of a
-// letter played (quicker runs while working on one of them).
+// letter played, =menu only the visits to the menu (quicker runs while
+// working on one of them).
 import { spawn, spawnSync } from 'node:child_process';
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { cpus } from 'node:os';
@@ -38,8 +39,8 @@ const MB = 1e6;
 const MENU_VISITS = 5;
 const LOAD_SAMPLES = Math.max(1, Number(process.env.LDG_BENCH_LOADS || 3));
 const ONLY = process.env.LDG_BENCH_ONLY || '';
-if (!['', 'loads', 'play'].includes(ONLY)) {
-  console.error('LDG_BENCH_ONLY: loads or play');
+if (!['', 'loads', 'play', 'menu'].includes(ONLY)) {
+  console.error('LDG_BENCH_ONLY: loads, play or menu');
   process.exit(2);
 }
 const TABLET = { width: 1180, height: 820, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
@@ -56,12 +57,14 @@ function burners(n) {
   return { stop: () => procs.forEach((p) => p.kill()) };
 }
 
-// The desktop build's timing lines for a letter played by itself.
-function desktopRun() {
+// The desktop build's timing lines for a letter played by itself, or for
+// its start up to the menu only (`toMenu`).
+function desktopRun(toMenu = false) {
+  const how = toMenu ? ['--frames', '400'] : ['--play', 'letter:1', '--dwell', '30'];
   // The timing lines go to stderr: execFileSync would hand back only stdout.
   // The browser's page size: both shrink the pictures for the same output.
   const size = `${TABLET.width}x${TABLET.height}`;
-  const run = spawnSync(game, ['--window', '--size', size, '--catalogue', catalogue, '--play', 'letter:1', '--timing', '--dwell', '30'], {
+  const run = spawnSync(game, ['--window', '--size', size, '--catalogue', catalogue, ...how, '--timing'], {
     env: { ...process.env, SDL_VIDEODRIVER: process.env.SDL_VIDEODRIVER || 'offscreen', SDL_AUDIODRIVER: 'dummy' },
     stdio: ['ignore', 'pipe', 'pipe'], maxBuffer: 64 << 20, timeout: 300000,
   });
@@ -134,7 +137,7 @@ async function browserRun(url, { full, menuOnly }) {
       await sleep(20);
     }
     counting = false;
-    if (menuOnly) return { menuMs };
+    if (menuOnly) return { fetched: [...fetched], menuMs };
     const driver = touchDriver(page);
     const player = new LetterPlay(driver, { log: () => {} });
     await driver.control('state');
@@ -174,7 +177,8 @@ const { server, url } = await serve(site);
 const rows = [];
 const row = (what, figure, target, met, note = '') => rows.push({ what, figure, target, met, note });
 try {
-  const withMenu = ONLY === '', withLoads = ONLY !== 'play', withPlay = ONLY !== 'loads';
+  const withMenu = ['', 'menu'].includes(ONLY), withLoads = ['', 'loads'].includes(ONLY);
+  const withPlay = ['', 'play'].includes(ONLY), menuOnly = ONLY === 'menu';
   // Desktop runs and browser visits taken in turn, so both meet the same
   // moments of the machine's load.
   const samples = withLoads ? LOAD_SAMPLES : 1;
@@ -184,11 +188,11 @@ try {
     (withPlay ? ' (the first plays the whole letter)' : ''));
   for (let i = 0; i < samples; ++i) {
     if (withMenu || withLoads) {
-      const d = desktopRun();
+      const d = desktopRun(menuOnly);
       desk ||= d;
       deskIdle.push(d.loads);
     }
-    const w = await browserRun(url, { full: withPlay && i === 0 });
+    const w = await browserRun(url, { full: withPlay && i === 0, menuOnly });
     web ||= w;
     webIdle.push(w.loads);
   }

@@ -440,6 +440,32 @@ TEST(ShownScaleTest, AnOutputGetsItsShareOfTheCookedScreenAndNeverMore) {
   }
 }
 
+// On threads or on the caller's alone (as in a web page whose workers are
+// not loaded yet), the first screen's sprites are all decoded when
+// decode_now returns, and a bad one is remembered.
+TEST_F(SdlRendererTest, DecodeNowHasEverySpriteReadyWhenItReturns) {
+  for (bool on_threads : {false, true}) {
+    SCOPED_TRACE(on_threads ? "on threads" : "on the calling thread");
+    ASSERT_TRUE(testing::write_png(folder_.file("red.png"), 8, 8, {255, 0, 0, 255}));
+    OffscreenTarget target(16, 16);
+    ASSERT_TRUE(target.ok());
+    SpriteTextures& sprites = target.renderer()->sprites();
+    sprites.set_decode_on_draw(false);
+    sprites.set_decode_now_on_threads(on_threads);
+    log().take_lines();
+    sprites.decode_now({"test/red", "test/white", "test/gone", "never/listed"});
+    EXPECT_EQ(sprites.waiting_count(), 2u);
+    // Gone from disk: only the pixels decoded before can draw it.
+    std::filesystem::remove(folder_.file("red.png"));
+    DrawList list = list_of({16, 16});
+    list.items.push_back(image("test/red", {-8, -8}, {8, 8}));
+    list.items.push_back(image("test/gone", {-8, -8}, {8, 8}));
+    target.draw(list);
+    EXPECT_EQ(count(target, is_red), 16 * 16) << "drawn in the first frame";
+    EXPECT_TRUE(log().contains("gone.png"));
+  }
+}
+
 TEST_F(SdlRendererTest, TexturesOfAScreenLeftBehindAreReleasedAndComeBackWhenDrawnAgain) {
   OffscreenTarget target(16, 16);
   ASSERT_TRUE(target.ok());
