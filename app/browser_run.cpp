@@ -3,6 +3,8 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "app/game_setup.h"
 #include "app/run_modes.h"
 #include "app/state_dump.h"
+#include "engine/core/world.h"
 #include "engine/platform/durable_file.h"
 #include "engine/platform/log.h"
 #include "engine/platform/memory_files.h"
@@ -31,6 +34,19 @@
 namespace app {
 
 namespace {
+
+// The parts of a frame a long one is split into: the world's phases, each
+// ending with the hooks the game added to it.
+constexpr std::array<std::pair<engine::FramePhase, const char*>, 8> kFrameParts{{
+    {engine::FramePhase::Events, "events"},
+    {engine::FramePhase::Pointer, "fixed+pointer"},
+    {engine::FramePhase::Update, "update"},
+    {engine::FramePhase::Timers, "timers"},
+    {engine::FramePhase::LateUpdate, "tweens+late"},
+    {engine::FramePhase::Render, "draw"},
+    {engine::FramePhase::EndOfFrame, "end"},
+    {engine::FramePhase::SceneSwitch, "switch"},
+}};
 
 struct BrowserRun {
   std::unique_ptr<engine::SdlWindow> window;
@@ -49,6 +65,8 @@ struct BrowserRun {
   std::string step_scene;
   std::size_t step_textures = 0, step_labels = 0, step_waiting = 0;
   std::vector<nlohmann::json> long_frames;
+  // When each part of the frame ended (ms), marked by a hook at the end of its phase.
+  std::array<double, kFrameParts.size()> part_end_ms{};
 };
 
 // A frame that took longer than this is described for the web bench.
@@ -92,6 +110,26 @@ void follow_loading(BrowserRun& run) {
   emscripten_set_main_loop_timing(EM_TIMING_RAF, reading ? 2 : 1);
 }
 
+// How long each part of the frame took, in ms ("after": the rest of the step).
+nlohmann::json frame_parts(const BrowserRun& run) {
+  nlohmann::json parts = nlohmann::json::object();
+  double from = run.step_start_ms;
+  for (std::size_t i = 0; i < kFrameParts.size(); ++i) {
+    const double end = std::max(from, run.part_end_ms[i]);
+    parts[kFrameParts[i].second] = end - from;
+    from = end;
+  }
+  parts["after"] = std::max(0.0, monotonic_ms() - from);
+  return parts;
+}
+
+// Marks the end of each part of every frame (after the engine's own hooks,
+// added before these).
+void mark_frame_parts(BrowserRun& run) {
+  for (std::size_t i = 0; i < kFrameParts.size(); ++i)
+    run.engine->world().add_hook(kFrameParts[i].first, [&run, i] { run.part_end_ms[i] = monotonic_ms(); });
+}
+
 engine::WindowLoopHooks page_hooks(BrowserRun& run) {
   engine::WindowLoopHooks hooks;
   hooks.before_frame = [&run] {
@@ -104,6 +142,7 @@ engine::WindowLoopHooks page_hooks(BrowserRun& run) {
     run.step_textures = drawing.sprites().texture_count();
     run.step_waiting = drawing.sprites().waiting_count();
     run.step_labels = drawing.labels().size();
+    run.part_end_ms.fill(0);
     run.step_start_ms = monotonic_ms();
   };
   hooks.after_step = [&run](long long frame) {
@@ -118,7 +157,8 @@ engine::WindowLoopHooks page_hooks(BrowserRun& run) {
                                  {"now_scene", run.engine->scenes().active_name()},
                                  {"textures", {run.step_textures, drawing.sprites().texture_count()}},
                                  {"waiting", {run.step_waiting, drawing.sprites().waiting_count()}},
-                                 {"labels", {run.step_labels, drawing.labels().size()}}});
+                                 {"labels", {run.step_labels, drawing.labels().size()}},
+                                 {"parts_ms", frame_parts(run)}});
     }
     // The frame's saves (a quit's and a hidden page's too) reach the
     // browser's storage at its end.
@@ -180,6 +220,7 @@ int run_browser(const Options& options) {
   game.set_renderer(&run->window->renderer());
   run->control = std::make_unique<ControlSession>(game);
   run->saves_seen = engine::durable_write_count();
+  mark_frame_parts(*run);
   run->loop =
       std::make_unique<engine::WindowLoop>(*run->window, game, page_hooks(*run), std::nullopt, engine::Pacing::ByHost);
   g_run = run;

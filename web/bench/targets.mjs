@@ -101,6 +101,9 @@ function describeLongFrame(f) {
   if (f.waiting[0] !== f.waiting[1]) parts.push(`waiting ${f.waiting[0]}->${f.waiting[1]}`);
   const shaped = f.labels[1] - f.labels[0];
   if (shaped) parts.push(`${shaped > 0 ? '+' : ''}${shaped} labels`);
+  // The parts of the frame that took most of it.
+  const heavy = Object.entries(f.parts_ms || {}).filter(([, ms]) => ms >= 3).sort((a, b) => b[1] - a[1]);
+  if (heavy.length) parts.push('(' + heavy.map(([part, ms]) => `${part} ${ms.toFixed(0)} ms`).join(', ') + ')');
   return parts.join(' ');
 }
 
