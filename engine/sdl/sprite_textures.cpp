@@ -46,15 +46,17 @@ SurfacePtr load_image_file(std::string_view file, int width, int height) {
 }
 
 SurfacePtr shrink_picture(SurfacePtr pixels, float scale) {
-  if (!pixels || !(scale < kShrinkBelow) || pixels->format->format != kTextureFormat) return pixels;
+  if (!pixels || !(scale < kShrinkBelow) || pixels->format->BytesPerPixel != 4) return pixels;
+  const Uint32 format = pixels->format->format;
   const int want_w = std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels->w) * scale)));
   const int want_h = std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels->h) * scale)));
   // A bilinear step reads two pixels each way, so one of more than a half would skip some.
   while (pixels->w > want_w || pixels->h > want_h) {
     const int w = std::max(want_w, (pixels->w + 1) / 2), h = std::max(want_h, (pixels->h + 1) / 2);
-    SurfacePtr smaller = scale_surface(pixels.get(), w, h);
-    if (!smaller) break;  // out of memory: the cooked size still draws
-    pixels = std::move(smaller);
+    // In the decoded order of channels: the filter treats each byte alike.
+    SurfacePtr smaller(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+    if (!smaller || SDL_SoftStretchLinear(pixels.get(), nullptr, smaller.get(), nullptr) != 0) break;
+    pixels = std::move(smaller);  // out of memory: the size reached still draws
   }
   return pixels;
 }
@@ -70,11 +72,12 @@ SurfacePtr DecodedSprites::read(std::string_view sprite_id, std::string* why, fl
     if (why) *why = "cannot read " + asset_file_path(entry->file) + ": " + SDL_GetError();
     return nullptr;
   }
+  // Shrunk first, so a large picture is converted at its shown size.
+  pixels = shrink_picture(std::move(pixels), scale);
   // In the textures' own format, so the upload on the main thread is a plain copy.
   if (pixels->format->format != kTextureFormat) {
     if (SurfacePtr converted{SDL_ConvertSurfaceFormat(pixels.get(), kTextureFormat, 0)}) pixels = std::move(converted);
   }
-  pixels = shrink_picture(std::move(pixels), scale);
   mark_shape(pixels.get());
   return pixels;
 }

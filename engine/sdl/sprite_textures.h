@@ -185,9 +185,10 @@ SurfacePtr load_image_file(std::string_view file, int width, int height);
 
 // Below this scale a picture is shrunk; above it, kept as it is.
 inline constexpr float kShrinkBelow = 0.9f;
-// The ARGB picture `scale` times its size (at least a pixel a side),
-// filtered in steps of at most a half so no pixel is skipped; the same
-// surface when `scale` is kShrinkBelow or more. Its shape is not marked.
+// The picture (four bytes a pixel, in any order of channels) `scale` times
+// its size (at least a pixel a side), in its own format, filtered in steps
+// of at most a half so no pixel is skipped; the same surface when `scale` is
+// kShrinkBelow or more or its pixels are not four bytes. Its shape is not marked.
 SurfacePtr shrink_picture(SurfacePtr pixels, float scale);
 
 }  // namespace engine

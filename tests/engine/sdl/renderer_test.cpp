@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <thread>
 
@@ -667,6 +668,28 @@ TEST(ShrinkPictureTest, NearlyFullSizeOrEnlargedIsKeptAsItIs) {
     EXPECT_EQ(out.get(), raw) << scale;
   }
   EXPECT_EQ(shrink_picture(nullptr, 0.5f), nullptr);
+}
+
+// Pictures are shrunk as decoded, before they are converted for the GPU:
+// whatever the order of their four channels, each comes out as it went in.
+TEST(ShrinkPictureTest, KeepsTheDecodedOrderOfChannelsAndLeavesOtherSizesOfPixelAlone) {
+  for (Uint32 format : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_BGRA8888}) {
+    SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, format));
+    ASSERT_TRUE(pixels);
+    SDL_FillRect(pixels.get(), nullptr, SDL_MapRGBA(pixels->format, 200, 100, 50, 160));
+    SurfacePtr out = shrink_picture(std::move(pixels), 0.25f);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->format->format, format) << SDL_GetPixelFormatName(format);
+    EXPECT_EQ(out->w, 16);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(static_cast<Uint32*>(out->pixels)[5 * out->pitch / 4 + 5], out->format, &r, &g, &b, &a);
+    EXPECT_EQ((std::array<int, 4>{r, g, b, a}), (std::array<int, 4>{200, 100, 50, 160}))
+        << SDL_GetPixelFormatName(format);
+  }
+  SurfacePtr rgb(SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 24, SDL_PIXELFORMAT_RGB24));
+  ASSERT_TRUE(rgb);
+  SDL_Surface* raw = rgb.get();
+  EXPECT_EQ(shrink_picture(std::move(rgb), 0.25f).get(), raw);
 }
 
 // Told the cooked screen, a smaller output gets its pictures at its share of
