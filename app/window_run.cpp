@@ -40,6 +40,13 @@ int run_window(const Options& options) {
   engine::Engine& engine = *setup.engine;
   engine.input().screen_size = window->output_size();
   prepare_window_drawing(window->renderer());
+  // Hidden panels' labels are shaped ahead on a thread of their own, so a panel
+  // opens without shaping. Not with the software rasteriser, whose frames
+  // already keep the cores busy drawing.
+  if (!window->renderer().software()) {
+    window->renderer().labels().shape_ahead_on_thread(window->renderer().text().fonts().root());
+    engine.set_hidden_labels(true);
+  }
   prepare_sprites(engine.world(), engine.scenes(), window->renderer().sprites(), &early);
   early.clear();  // read for another size: let it go
 

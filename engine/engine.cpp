@@ -34,7 +34,10 @@ Engine::Engine(EngineOptions options) : frame_seconds_(options.frame_seconds) {
   scenes_ = std::make_unique<SceneList>(*world_);
   scenes_->add_preload_hook(audio_->backend().preload_hook());
   world_->add_hook(FramePhase::Render, [this] {
-    if (renderer_) renderer_->draw(draw_list());
+    if (!renderer_) return;
+    DrawList list = draw_list();
+    if (hidden_labels_) add_hidden_labels(*world_, list);
+    renderer_->draw(list);
   });
   // Last in the frame, after a scene switch has run its objects' first callbacks:
   // everything the frame changed goes to disk in one write.

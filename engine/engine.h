@@ -64,6 +64,9 @@ class Engine {
 
   // Drawn at the render phase of every frame while set.
   void set_renderer(Renderer* renderer) { renderer_ = renderer; }
+  // On: the frame's list for the renderer also holds the hidden objects'
+  // labels (DrawList::hidden_labels), for a window to shape ahead.
+  void set_hidden_labels(bool on) { hidden_labels_ = on; }
   DrawList draw_list();
 
   // One frame: headless, of the fixed frame length.
@@ -85,6 +88,7 @@ class Engine {
   EventSource event_source_;
   std::vector<std::function<void(Input&)>> queued_;
   Renderer* renderer_ = nullptr;
+  bool hidden_labels_ = false;
   Engine* previous_ = nullptr;
 };
 

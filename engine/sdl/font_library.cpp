@@ -1,6 +1,7 @@
 #include "engine/sdl/font_library.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/platform/log.h"
 #include "engine/sdl/asset_file.h"
@@ -8,6 +9,13 @@
 namespace engine {
 
 namespace {
+// The font engine is shared by every library: faces are opened and closed
+// one at a time, whichever thread's library does it.
+std::mutex& faces_mutex() {
+  static std::mutex m;
+  return m;
+}
+
 // Children read bold letters more easily, so the Arabic families are bold.
 const std::map<std::string, std::vector<FontFace>, std::less<>>& default_families() {
   static const std::map<std::string, std::vector<FontFace>, std::less<>> families = {
@@ -38,12 +46,16 @@ const std::map<std::string, std::vector<FontFace>, std::less<>>& default_familie
 }  // namespace
 
 FontLibrary::FontLibrary(std::string root) : root_(std::move(root)), families_(default_families()) {
-  ttf_ready_ = TTF_Init() == 0;  // counted: each library pairs it with TTF_Quit
+  {
+    std::lock_guard lock(faces_mutex());
+    ttf_ready_ = TTF_Init() == 0;  // counted: each library pairs it with TTF_Quit
+  }
   if (!ttf_ready_) log().warning(std::string("fonts: cannot start the font engine: ") + TTF_GetError());
 }
 
 FontLibrary::~FontLibrary() {
   close_all();
+  std::lock_guard lock(faces_mutex());
   if (ttf_ready_) TTF_Quit();
 }
 
@@ -91,7 +103,10 @@ TTF_Font* FontLibrary::open(const FontFace& face, int pixel_size) {
   if (missing_files_.count(face.file)) return nullptr;
   std::string path = root_.empty() ? face.file : root_ + "/" + face.file;
   TTF_Font* font = nullptr;
-  if (SDL_RWops* rw = open_read_only(path)) font = TTF_OpenFontRW(rw, 1, size);
+  if (SDL_RWops* rw = open_read_only(path)) {
+    std::lock_guard lock(faces_mutex());
+    font = TTF_OpenFontRW(rw, 1, size);
+  }
   if (!font) {
     missing_files_.insert(face.file);
     log().warning("fonts: cannot open " + path + ": " + SDL_GetError());
@@ -106,6 +121,7 @@ void FontLibrary::trim(std::size_t keep) {
 }
 
 void FontLibrary::close_all() {
+  std::lock_guard lock(faces_mutex());
   for (auto& [key, font] : open_) TTF_CloseFont(font);
   open_.clear();
 }

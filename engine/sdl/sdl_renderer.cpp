@@ -153,6 +153,7 @@ void SdlRenderer::draw(const DrawList& list) {
     else
       draw_text(item.text, map);
   }
+  for (const DrawText& text : list.hidden_labels) shape_ahead(text, map);
   labels_.end_frame();
   sprites_.end_frame();
   SDL_RenderPresent(renderer_);
@@ -244,15 +245,29 @@ void SdlRenderer::draw_triangles(SDL_Texture* texture, const std::vector<FillVer
   SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
 }
 
-void SdlRenderer::draw_text(const DrawText& text, const ScreenMapping& map) {
-  if (text.text.empty() || text.color.a <= 0) return;
-  Vec2 bl = map.to_screen(text.corners[0]), br = map.to_screen(text.corners[1]), tl = map.to_screen(text.corners[3]);
-  float width = distance(bl, br), height = distance(bl, tl);
+namespace {
+// The label's style as drawn, and its width across in screen pixels.
+TextStyle style_of(const DrawText& text, const ScreenMapping& map, float width) {
   TextStyle style;
   style.family = text.font;
   style.pixel_size = static_cast<int>(std::lround(text.size * map.pixel_scale()));
   style.align = text.align;
   style.wrap_width = text.wrap ? std::max(1, static_cast<int>(std::floor(width))) : 0;
+  return style;
+}
+}  // namespace
+
+void SdlRenderer::shape_ahead(const DrawText& text, const ScreenMapping& map) {
+  const float width = distance(map.to_screen(text.corners[0]), map.to_screen(text.corners[1]));
+  const TextStyle style = style_of(text, map, width);
+  if (style.pixel_size > 0) labels_.shape_ahead(text.text, style, to_sdl(text.color));
+}
+
+void SdlRenderer::draw_text(const DrawText& text, const ScreenMapping& map) {
+  if (text.text.empty() || text.color.a <= 0) return;
+  Vec2 bl = map.to_screen(text.corners[0]), br = map.to_screen(text.corners[1]), tl = map.to_screen(text.corners[3]);
+  float width = distance(bl, br), height = distance(bl, tl);
+  const TextStyle style = style_of(text, map, width);
   if (style.pixel_size <= 0) return;
   SDL_Color color = to_sdl(text.color);
   const TextTexture& label = labels_.get(text.text, style, color);

@@ -28,13 +28,16 @@ class SdlRenderer : public Renderer {
   explicit SdlRenderer(SDL_Renderer* renderer, std::string font_root = FontLibrary::kDefaultRoot);
 
   // Clears, draws every item (images of one texture together where that
-  // changes no pixel: grouped_draw_order), presents.
+  // changes no pixel: grouped_draw_order), asks for the hidden labels to be
+  // shaped ahead (TextTextures::shape_ahead), presents.
   void draw(const DrawList& list) override;
 
   SDL_Renderer* sdl_renderer() const { return renderer_; }
   SdlTextRenderer& text() { return text_; }
   SpriteTextures& sprites() { return sprites_; }
   TextTextures& labels() { return labels_; }
+  // SDL's software rasteriser: the frame's drawing runs on the calling thread.
+  bool software() const { return software_; }
   // Output size in pixels.
   Vec2 output_size() const;
   // Draws each kind of item (plain rectangle, copy, triangles) with and
@@ -47,6 +50,7 @@ class SdlRenderer : public Renderer {
  private:
   void draw_image(const DrawImage& image, const ScreenMapping& map);
   void draw_text(const DrawText& text, const ScreenMapping& map);
+  void shape_ahead(const DrawText& text, const ScreenMapping& map);
   void draw_triangles(SDL_Texture* texture, const std::vector<FillVertex>& tris, SDL_Color color);
   // Draws `quad` as one copy (of `source`, the whole texture when null) when
   // it is an upright rectangle; false when it is not.

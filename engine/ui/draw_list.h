@@ -52,6 +52,9 @@ struct DrawList {
   Vec2 screen_size{1920, 1080};
   Color clear_color{0, 0, 0, 1};
   std::vector<DrawItem> items;
+  // Labels of hidden objects, not drawn: a window may shape them ahead in a
+  // frame's spare time so the panel that shows them opens without shaping.
+  std::vector<DrawText> hidden_labels;
 };
 
 // Draws a frame. Backends: the SDL window, the offscreen surface for screenshots.

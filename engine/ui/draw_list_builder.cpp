@@ -68,6 +68,17 @@ void walk(const Object& o, DrawList& list) {
   for (std::size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i), list);
 }
 
+// `hidden`: an object above this one (or it) is hidden.
+void walk_hidden(const Object& o, bool hidden, std::vector<DrawText>& out) {
+  if (o.destroyed()) return;
+  hidden = hidden || !o.active_self();
+  if (hidden) {
+    for (Component* c : o.components())
+      if (auto* t = dynamic_cast<Text*>(c); t && c->enabled() && !t->text.empty()) out.push_back(text_item(o, *t).text);
+  }
+  for (std::size_t i = 0; i < o.child_count(); ++i) walk_hidden(*o.child(i), hidden, out);
+}
+
 DrawList build(World& world, const View& view, Color clear) {
   DrawList list;
   list.view_center = view.center;
@@ -91,6 +102,10 @@ DrawList build_draw_list(World& world, Vec2 screen_size) {
   Canvas* canvas = root_canvas(world);
   v.pixels_per_unit = Canvas::fit_scale(screen_size, canvas ? canvas->reference_resolution : Vec2{1920, 1080});
   return build(world, v, Color{0, 0, 0, 1});
+}
+
+void add_hidden_labels(World& world, DrawList& list) {
+  for (Object* r : world.roots()) walk_hidden(*r, false, list.hidden_labels);
 }
 
 }  // namespace engine

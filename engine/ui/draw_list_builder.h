@@ -14,5 +14,8 @@ class Camera;
 DrawList build_draw_list(World& world, const Camera& camera, Vec2 screen_size);
 // With the main camera, or the default view when the world has none.
 DrawList build_draw_list(World& world, Vec2 screen_size);
+// Adds to `list` the labels (with text) under hidden objects, in tree order,
+// placed and sized as they would draw if their objects were shown.
+void add_hidden_labels(World& world, DrawList& list);
 
 }  // namespace engine

@@ -285,6 +285,52 @@ TEST_F(SdlRendererTest, TextIsDrawnInsideItsRectangleByAlignment) {
   EXPECT_EQ(boxes[0].width(), boxes[2].width());
 }
 
+// A hidden label is shaped ahead as it would be drawn, but not drawn; once
+// it shows, it draws at once even in a frame whose budget another new label
+// spent. Drawing it wrapped at another width would be another label.
+TEST_F(SdlRendererTest, AHiddenLabelIsShapedAheadAsItWillDrawAndDrawsWithoutWaiting) {
+  auto ink = [](Rgba8 p) { return p.r > 128 && p.g > 128 && p.b > 128; };
+  OffscreenTarget target(400, 200);
+  ASSERT_TRUE(target.ok());
+  TextTextures& labels = target.renderer()->labels();
+  labels.shape_ahead_on_thread(target.renderer()->text().fonts().root());
+  DrawText hidden;
+  hidden.text = "بطة duck";
+  hidden.font = "naskh";
+  hidden.size = 40;
+  hidden.color = {1, 1, 1, 1};
+  hidden.corners[0] = {-150, -50};
+  hidden.corners[1] = {150, -50};
+  hidden.corners[2] = {150, 50};
+  hidden.corners[3] = {-150, 50};
+  DrawList list = list_of({400, 200});
+  list.hidden_labels.push_back(hidden);
+  target.draw(list);
+  labels.wait_for_shaping();
+  target.draw(list);
+  EXPECT_EQ(labels.size(), 1u);
+  EXPECT_EQ(count(target, ink), 0) << "a hidden label is not drawn";
+
+  labels.set_new_label_budget_ms(0);
+  DrawList shown = list_of({400, 200});
+  DrawItem other;
+  other.kind = DrawItem::Kind::Text;
+  other.text = hidden;
+  other.text.text = "new";
+  other.text.corners[0] = {-150, 60};
+  other.text.corners[1] = {150, 60};
+  other.text.corners[2] = {150, 100};
+  other.text.corners[3] = {-150, 100};
+  shown.items.push_back(other);  // spends the frame's budget
+  DrawItem item;
+  item.kind = DrawItem::Kind::Text;
+  item.text = hidden;
+  shown.items.push_back(item);
+  target.draw(shown);
+  EXPECT_GT(count(target, ink, 0, 50, 400, 150), 0) << "drawn from what was shaped ahead";
+  EXPECT_EQ(labels.size(), 2u);
+}
+
 TEST_F(SdlRendererTest, TextFadesWithItsAlphaAndScalesWithTheView) {
   auto brightest = [](const OffscreenTarget& t) {
     int best = 0;

@@ -58,5 +58,34 @@ TEST_F(LabelTextures, ABudgetSpreadsNewLabelsOverFramesButNeverStarvesOne) {
   EXPECT_EQ(labels.size(), 3u);
 }
 
+// Hidden labels are shaped on the thread and put up at a frame's end; once
+// up they draw with no shaping in the frame (even with its budget spent),
+// and asking for them each frame keeps them however long they stay hidden.
+TEST_F(LabelTextures, LabelsShapedAheadOnTheirThreadDrawWithoutShapingAndStayWhileAskedFor) {
+  TextTextures labels(renderer_, text_);
+  const SDL_Color ink{0, 0, 0, 255};
+  labels.shape_ahead("hidden", sans(), ink);
+  EXPECT_EQ(labels.size(), 0u) << "without a thread nothing is shaped ahead";
+  labels.shape_ahead_on_thread(FontLibrary::kDefaultRoot);
+  for (const char* text : {"hidden", "also hidden", "hidden"}) labels.shape_ahead(text, sans(), ink);
+  labels.wait_for_shaping();
+  labels.end_frame();
+  EXPECT_EQ(labels.size(), 2u);
+  labels.set_new_label_budget_ms(0);
+  EXPECT_TRUE(labels.get("a new one", sans(), ink).texture);  // spends the frame's budget
+  const TextTexture& ahead = labels.get("hidden", sans(), ink);
+  ASSERT_TRUE(ahead.texture) << "shaped ahead: no budget needed";
+  TextTextures direct(renderer_, text_);
+  const TextTexture& same = direct.get("hidden", sans(), ink);
+  EXPECT_EQ(ahead.width, same.width);
+  EXPECT_EQ(ahead.height, same.height);
+  for (std::uint64_t f = 0; f <= TextTextures::kKeepFrames + 1; ++f) {
+    labels.shape_ahead("also hidden", sans(), ink);
+    labels.end_frame();
+  }
+  EXPECT_EQ(labels.size(), 1u) << "only the label still asked for is kept";
+  EXPECT_TRUE(labels.get("also hidden", sans(), ink).texture);
+}
+
 }  // namespace
 }  // namespace engine

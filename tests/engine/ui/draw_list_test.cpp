@@ -62,6 +62,42 @@ TEST_F(DrawOrder, ParentsBeforeChildrenInOrderAndHiddenBranchesLeftOut) {
                                                    "hidden/inside", "off/child"}));
 }
 
+// The labels a window may shape ahead: every one with text under a hidden
+// object, at the size and place it would draw, none that shows already.
+TEST_F(DrawOrder, HiddenLabelsAreThoseUnderHiddenObjectsAsTheyWouldDraw) {
+  rect("Shown", {0, 0}, {100, 50})->add_component<Text>()->text = "shown";
+  Object* panel = rect("Panel", {0, 0}, {400, 300});
+  panel->set_local_scale({2, 2, 1});
+  panel->add_component<Text>()->text = "title";
+  Object* deep = rect("Deep", {50, 0}, {100, 50}, rect("Row", {0, 0}, {200, 50}, panel));
+  auto* deep_label = deep->add_component<Text>();
+  deep_label->text = "deep";
+  deep_label->size = 30;
+  rect("Empty", {0, 0}, {10, 10}, panel)->add_component<Text>()->text = "";
+  auto* off = rect("Off", {0, 0}, {10, 10}, panel)->add_component<Text>();
+  off->text = "switched off";
+  off->set_enabled(false);
+  panel->set_active(false);
+
+  DrawList list = build_draw_list(w, {1920, 1080});
+  EXPECT_TRUE(list.hidden_labels.empty()) << "only when asked for";
+  add_hidden_labels(w, list);
+  std::vector<std::string> texts;
+  for (const DrawText& t : list.hidden_labels) texts.push_back(t.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"title", "deep"}));
+  ASSERT_EQ(list.hidden_labels.size(), 2u);
+  EXPECT_EQ(list.hidden_labels[1].size, 60) << "scaled with its panel";
+  Vec3 corners[4];
+  deep->world_corners(corners);
+  EXPECT_NEAR(list.hidden_labels[1].corners[0].x, corners[0].x, 1e-3f);
+  EXPECT_NEAR(list.hidden_labels[1].corners[2].y, corners[2].y, 1e-3f);
+
+  panel->set_active(true);
+  DrawList shown = build_draw_list(w, {1920, 1080});
+  add_hidden_labels(w, shown);
+  EXPECT_TRUE(shown.hidden_labels.empty());
+}
+
 TEST_F(DrawOrder, ViewComesFromTheCameraAndTheCanvasScale) {
   Object* cam_obj = w.create_object("Main Camera");
   cam_obj->set_tag(kMainCameraTag);
